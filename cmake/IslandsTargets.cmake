@@ -1,0 +1,22 @@
+# One library per source folder. Sources are picked up by glob so that adding a class is
+# adding its two files; the links below are what the layer rule allows each folder.
+function(islands_folder_library name folder)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${folder}/*.cpp)
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    add_dependencies(${name} check_layers)
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+  endif()
+endfunction()
+
+function(islands_link name)
+  get_target_property(type ${name} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_link_libraries(${name} INTERFACE ${ARGN})
+  else()
+    target_link_libraries(${name} PUBLIC ${ARGN})
+  endif()
+endfunction()

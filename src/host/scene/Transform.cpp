@@ -1,0 +1,90 @@
+#include "host/scene/Transform.h"
+
+#include <algorithm>
+
+#include "host/scene/GameObject.h"
+
+void Transform::SetParent(Transform* parent, bool keepWorld) {
+    if (parent == parent_ || parent == this) return;
+    if (parent && parent->IsChildOf(*this)) return;  // would make a cycle
+    const Vector3 wp = position();
+    const Quaternion wr = rotation();
+    const Vector3 ws = lossyScale();
+    const bool wasActive = owner_->activeInHierarchy();
+    if (parent_) std::erase(parent_->children_, this);
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (keepWorld) {
+        SetPosition(wp);
+        SetRotation(wr);
+        const Vector3 ps = parent_ ? parent_->lossyScale() : Vector3{1, 1, 1};
+        localScale = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                      ps.z != 0 ? ws.z / ps.z : ws.z};
+    }
+    owner_->OnParentChanged(wasActive);
+}
+
+Transform* Transform::Find(const std::string& childName) const {
+    for (Transform* c : children_)
+        if (c->owner_->name == childName) return c;
+    return nullptr;
+}
+
+Transform* Transform::root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return t;
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == &other) return true;
+    return false;
+}
+
+int Transform::GetSiblingIndex() const {
+    if (!parent_) return 0;
+    const auto& s = parent_->children_;
+    return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+Vector3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+}
+
+void Transform::SetPosition(Vector3 world) {
+    localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+Quaternion Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation : localRotation;
+}
+
+void Transform::SetRotation(Quaternion world) {
+    localRotation = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world;
+}
+
+Vector3 Transform::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale : localScale;
+}
+
+void Transform::LookAt(Vector3 worldPoint, Vector3 upHint) {
+    const Vector3 d = worldPoint - position();
+    if (Math::SqrMagnitude(d) > 0) SetRotation(Math::LookRotation(d, upHint));
+}
+
+void Transform::Rotate(Vector3 eulerDegrees) {
+    localRotation = glm::normalize(localRotation * Math::Euler(eulerDegrees));
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+    const Vector3 p = localRotation * (localScale * local) + localPosition;
+    return parent_ ? parent_->TransformPoint(p) : p;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    const Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+    const Vector3 q = glm::inverse(localRotation) * (p - localPosition);
+    return {localScale.x != 0 ? q.x / localScale.x : 0, localScale.y != 0 ? q.y / localScale.y : 0,
+            localScale.z != 0 ? q.z / localScale.z : 0};
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/math/Math.h"
+
+class GameObject;
+
+// Position, rotation and scale of a GameObject, relative to its parent. World values are
+// computed through the parent chain on demand.
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return *owner_; }
+
+    Transform* parent() const { return parent_; }
+    // keepWorld: the world position, rotation and scale stay as they were.
+    void SetParent(Transform* parent, bool keepWorld = true);
+    const std::vector<Transform*>& children() const { return children_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int i) const { return children_.at(static_cast<std::size_t>(i)); }
+    Transform* Find(const std::string& childName) const;  // direct children only
+    Transform* root();
+    bool IsChildOf(const Transform& other) const;  // true for itself too
+    int GetSiblingIndex() const;
+
+    Vector3 localPosition = {0, 0, 0};
+    Quaternion localRotation = {1, 0, 0, 0};
+    Vector3 localScale = {1, 1, 1};
+
+    Vector3 position() const;
+    void SetPosition(Vector3 world);
+    Quaternion rotation() const;
+    void SetRotation(Quaternion world);
+    Vector3 lossyScale() const;
+    Vector3 eulerAngles() const { return Math::EulerAngles(rotation()); }
+    void SetEulerAngles(Vector3 degrees) { SetRotation(Math::Euler(degrees)); }
+    Vector3 localEulerAngles() const { return Math::EulerAngles(localRotation); }
+    void SetLocalEulerAngles(Vector3 degrees) { localRotation = Math::Euler(degrees); }
+    void SetPositionAndRotation(Vector3 p, Quaternion r) {
+        SetPosition(p);
+        SetRotation(r);
+    }
+
+    Vector3 forward() const { return rotation() * Math::forward; }
+    Vector3 right() const { return rotation() * Math::right; }
+    Vector3 up() const { return rotation() * Math::up; }
+    void SetForward(Vector3 f) { SetRotation(Math::LookRotation(f)); }
+    void LookAt(Vector3 worldPoint, Vector3 up = Math::up);
+    void Rotate(Vector3 eulerDegrees);  // about the local axes
+    void Translate(Vector3 worldOffset) { SetPosition(position() + worldOffset); }
+
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+    Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
+    Vector3 InverseTransformDirection(Vector3 world) const {
+        return glm::inverse(rotation()) * world;
+    }
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject* owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+};
