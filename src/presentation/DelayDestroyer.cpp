@@ -1,0 +1,5 @@
+#include "presentation/DelayDestroyer.h"
+
+#include "host/scene/Scene.h"
+
+void DelayDestroyer::Start() { scene().Destroy(gameObject(), destroyTime); }
