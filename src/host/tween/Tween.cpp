@@ -8,7 +8,7 @@
 
 std::shared_ptr<TweenRecord> Tween::active() const {
     auto r = record_.lock();
-    return r && !r->done ? r : nullptr;
+    return r && !r->done && !r->TargetGone() ? r : nullptr;
 }
 
 bool Tween::IsActive() const { return active() != nullptr; }

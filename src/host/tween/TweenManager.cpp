@@ -37,6 +37,10 @@ int TweenManager::KillWhere(const std::function<bool(const TweenRecord&)>& match
     for (std::size_t i = 0; i < n; ++i) {
         TweenRecord* r = tweens_[i].get();
         if (r->done || r->nested || !match(*r)) continue;
+        if (r->TargetGone()) {  // dropped, as it would be on the next step
+            r->Kill();
+            continue;
+        }
         ++killed;
         if (complete)
             r->Complete();
