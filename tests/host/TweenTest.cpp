@@ -65,13 +65,18 @@ TEST(EaseTest, PennerCurvesAtKnownPoints) {
         float t, expected;
     };
     const Case cases[] = {
-        {Ease::Linear, 0.25f, 0.25f},     {Ease::InQuad, 0.5f, 0.25f},
-        {Ease::OutQuad, 0.5f, 0.75f},     {Ease::InOutQuad, 0.25f, 0.125f},
-        {Ease::InOutQuad, 0.5f, 0.5f},    {Ease::InOutQuad, 0.75f, 0.875f},
-        {Ease::OutCubic, 0.5f, 0.875f},   {Ease::OutQuart, 0.5f, 0.9375f},
+        {Ease::Linear, 0.25f, 0.25f},
+        {Ease::InQuad, 0.5f, 0.25f},
+        {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::InOutQuad, 0.25f, 0.125f},
+        {Ease::InOutQuad, 0.5f, 0.5f},
+        {Ease::InOutQuad, 0.75f, 0.875f},
+        {Ease::OutCubic, 0.5f, 0.875f},
+        {Ease::OutQuart, 0.5f, 0.9375f},
         {Ease::OutQuart, 0.25f, 0.68359375f},
         {Ease::OutBack, 0.5f, 1.0876975f},  // past 1: the overshoot
-        {Ease::OutQuart, -1.0f, 0.0f},    {Ease::OutBack, 2.0f, 1.0f},  // clamped input
+        {Ease::OutQuart, -1.0f, 0.0f},
+        {Ease::OutBack, 2.0f, 1.0f},  // clamped input
     };
     for (const Case& c : cases)
         EXPECT_NEAR(Easing::Evaluate(c.ease, c.t), c.expected, 1e-6f)
@@ -102,14 +107,27 @@ TEST_F(TweenTest, EveryKindEndsExactlyAtItsEndStateOnTime) {
          [&](Transform& t) { ExpectNear(t.position(), world); }},
         {"LocalJump", [&](Transform& t) { return Tweens::LocalJump(t, local, 2, 1, 0.5f); },
          [&](Transform& t) { EXPECT_EQ(t.localPosition, local); }},
-        {"Rotate", [](Transform& t) { return Tweens::Rotate(t, {0, 45, 0}, 0.5f); },
+        {"Rotate",
+         [](Transform& t) {
+             return Tweens::Rotate(t, {0, 45, 0}, 0.5f);
+         },
          [](Transform& t) { EXPECT_LT(Math::Angle(t.rotation(), Math::Euler(0, 45, 0)), 0.1f); }},
-        {"LocalRotate", [](Transform& t) { return Tweens::LocalRotate(t, {-90, 30, 0}, 0.5f); },
+        {"LocalRotate",
+         [](Transform& t) {
+             return Tweens::LocalRotate(t, {-90, 30, 0}, 0.5f);
+         },
          [](Transform& t) { EXPECT_EQ(t.localRotation, Math::Euler(-90, 30, 0)); }},
-        {"Scale", [](Transform& t) { return Tweens::Scale(t, Vector3{2, 3, 4}, 0.5f); },
-         [](Transform& t) { EXPECT_EQ(t.localScale, (Vector3{2, 3, 4})); }},
+        {"Scale",
+         [](Transform& t) {
+             return Tweens::Scale(t, Vector3{2, 3, 4}, 0.5f);
+         },
+         [](Transform& t) {
+             EXPECT_EQ(t.localScale, (Vector3{2, 3, 4}));
+         }},
         {"ShakeScale", [](Transform& t) { return Tweens::ShakeScale(t, 0.5f, 0.3f, 15, 90); },
-         [](Transform& t) { EXPECT_EQ(t.localScale, (Vector3{0.5f, 0.5f, 0.5f})); }},
+         [](Transform& t) {
+             EXPECT_EQ(t.localScale, (Vector3{0.5f, 0.5f, 0.5f}));
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -199,9 +217,9 @@ TEST_F(TweenTest, PerStepCallbackRunsAfterTheMoveSoAJumpCanFollowAMovingTarget) 
     Transform& destination = Make("destination");
     destination.localPosition = {6, 0, 0};
     const Vector3 start = destination.position();
-    Tweens::Jump(icon, start, 2, 1, 1.0f)
-        .SetEase(Ease::Linear)
-        .OnUpdate([&] { icon.SetPosition(icon.position() + destination.position() - start); });
+    Tweens::Jump(icon, start, 2, 1, 1.0f).SetEase(Ease::Linear).OnUpdate([&] {
+        icon.SetPosition(icon.position() + destination.position() - start);
+    });
     for (int i = 0; i < 60; ++i) {
         destination.localPosition.x += 2.0f / 60;  // moves 2 units along x during the flight
         Run(1);
@@ -285,8 +303,7 @@ TEST_F(TweenTest, SequenceTimelineWithJoinIntervalCallbackAndInsert) {
     EXPECT_FLOAT_EQ(s.duration(), 0.5f);
     EXPECT_EQ(manager.activeCount(), 1) << "the children run inside the sequence";
     Run(40);
-    EXPECT_EQ(events, (std::vector<std::string>{"B@6", "A@12", "D@18", "call@18", "C@30",
-                                                "S@30"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"B@6", "A@12", "D@18", "call@18", "C@30", "S@30"}));
     EXPECT_EQ(a.localPosition, (Vector3{2, 0, 0}));
     EXPECT_EQ(b.localPosition, (Vector3{3, 0, 0}));
 }
@@ -296,9 +313,9 @@ TEST_F(TweenTest, SequenceTimelineWithJoinIntervalCallbackAndInsert) {
 TEST_F(TweenTest, PerStepCallbackEveryFrameAndCompletionOnce) {
     Transform& t = Make("t");
     int steps = 0, completions = 0;
-    Tween move = Tweens::Move(t, {1, 0, 0}, 1.0f)
-                     .OnUpdate([&] { ++steps; })
-                     .OnComplete([&] { ++completions; });
+    Tween move = Tweens::Move(t, {1, 0, 0}, 1.0f).OnUpdate([&] { ++steps; }).OnComplete([&] {
+        ++completions;
+    });
     Run(59);
     EXPECT_EQ(steps, 59);
     EXPECT_EQ(completions, 0);
@@ -311,8 +328,10 @@ TEST_F(TweenTest, PerStepCallbackEveryFrameAndCompletionOnce) {
 
 TEST_F(TweenTest, DelayWaitsAndTheStartValueIsReadWhenItEnds) {
     Transform& t = Make("t");
-    Tweens::LocalMove(t, {0, 0, 0}, 0.5f).SetEase(Ease::Linear).SetDelay(0.5f).OnComplete(
-        Note("move"));
+    Tweens::LocalMove(t, {0, 0, 0}, 0.5f)
+        .SetEase(Ease::Linear)
+        .SetDelay(0.5f)
+        .OnComplete(Note("move"));
     Tweens::DelayedCall(0.25f, Note("call"));
     Run(10);
     t.localPosition = {4, 0, 0};  // moved by someone else while the tween waits
@@ -416,9 +435,8 @@ TEST_F(TweenTest, KillAllWithoutCompletingStopsEverything) {
 TEST_F(TweenTest, DestroyedTargetsTweensAreDroppedSilently) {
     Transform& t = Make("icon");
     int steps = 0;
-    Tween move = Tweens::Move(t, {1, 0, 0}, 1.0f)
-                     .OnUpdate([&] { ++steps; })
-                     .OnComplete(Note("move"));
+    Tween move =
+        Tweens::Move(t, {1, 0, 0}, 1.0f).OnUpdate([&] { ++steps; }).OnComplete(Note("move"));
     Sequence s = Tweens::NewSequence();
     s.Append(Tweens::Scale(t, 2.0f, 1.0f)).OnComplete(Note("seq"));
     Run(10);
@@ -455,8 +473,9 @@ TEST_F(TweenTest, CompletionMayStartATweenThatBeginsNextFrame) {
     Transform& t = Make("t");
     int secondSteps = 0;
     Tweens::LocalMove(t, {1, 0, 0}, 0.1f).OnComplete([&] {
-        Tweens::LocalMove(t, {1, 5, 0}, 0.1f).OnUpdate([&] { ++secondSteps; }).OnComplete(
-            Note("second"));
+        Tweens::LocalMove(t, {1, 5, 0}, 0.1f)
+            .OnUpdate([&] { ++secondSteps; })
+            .OnComplete(Note("second"));
     });
     Run(6);
     EXPECT_EQ(t.localPosition, (Vector3{1, 0, 0}));
@@ -552,8 +571,9 @@ TEST_F(TweenTest, BadInputIsReportedAndNothingBreaks) {
 
     scene.SetSystem(Scene::Phase::Tweens, nullptr);
     EXPECT_FALSE(Tweens::Move(t, {1, 1, 1}, 1.0f).SetEase(Ease::Linear));
-    EXPECT_TRUE(log.Contains(LogSink::Level::Error, "Tweens::Move: the current scene has no "
-                                                    "tween manager"));
+    EXPECT_TRUE(log.Contains(LogSink::Level::Error,
+                             "Tweens::Move: the current scene has no "
+                             "tween manager"));
 }
 
 }  // namespace

@@ -14,8 +14,9 @@ void Sequence::Place(double at, const Tween& tween, const char* what) {
         return;
     }
     if (seq->started || seq->nested) {
-        Log::Error(where + "the sequence is already running or inside another sequence; "
-                           "build it completely first");
+        Log::Error(where +
+                   "the sequence is already running or inside another sequence; "
+                   "build it completely first");
         return;
     }
     auto child = tween.active();
@@ -65,8 +66,9 @@ Sequence& Sequence::AppendInterval(float seconds) {
     auto seq = active();
     if (!seq) return *this;
     if (seq->started || seq->nested) {
-        Log::Error("Sequence.AppendInterval: the sequence is already running or inside "
-                   "another sequence; build it completely first");
+        Log::Error(
+            "Sequence.AppendInterval: the sequence is already running or inside "
+            "another sequence; build it completely first");
         return *this;
     }
     if (!(seconds >= 0)) {

@@ -4,13 +4,16 @@
 #include "host/tween/Tween.h"
 
 // A tween made of tweens laid on a timeline: Append runs one after what is there, Join runs
-// one alongside the last added, Insert at a given time. Made by Tweens::NewSequence(); build
-// it in the same call chain, before it first steps (appends to a running sequence are
-// refused with an error). Its tweens read their start values when the timeline reaches
-// them, so "shake, then scale back" starts the scale from where the shake ended.
+// one alongside the last added, Insert at a given time (seconds from the sequence's start).
+// Made by Tweens::NewSequence(); build it in the same call chain, before it first steps.
+// Building errors are reported in the log and leave the sequence as it was: appending to
+// a running sequence or an empty handle, appending a tween that is gone, running or already
+// inside a sequence. Its tweens read their start values when the timeline reaches them, so
+// "shake, then scale back" starts the scale from where the shake ended.
 // A sequence runs its timeline linearly unless SetEase is given; each child keeps its own
-// ease. It takes the target of its first child, so it is dropped when that target is
-// destroyed, and killing the tweens of a target kills every sequence that tweens it.
+// ease. It takes the target of the first child that has one, so it is dropped when that
+// target is destroyed; killing the tweens of a target kills every sequence that still has
+// a tween of it to run.
 class Sequence : public Tween {
 public:
     Sequence() = default;

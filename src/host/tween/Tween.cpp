@@ -27,8 +27,9 @@ Tween& Tween::SetDelay(float seconds) {
     auto r = active();
     if (!r) return *this;
     if (r->started || r->nested) {
-        Log::Error("Tween.SetDelay: the tween has already started or is inside a sequence; "
-                   "set the delay before it runs or is appended");
+        Log::Error(
+            "Tween.SetDelay: the tween has already started or is inside a sequence; "
+            "set the delay before it runs or is appended");
         return *this;
     }
     if (!(seconds >= 0)) {

@@ -28,7 +28,9 @@ void TweenManager::Clear() {
     Sweep();
 }
 
-void TweenManager::Add(std::shared_ptr<TweenRecord> record) { tweens_.push_back(std::move(record)); }
+void TweenManager::Add(std::shared_ptr<TweenRecord> record) {
+    tweens_.push_back(std::move(record));
+}
 
 int TweenManager::KillWhere(const std::function<bool(const TweenRecord&)>& match, bool complete) {
     ++busy_;

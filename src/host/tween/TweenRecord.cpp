@@ -56,9 +56,8 @@ void TweenRecord::Complete() {
 
 bool TweenRecord::Targets(const void* key) const {
     if (target == key) return true;
-    return std::any_of(children.begin(), children.end(), [key](const Child& c) {
-        return !c.tween->done && c.tween->Targets(key);
-    });
+    return std::any_of(children.begin(), children.end(),
+                       [key](const Child& c) { return !c.tween->done && c.tween->Targets(key); });
 }
 
 bool TweenRecord::OwnedBy(const GameObject* object) const {

@@ -120,21 +120,19 @@ Tween Tweens::Start(std::shared_ptr<TweenRecord> record, const char* what) {
 Tween Tweens::Move(Transform& target, Vector3 end, float duration) {
     auto r = On(target, duration, "Move");
     Transform* t = &target;
-    r->apply = Blend(
-        [t] { return t->position(); }, [t](Vector3 v) { t->SetPosition(v); }, end);
+    r->apply = Blend([t] { return t->position(); }, [t](Vector3 v) { t->SetPosition(v); }, end);
     return Start(std::move(r), "Move");
 }
 
 Tween Tweens::LocalMove(Transform& target, Vector3 end, float duration) {
     auto r = On(target, duration, "LocalMove");
     Transform* t = &target;
-    r->apply = Blend(
-        [t] { return t->localPosition; }, [t](Vector3 v) { t->localPosition = v; }, end);
+    r->apply =
+        Blend([t] { return t->localPosition; }, [t](Vector3 v) { t->localPosition = v; }, end);
     return Start(std::move(r), "LocalMove");
 }
 
-Tween Tweens::Jump(Transform& target, Vector3 end, float jumpPower, int numJumps,
-                   float duration) {
+Tween Tweens::Jump(Transform& target, Vector3 end, float jumpPower, int numJumps, float duration) {
     auto r = On(target, duration, "Jump");
     Transform* t = &target;
     r->apply = Arc([t] { return t->position(); }, [t](Vector3 v) { t->SetPosition(v); }, end,
@@ -146,32 +144,31 @@ Tween Tweens::LocalJump(Transform& target, Vector3 end, float jumpPower, int num
                         float duration) {
     auto r = On(target, duration, "LocalJump");
     Transform* t = &target;
-    r->apply = Arc([t] { return t->localPosition; }, [t](Vector3 v) { t->localPosition = v; },
-                   end, jumpPower, CheckedJumps(numJumps, "LocalJump"));
+    r->apply = Arc([t] { return t->localPosition; }, [t](Vector3 v) { t->localPosition = v; }, end,
+                   jumpPower, CheckedJumps(numJumps, "LocalJump"));
     return Start(std::move(r), "LocalJump");
 }
 
 Tween Tweens::Rotate(Transform& target, Vector3 endEuler, float duration) {
     auto r = On(target, duration, "Rotate");
     Transform* t = &target;
-    r->apply = Turn([t] { return t->rotation(); }, [t](Quaternion q) { t->SetRotation(q); },
-                    endEuler);
+    r->apply =
+        Turn([t] { return t->rotation(); }, [t](Quaternion q) { t->SetRotation(q); }, endEuler);
     return Start(std::move(r), "Rotate");
 }
 
 Tween Tweens::LocalRotate(Transform& target, Vector3 endEuler, float duration) {
     auto r = On(target, duration, "LocalRotate");
     Transform* t = &target;
-    r->apply = Turn([t] { return t->localRotation; },
-                    [t](Quaternion q) { t->localRotation = q; }, endEuler);
+    r->apply = Turn([t] { return t->localRotation; }, [t](Quaternion q) { t->localRotation = q; },
+                    endEuler);
     return Start(std::move(r), "LocalRotate");
 }
 
 Tween Tweens::Scale(Transform& target, Vector3 end, float duration) {
     auto r = On(target, duration, "Scale");
     Transform* t = &target;
-    r->apply = Blend(
-        [t] { return t->localScale; }, [t](Vector3 v) { t->localScale = v; }, end);
+    r->apply = Blend([t] { return t->localScale; }, [t](Vector3 v) { t->localScale = v; }, end);
     return Start(std::move(r), "Scale");
 }
 
@@ -194,8 +191,7 @@ Tween Tweens::ShakeScale(Transform& target, float duration, Vector3 strength, in
         randomness = randomness > 180 ? 180.0f : 0.0f;
     }
     // vibrato shakes per second, and at least out and back.
-    const int segments =
-        std::max(2, static_cast<int>(std::lround(vibrato * r->duration)));
+    const int segments = std::max(2, static_cast<int>(std::lround(vibrato * r->duration)));
     Transform* t = &target;
     r->apply = [t, segments, path = ShakePath(segments, strength, randomness, fadeOut),
                 start = Vector3{}, begun = false](float p) mutable {
@@ -217,8 +213,8 @@ Tween Tweens::ShakeScale(Transform& target, float duration, Vector3 strength, in
 
 Tween Tweens::ShakeScale(Transform& target, float duration, float strength, int vibrato,
                          float randomness, bool fadeOut) {
-    return ShakeScale(target, duration, Vector3{strength, strength, strength}, vibrato,
-                      randomness, fadeOut);
+    return ShakeScale(target, duration, Vector3{strength, strength, strength}, vibrato, randomness,
+                      fadeOut);
 }
 
 Tween Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float end,

@@ -49,10 +49,10 @@ public:
     // randomness: degrees (0-180) by which each shake may turn away from straight back
     // opposite the last; fadeOut: the offsets shrink to nothing by the end. The path is drawn
     // from Random when the shake is made.
-    static Tween ShakeScale(Transform& target, float duration, Vector3 strength,
-                            int vibrato = 10, float randomness = 90, bool fadeOut = true);
-    static Tween ShakeScale(Transform& target, float duration, float strength,
-                            int vibrato = 10, float randomness = 90, bool fadeOut = true);
+    static Tween ShakeScale(Transform& target, float duration, Vector3 strength, int vibrato = 10,
+                            float randomness = 90, bool fadeOut = true);
+    static Tween ShakeScale(Transform& target, float duration, float strength, int vibrato = 10,
+                            float randomness = 90, bool fadeOut = true);
     // Any float through a getter and a setter. Not bound to a target: the getter and setter
     // must stay valid while it runs, or bind it with SetTarget so that it dies with its object.
     static Tween To(std::function<float()> getter, std::function<void(float)> setter, float end,
