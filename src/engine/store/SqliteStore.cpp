@@ -1,0 +1,307 @@
+#include "engine/store/SqliteStore.h"
+
+#include <bit>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "engine/store/SqliteStatement.h"
+#include "host/services/Log.h"
+
+namespace {
+
+// Marks the file as ours ("ISLD") and says which layout it has.
+constexpr std::int64_t kApplicationId = 0x49534C44;
+constexpr std::int64_t kSchemaVersion = 1;
+// A second copy of the game holding the write lock is the only wait we expect; a flush is
+// milliseconds, so this is generous without stalling a quit for long.
+constexpr int kBusyTimeoutMs = 200;
+
+// Floats are kept as their 32-bit pattern so that every value, NaN and -0 included, reads
+// back bit for bit (SQLite would turn a NaN REAL into NULL).
+constexpr std::string_view kCreateTable =
+    "CREATE TABLE save ("
+    "key TEXT PRIMARY KEY NOT NULL, "
+    "type INTEGER NOT NULL CHECK (type IN (0, 1)), "
+    "value INTEGER NOT NULL CHECK (value BETWEEN -2147483648 AND 2147483647)"
+    ") STRICT, WITHOUT ROWID";
+
+enum : std::int64_t { kTypeInt = 0, kTypeFloat = 1 };
+
+bool IsDamage(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+std::string Message(sqlite3* db) { return sqlite3_errmsg(db); }
+
+}  // namespace
+
+SqliteStore::SqliteStore(std::filesystem::path file, sqlite3* db) : file_(std::move(file)), db_(db) {}
+
+SqliteStore::~SqliteStore() {
+    begin_.reset();
+    commit_.reset();
+    rollback_.reset();
+    upsert_.reset();
+    erase_.reset();
+    sqlite3_close_v2(db_);
+}
+
+SqliteStore::Opened SqliteStore::Fail(Failure failure, std::string message) {
+    Opened opened;
+    opened.failure = failure;
+    opened.message = std::move(message);
+    return opened;
+}
+
+SqliteStore::Opened SqliteStore::Open(const std::filesystem::path& file) {
+    const std::string name = file.string();
+    std::error_code ec;
+    const std::filesystem::path folder = file.parent_path();
+    if (!folder.empty()) {
+        std::filesystem::create_directories(folder, ec);
+        if (ec) {
+            return Fail(Failure::Folder,
+                        "cannot create the folder " + folder.string() + " for " + name + ": " + ec.message());
+        }
+    }
+    if (std::filesystem::is_directory(file, ec)) return Fail(Failure::Open, "cannot open " + name + ": it is a folder");
+
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // The store owns the connection from here on, even a failed one (it must still be closed).
+    std::unique_ptr<SqliteStore> store(new SqliteStore(file, db));
+    if (rc != SQLITE_OK) return Fail(Failure::Open, "cannot open " + name + ": " + Message(db));
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+
+    bool fresh = false;
+    if (auto problem = store->Inspect(fresh)) return std::move(*problem);
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        return Fail(Failure::Open, "cannot write " + name + ": the file is read-only");
+    }
+
+    {
+        SqliteStatement wal(db, "PRAGMA journal_mode = WAL");
+        if (!wal.ok() || wal.Step() != SQLITE_ROW) {
+            return Fail(Failure::Open, "cannot set up the journal of " + name + ": " + Message(db));
+        }
+        if (wal.ColumnText(0) != "wal") {
+            // Still all-or-nothing with the rollback journal; only slower.
+            Log::Warning("the file system of " + name + " refuses a write-ahead journal; using '" +
+                         std::string(wal.ColumnText(0)) + "'");
+        }
+    }
+    SqliteStatement synchronous(db, "PRAGMA synchronous = FULL");
+    if (!synchronous.ok() || !synchronous.Run()) {
+        return Fail(Failure::Open, "cannot set up " + name + ": " + Message(db));
+    }
+    if (fresh) {
+        if (std::string error = store->CreateSchema(); !error.empty()) {
+            return Fail(Failure::Open, "cannot write " + name + ": " + error);
+        }
+    }
+    if (auto problem = store->Load()) return std::move(*problem);
+    if (!store->Prepare()) return Fail(Failure::Open, "cannot prepare " + name + ": " + Message(db));
+
+    Opened opened;
+    opened.store = std::move(store);
+    return opened;
+}
+
+std::optional<SqliteStore::Opened> SqliteStore::Inspect(bool& fresh) {
+    const std::string name = file_.string();
+    auto notOurs = [&](const std::string& why) {
+        return Fail(Failure::NotOurs, name + " is not a saved game of this game: " + why);
+    };
+    // A failed read is the file's fault when SQLite calls it damaged, else the system's.
+    auto readError = [&](int code) {
+        if (IsDamage(code)) return notOurs(Message(db_));
+        return Fail(Failure::Open, "cannot read " + name + ": " + Message(db_));
+    };
+
+    // Reads every page, so a damaged file is caught now rather than at the first flush.
+    SqliteStatement check(db_, "PRAGMA quick_check");
+    if (!check.ok()) return readError(sqlite3_extended_errcode(db_));
+    int rc = check.Step();
+    if (rc != SQLITE_ROW) return readError(rc);
+    if (check.ColumnText(0) != "ok") return notOurs("it is damaged (" + std::string(check.ColumnText(0)) + ")");
+
+    auto pragma = [&](const char* sql, std::int64_t& out) {
+        SqliteStatement s(db_, sql);
+        if (!s.ok() || s.Step() != SQLITE_ROW) return false;
+        out = s.ColumnInt(0);
+        return true;
+    };
+    std::int64_t applicationId = 0;
+    std::int64_t version = 0;
+    if (!pragma("PRAGMA application_id", applicationId) || !pragma("PRAGMA user_version", version)) {
+        return readError(sqlite3_extended_errcode(db_));
+    }
+
+    struct Entry {
+        std::string type, name, sql;
+    };
+    std::vector<Entry> schema;
+    SqliteStatement list(db_, "SELECT type, name, sql FROM sqlite_schema ORDER BY name");
+    if (!list.ok()) return readError(sqlite3_extended_errcode(db_));
+    while ((rc = list.Step()) == SQLITE_ROW) {
+        schema.push_back({std::string(list.ColumnText(0)), std::string(list.ColumnText(1)),
+                          std::string(list.ColumnText(2))});
+    }
+    if (rc != SQLITE_DONE) return readError(rc);
+
+    if (schema.empty() && applicationId == 0 && version == 0) {
+        fresh = true;
+        return std::nullopt;
+    }
+    std::string tables;
+    for (const Entry& e : schema) tables += (tables.empty() ? "" : ", ") + e.type + " " + e.name;
+    if (applicationId != kApplicationId) {
+        return notOurs("another program wrote it (application id " + std::to_string(applicationId) +
+                       (tables.empty() ? "" : "; it holds " + tables) + ")");
+    }
+    if (version != kSchemaVersion) {
+        return notOurs("its layout version is " + std::to_string(version) + ", this game writes " +
+                       std::to_string(kSchemaVersion));
+    }
+    if (schema.size() != 1 || schema[0].type != "table" || schema[0].name != "save" ||
+        schema[0].sql != kCreateTable) {
+        return notOurs("it holds a layout this game did not write (" + tables + ")");
+    }
+    return std::nullopt;
+}
+
+std::string SqliteStore::CreateSchema() {
+    // One transaction, so a file cut short here is still an empty database, never half a layout.
+    const std::string statements[] = {
+        "BEGIN IMMEDIATE",
+        std::string(kCreateTable),
+        "PRAGMA application_id = " + std::to_string(kApplicationId),
+        "PRAGMA user_version = " + std::to_string(kSchemaVersion),
+        "COMMIT",
+    };
+    for (const std::string& sql : statements) {
+        SqliteStatement s(db_, sql);
+        if (!s.ok() || !s.Run()) {
+            std::string error = Message(db_);
+            if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            return error;
+        }
+    }
+    return {};
+}
+
+std::optional<SqliteStore::Opened> SqliteStore::Load() {
+    const std::string name = file_.string();
+    auto readError = [&](int code) {
+        if (IsDamage(code)) return Fail(Failure::NotOurs, name + " is not a saved game of this game: " + Message(db_));
+        return Fail(Failure::Open, "cannot read " + name + ": " + Message(db_));
+    };
+    SqliteStatement rows(db_, "SELECT key, type, value FROM save");
+    if (!rows.ok()) return readError(sqlite3_extended_errcode(db_));
+    int rc;
+    while ((rc = rows.Step()) == SQLITE_ROW) {
+        const std::int64_t type = rows.ColumnInt(1);
+        const std::int64_t value = rows.ColumnInt(2);
+        std::string key(rows.ColumnText(0));
+        const bool fits = value >= std::numeric_limits<std::int32_t>::min() &&
+                          value <= std::numeric_limits<std::int32_t>::max();
+        if (rows.ColumnType(0) != SQLITE_TEXT || rows.ColumnType(2) != SQLITE_INTEGER || !fits ||
+            (type != kTypeInt && type != kTypeFloat)) {
+            return Fail(Failure::NotOurs, name + " is not a saved game of this game: it holds a value this game "
+                                                 "did not write (key '" + key + "')");
+        }
+        const auto bits = static_cast<std::int32_t>(value);
+        if (type == kTypeInt) {
+            values_.emplace(std::move(key), Value(bits));
+        } else {
+            values_.emplace(std::move(key), Value(std::bit_cast<float>(bits)));
+        }
+    }
+    if (rc != SQLITE_DONE) return readError(rc);
+    return std::nullopt;
+}
+
+bool SqliteStore::Prepare() {
+    begin_ = std::make_unique<SqliteStatement>(db_, "BEGIN IMMEDIATE");
+    commit_ = std::make_unique<SqliteStatement>(db_, "COMMIT");
+    rollback_ = std::make_unique<SqliteStatement>(db_, "ROLLBACK");
+    upsert_ = std::make_unique<SqliteStatement>(
+        db_, "INSERT INTO save (key, type, value) VALUES (?1, ?2, ?3) "
+             "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value");
+    erase_ = std::make_unique<SqliteStatement>(db_, "DELETE FROM save WHERE key = ?1");
+    return begin_->ok() && commit_->ok() && rollback_->ok() && upsert_->ok() && erase_->ok();
+}
+
+int SqliteStore::GetInt(const std::string& key, int defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    if (const int* v = std::get_if<int>(&it->second)) return *v;
+    return defaultValue;
+}
+
+float SqliteStore::GetFloat(const std::string& key, float defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    if (const float* v = std::get_if<float>(&it->second)) return *v;
+    return defaultValue;
+}
+
+void SqliteStore::Set(const std::string& key, Value value) {
+    auto [it, inserted] = values_.try_emplace(key, value);
+    if (!inserted) {
+        // A save rewrites every key; only the ones that differ need to reach the file.
+        // Compared by bits: -0 is not 0 and a NaN equals itself here.
+        const bool same = it->second.index() == value.index() &&
+                          (std::holds_alternative<int>(value)
+                               ? std::get<int>(it->second) == std::get<int>(value)
+                               : std::bit_cast<std::int32_t>(std::get<float>(it->second)) ==
+                                     std::bit_cast<std::int32_t>(std::get<float>(value)));
+        if (same) return;
+        it->second = value;
+    }
+    dirty_.insert(key);
+}
+
+void SqliteStore::DeleteKey(const std::string& key) {
+    if (values_.erase(key) > 0) dirty_.insert(key);
+}
+
+void SqliteStore::DeleteAll() {
+    for (const auto& [key, value] : values_) dirty_.insert(key);
+    values_.clear();
+}
+
+bool SqliteStore::Write(const std::string& key) {
+    auto it = values_.find(key);
+    if (it == values_.end()) return erase_->Bind(1, key) && erase_->Run();
+    const bool isInt = std::holds_alternative<int>(it->second);
+    const std::int64_t value = isInt ? std::get<int>(it->second) : std::bit_cast<std::int32_t>(std::get<float>(it->second));
+    return upsert_->Bind(1, key) && upsert_->Bind(2, isInt ? kTypeInt : kTypeFloat) && upsert_->Bind(3, value) &&
+           upsert_->Run();
+}
+
+bool SqliteStore::Flush() {
+    if (dirty_.empty()) return true;
+    if (!begin_->Run()) return FailFlush();
+    for (const std::string& key : dirty_) {
+        if (!Write(key)) return FailFlush();
+    }
+    if (!commit_->Run()) return FailFlush();
+    dirty_.clear();
+    return true;
+}
+
+bool SqliteStore::FailFlush() {
+    const std::string message = Message(db_);
+    for (SqliteStatement* s : {begin_.get(), commit_.get(), upsert_.get(), erase_.get()}) s->Reset();
+    if (!sqlite3_get_autocommit(db_) && !rollback_->Run()) rollback_->Reset();
+    Log::Error("could not save the game to " + file_.string() + ": " + message +
+               " (the changes are kept for the next try)");
+    return false;
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <variant>
+
+#include "host/services/Store.h"
+
+struct sqlite3;
+class SqliteStatement;
+
+// The saved game in a SQLite file. The whole table is read at open and every read is served
+// from memory; writes stay in memory until Flush, which commits all of them in one
+// transaction (WAL journal, synchronous=FULL), so the file always holds one whole flush.
+// Closing without a flush drops the unflushed writes. Main thread only.
+class SqliteStore : public KeyValueStore {
+public:
+    enum class Failure {
+        None,
+        Folder,   // the folder could not be created
+        Open,     // the file could not be opened, read or written
+        NotOurs,  // the file is not a database, is damaged, or holds a schema we did not write
+    };
+    struct Opened {
+        std::unique_ptr<SqliteStore> store;  // null on failure
+        Failure failure = Failure::None;
+        std::string message;  // on failure: what went wrong, naming the path
+    };
+
+    // Opens `file`, creating it and its folder when missing. Touches nothing on failure:
+    // moving a file that is not ours out of the way is the caller's decision. Logs nothing,
+    // but a warning when the file system refuses the WAL journal.
+    static Opened Open(const std::filesystem::path& file);
+
+    ~SqliteStore() override;
+    SqliteStore(const SqliteStore&) = delete;
+    SqliteStore& operator=(const SqliteStore&) = delete;
+
+    void SetInt(const std::string& key, int value) override { Set(key, value); }
+    int GetInt(const std::string& key, int defaultValue = 0) const override;
+    void SetFloat(const std::string& key, float value) override { Set(key, value); }
+    float GetFloat(const std::string& key, float defaultValue = 0.0f) const override;
+    bool HasKey(const std::string& key) const override { return values_.contains(key); }
+    void DeleteKey(const std::string& key) override;
+    void DeleteAll() override;
+    // Writes every change since the last successful flush; on failure logs an error naming
+    // the file and SQLite's message, keeps the changes for a later retry and returns false.
+    bool Flush() override;
+
+    const std::filesystem::path& file() const { return file_; }
+    // Keys changed since the last successful flush.
+    std::size_t pendingCount() const { return dirty_.size(); }
+
+private:
+    using Value = std::variant<int, float>;
+
+    SqliteStore(std::filesystem::path file, sqlite3* db);
+    static Opened Fail(Failure failure, std::string message);
+    // Each gives the failure to report, or nothing when all is well.
+    std::optional<Opened> Inspect(bool& fresh);  // fresh: an empty file, ours to lay out
+    std::string CreateSchema();                  // SQLite's message, empty on success
+    std::optional<Opened> Load();
+    bool Prepare();
+    void Set(const std::string& key, Value value);
+    bool Write(const std::string& key);
+    bool FailFlush();
+
+    std::filesystem::path file_;
+    sqlite3* db_ = nullptr;
+    std::unique_ptr<SqliteStatement> begin_, commit_, rollback_, upsert_, erase_;
+    std::map<std::string, Value> values_;
+    std::set<std::string> dirty_;
+};
