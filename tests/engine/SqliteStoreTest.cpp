@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <climits>
 #include <csignal>
@@ -53,11 +54,14 @@ class RawDb {
 public:
     explicit RawDb(const fs::path& file) { sqlite3_open(file.c_str(), &db_); }
     ~RawDb() { sqlite3_close(db_); }
-    bool Exec(const std::string& sql) { return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK; }
+    bool Exec(const std::string& sql) {
+        return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
     std::string Text(const std::string& sql) {
         sqlite3_stmt* s = nullptr;
         std::string out = "<error>";
-        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW) {
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &s, nullptr) == SQLITE_OK &&
+            sqlite3_step(s) == SQLITE_ROW) {
             out = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
         }
         sqlite3_finalize(s);
@@ -141,8 +145,10 @@ TEST_F(SqliteStoreTest, ValuesRoundTripBitForBitThroughReopen) {
     {
         auto store = OpenStore();
         ASSERT_TRUE(store);
-        for (std::size_t i = 0; i < std::size(ints); ++i) store->SetInt("int" + std::to_string(i), ints[i]);
-        for (std::size_t i = 0; i < std::size(floats); ++i) store->SetFloat("float" + std::to_string(i), floats[i]);
+        for (std::size_t i = 0; i < std::size(ints); ++i)
+            store->SetInt("int" + std::to_string(i), ints[i]);
+        for (std::size_t i = 0; i < std::size(floats); ++i)
+            store->SetFloat("float" + std::to_string(i), floats[i]);
         ASSERT_TRUE(store->Flush());
     }
     auto store = OpenStore();
@@ -203,7 +209,8 @@ TEST_F(SqliteStoreTest, RewritesThatOnlyLookEqualStillReachTheFile) {
     }
     auto store = OpenStore();
     ASSERT_TRUE(store);
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(store->GetFloat("zero", 5.0f)), std::bit_cast<std::uint32_t>(-0.0f));
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(store->GetFloat("zero", 5.0f)),
+              std::bit_cast<std::uint32_t>(-0.0f));
     EXPECT_EQ(store->GetInt("one", -1), -1);
     EXPECT_EQ(store->GetFloat("one", -1.0f), 1.0f);
     EXPECT_EQ(std::bit_cast<std::uint32_t>(store->GetFloat("nan", 5.0f)), 0x7fc00002u);
@@ -252,7 +259,8 @@ TEST_F(SqliteStoreTest, KeysAreStoredAsDataNeverAsSql) {
     {
         auto store = OpenStore();
         ASSERT_TRUE(store);
-        for (std::size_t i = 0; i < keys.size(); ++i) store->SetInt(keys[i], static_cast<int>(i) + 100);
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            store->SetInt(keys[i], static_cast<int>(i) + 100);
         ASSERT_TRUE(store->Flush());
     }
     EXPECT_EQ(RawDb(file()).Text("SELECT count(*) FROM save"), std::to_string(keys.size()));
@@ -344,12 +352,15 @@ TEST_F(SaveStoreTest, UnreadableFileIsMovedAsideNumberedAndReplaced) {
         {"another program's database",
          [](const fs::path& file) {
              RawDb db(file);
-             db.Exec("CREATE TABLE scores (player TEXT, points INTEGER); INSERT INTO scores VALUES ('ann', 3)");
+             db.Exec(
+                 "CREATE TABLE scores (player TEXT, points INTEGER); INSERT INTO scores VALUES "
+                 "('ann', 3)");
          }},
         {"our table under another layout version",
          [](const fs::path& file) {
              {
                  auto opened = SqliteStore::Open(file);
+                 ASSERT_TRUE(opened.store) << opened.message;
                  opened.store->SetInt("load", 1);
                  opened.store->Flush();
              }
@@ -359,6 +370,7 @@ TEST_F(SaveStoreTest, UnreadableFileIsMovedAsideNumberedAndReplaced) {
          [](const fs::path& file) {
              {
                  auto opened = SqliteStore::Open(file);
+                 ASSERT_TRUE(opened.store) << opened.message;
                  for (int i = 0; i < 3000; ++i) opened.store->SetInt("key" + std::to_string(i), i);
                  opened.store->Flush();
              }
@@ -426,7 +438,8 @@ TEST_F(SaveStoreTest, MovingAsideTakesTheJournalsAlongAndOverwritesNothing) {
 
     const CorruptSave::Moved missing = CorruptSave::MoveAside(dir_ / "no-such.db");
     EXPECT_TRUE(missing.aside.empty());
-    EXPECT_NE(missing.error.find((dir_ / "no-such.db").string()), std::string::npos) << missing.error;
+    EXPECT_NE(missing.error.find((dir_ / "no-such.db").string()), std::string::npos)
+        << missing.error;
 }
 
 TEST_F(SaveStoreTest, UnusableFolderFallsBackToMemoryWithAWarning) {
@@ -510,7 +523,8 @@ TEST_F(SqliteStoreTest, KillDuringFlushLeavesOneWholeGeneration) {
         int reported = 0;
         // Every other round waits for a first flush, so that most kills land mid-save; the
         // others may land while the child is still opening the file.
-        if (round % 2 == 0 && read(fds[0], &reported, sizeof reported) != static_cast<ssize_t>(sizeof reported)) {
+        if (round % 2 == 0 &&
+            read(fds[0], &reported, sizeof reported) != static_cast<ssize_t>(sizeof reported)) {
             reported = 0;
         }
         usleep(static_cast<useconds_t>(Random::Range(0, 60000)));
@@ -518,7 +532,8 @@ TEST_F(SqliteStoreTest, KillDuringFlushLeavesOneWholeGeneration) {
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-            << "the saver stopped by itself (exit " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1) << ")";
+            << "the saver stopped by itself (exit "
+            << (WIFEXITED(status) ? WEXITSTATUS(status) : -1) << ")";
         for (int g; read(fds[0], &g, sizeof g) == static_cast<ssize_t>(sizeof g);) reported = g;
         close(fds[0]);
 
@@ -526,7 +541,8 @@ TEST_F(SqliteStoreTest, KillDuringFlushLeavesOneWholeGeneration) {
         ASSERT_TRUE(store);
         const int generation = store->GetInt(GenerationKey(0), 0);
         int mixed = 0;
-        for (int i = 0; i < kSavedKeys; ++i) mixed += store->GetInt(GenerationKey(i), 0) != generation;
+        for (int i = 0; i < kSavedKeys; ++i)
+            mixed += store->GetInt(GenerationKey(i), 0) != generation;
         ASSERT_EQ(mixed, 0) << "keys disagree with generation " << generation;
         // A flush that returned is on disk; the one cut short may or may not be.
         ASSERT_GE(generation, std::max(onDisk, reported));

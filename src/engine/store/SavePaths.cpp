@@ -17,7 +17,9 @@ std::optional<std::filesystem::path> SavePaths::Resolve(const std::string& setti
 std::optional<std::filesystem::path> SavePaths::Resolve(const std::string& setting,
                                                         const char* xdgDataHome, const char* home) {
     if (!setting.empty()) return std::filesystem::path(setting);
-    if (IsAbsoluteFolder(xdgDataHome)) return std::filesystem::path(xdgDataHome) / "islands" / "save.db";
-    if (IsAbsoluteFolder(home)) return std::filesystem::path(home) / ".local" / "share" / "islands" / "save.db";
+    if (IsAbsoluteFolder(xdgDataHome))
+        return std::filesystem::path(xdgDataHome) / "islands" / "save.db";
+    if (IsAbsoluteFolder(home))
+        return std::filesystem::path(home) / ".local" / "share" / "islands" / "save.db";
     return std::nullopt;
 }

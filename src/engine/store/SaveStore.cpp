@@ -6,7 +6,8 @@
 #include "host/services/Log.h"
 #include "host/services/MemoryStore.h"
 
-SaveStore::SaveStore(std::unique_ptr<KeyValueStore> store, std::filesystem::path file, bool persistent)
+SaveStore::SaveStore(std::unique_ptr<KeyValueStore> store, std::filesystem::path file,
+                     bool persistent)
     : store_(std::move(store)), file_(std::move(file)), persistent_(persistent) {}
 
 SaveStore SaveStore::InMemory() {
@@ -17,7 +18,9 @@ SaveStore SaveStore::InMemory() {
 SaveStore SaveStore::Open(const std::string& setting) {
     const auto file = SavePaths::Resolve(setting);
     if (!file) {
-        Log::Error("no folder for the saved game: neither XDG_DATA_HOME nor HOME names an absolute folder");
+        Log::Error(
+            "no folder for the saved game: neither XDG_DATA_HOME nor HOME names an absolute "
+            "folder");
         return InMemory();
     }
 
@@ -28,8 +31,8 @@ SaveStore SaveStore::Open(const std::string& setting) {
             Log::Error(opened.message + "; " + moved.error);
             return InMemory();
         }
-        Log::Warning(opened.message + "; moved it to " + moved.aside.string() + " and starting a new saved game in " +
-                     file->string());
+        Log::Warning(opened.message + "; moved it to " + moved.aside.string() +
+                     " and starting a new saved game in " + file->string());
         opened = SqliteStore::Open(*file);
     }
     if (!opened.store) {

@@ -1,7 +1,8 @@
 #include "engine/store/SqliteStatement.h"
 
 SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql) {
-    if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) !=
+        SQLITE_OK) {
         sqlite3_finalize(stmt_);
         stmt_ = nullptr;
     }
@@ -10,8 +11,8 @@ SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql) {
 SqliteStatement::~SqliteStatement() { sqlite3_finalize(stmt_); }
 
 bool SqliteStatement::Bind(int index, std::string_view text) {
-    return sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8) ==
-           SQLITE_OK;
+    return sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_TRANSIENT,
+                               SQLITE_UTF8) == SQLITE_OK;
 }
 
 bool SqliteStatement::Bind(int index, std::int64_t value) {
@@ -37,7 +38,9 @@ void SqliteStatement::Reset() {
 
 int SqliteStatement::ColumnType(int column) const { return sqlite3_column_type(stmt_, column); }
 
-std::int64_t SqliteStatement::ColumnInt(int column) const { return sqlite3_column_int64(stmt_, column); }
+std::int64_t SqliteStatement::ColumnInt(int column) const {
+    return sqlite3_column_int64(stmt_, column);
+}
 
 std::string_view SqliteStatement::ColumnText(int column) const {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));

@@ -40,7 +40,8 @@ std::string Message(sqlite3* db) { return sqlite3_errmsg(db); }
 
 }  // namespace
 
-SqliteStore::SqliteStore(std::filesystem::path file, sqlite3* db) : file_(std::move(file)), db_(db) {}
+SqliteStore::SqliteStore(std::filesystem::path file, sqlite3* db)
+    : file_(std::move(file)), db_(db) {}
 
 SqliteStore::~SqliteStore() {
     begin_.reset();
@@ -65,14 +66,16 @@ SqliteStore::Opened SqliteStore::Open(const std::filesystem::path& file) {
     if (!folder.empty()) {
         std::filesystem::create_directories(folder, ec);
         if (ec) {
-            return Fail(Failure::Folder,
-                        "cannot create the folder " + folder.string() + " for " + name + ": " + ec.message());
+            return Fail(Failure::Folder, "cannot create the folder " + folder.string() + " for " +
+                                             name + ": " + ec.message());
         }
     }
-    if (std::filesystem::is_directory(file, ec)) return Fail(Failure::Open, "cannot open " + name + ": it is a folder");
+    if (std::filesystem::is_directory(file, ec))
+        return Fail(Failure::Open, "cannot open " + name + ": it is a folder");
 
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc =
+        sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     // The store owns the connection from here on, even a failed one (it must still be closed).
     std::unique_ptr<SqliteStore> store(new SqliteStore(file, db));
     if (rc != SQLITE_OK) return Fail(Failure::Open, "cannot open " + name + ": " + Message(db));
@@ -106,7 +109,8 @@ SqliteStore::Opened SqliteStore::Open(const std::filesystem::path& file) {
         }
     }
     if (auto problem = store->Load()) return std::move(*problem);
-    if (!store->Prepare()) return Fail(Failure::Open, "cannot prepare " + name + ": " + Message(db));
+    if (!store->Prepare())
+        return Fail(Failure::Open, "cannot prepare " + name + ": " + Message(db));
 
     Opened opened;
     opened.store = std::move(store);
@@ -129,7 +133,8 @@ std::optional<SqliteStore::Opened> SqliteStore::Inspect(bool& fresh) {
     if (!check.ok()) return readError(sqlite3_extended_errcode(db_));
     int rc = check.Step();
     if (rc != SQLITE_ROW) return readError(rc);
-    if (check.ColumnText(0) != "ok") return notOurs("it is damaged (" + std::string(check.ColumnText(0)) + ")");
+    if (check.ColumnText(0) != "ok")
+        return notOurs("it is damaged (" + std::string(check.ColumnText(0)) + ")");
 
     auto pragma = [&](const char* sql, std::int64_t& out) {
         SqliteStatement s(db_, sql);
@@ -139,7 +144,8 @@ std::optional<SqliteStore::Opened> SqliteStore::Inspect(bool& fresh) {
     };
     std::int64_t applicationId = 0;
     std::int64_t version = 0;
-    if (!pragma("PRAGMA application_id", applicationId) || !pragma("PRAGMA user_version", version)) {
+    if (!pragma("PRAGMA application_id", applicationId) ||
+        !pragma("PRAGMA user_version", version)) {
         return readError(sqlite3_extended_errcode(db_));
     }
 
@@ -189,7 +195,8 @@ std::string SqliteStore::CreateSchema() {
         SqliteStatement s(db_, sql);
         if (!s.ok() || !s.Run()) {
             std::string error = Message(db_);
-            if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            if (!sqlite3_get_autocommit(db_))
+                sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
             return error;
         }
     }
@@ -199,7 +206,9 @@ std::string SqliteStore::CreateSchema() {
 std::optional<SqliteStore::Opened> SqliteStore::Load() {
     const std::string name = file_.string();
     auto readError = [&](int code) {
-        if (IsDamage(code)) return Fail(Failure::NotOurs, name + " is not a saved game of this game: " + Message(db_));
+        if (IsDamage(code))
+            return Fail(Failure::NotOurs,
+                        name + " is not a saved game of this game: " + Message(db_));
         return Fail(Failure::Open, "cannot read " + name + ": " + Message(db_));
     };
     SqliteStatement rows(db_, "SELECT key, type, value FROM save");
@@ -213,8 +222,11 @@ std::optional<SqliteStore::Opened> SqliteStore::Load() {
                           value <= std::numeric_limits<std::int32_t>::max();
         if (rows.ColumnType(0) != SQLITE_TEXT || rows.ColumnType(2) != SQLITE_INTEGER || !fits ||
             (type != kTypeInt && type != kTypeFloat)) {
-            return Fail(Failure::NotOurs, name + " is not a saved game of this game: it holds a value this game "
-                                                 "did not write (key '" + key + "')");
+            return Fail(Failure::NotOurs,
+                        name +
+                            " is not a saved game of this game: it holds a value this game "
+                            "did not write (key '" +
+                            key + "')");
         }
         const auto bits = static_cast<std::int32_t>(value);
         if (type == kTypeInt) {
@@ -232,8 +244,9 @@ bool SqliteStore::Prepare() {
     commit_ = std::make_unique<SqliteStatement>(db_, "COMMIT");
     rollback_ = std::make_unique<SqliteStatement>(db_, "ROLLBACK");
     upsert_ = std::make_unique<SqliteStatement>(
-        db_, "INSERT INTO save (key, type, value) VALUES (?1, ?2, ?3) "
-             "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value");
+        db_,
+        "INSERT INTO save (key, type, value) VALUES (?1, ?2, ?3) "
+        "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value");
     erase_ = std::make_unique<SqliteStatement>(db_, "DELETE FROM save WHERE key = ?1");
     return begin_->ok() && commit_->ok() && rollback_->ok() && upsert_->ok() && erase_->ok();
 }
@@ -281,9 +294,10 @@ bool SqliteStore::Write(const std::string& key) {
     auto it = values_.find(key);
     if (it == values_.end()) return erase_->Bind(1, key) && erase_->Run();
     const bool isInt = std::holds_alternative<int>(it->second);
-    const std::int64_t value = isInt ? std::get<int>(it->second) : std::bit_cast<std::int32_t>(std::get<float>(it->second));
-    return upsert_->Bind(1, key) && upsert_->Bind(2, isInt ? kTypeInt : kTypeFloat) && upsert_->Bind(3, value) &&
-           upsert_->Run();
+    const std::int64_t value = isInt ? std::get<int>(it->second)
+                                     : std::bit_cast<std::int32_t>(std::get<float>(it->second));
+    return upsert_->Bind(1, key) && upsert_->Bind(2, isInt ? kTypeInt : kTypeFloat) &&
+           upsert_->Bind(3, value) && upsert_->Run();
 }
 
 bool SqliteStore::Flush() {
@@ -299,7 +313,8 @@ bool SqliteStore::Flush() {
 
 bool SqliteStore::FailFlush() {
     const std::string message = Message(db_);
-    for (SqliteStatement* s : {begin_.get(), commit_.get(), upsert_.get(), erase_.get()}) s->Reset();
+    for (SqliteStatement* s : {begin_.get(), commit_.get(), upsert_.get(), erase_.get()})
+        s->Reset();
     if (!sqlite3_get_autocommit(db_) && !rollback_->Run()) rollback_->Reset();
     Log::Error("could not save the game to " + file_.string() + ": " + message +
                " (the changes are kept for the next try)");
