@@ -445,10 +445,15 @@ TEST_F(SaveStoreTest, MovingAsideTakesTheJournalsAlongAndOverwritesNothing) {
 TEST_F(SaveStoreTest, UnusableFolderFallsBackToMemoryWithAWarning) {
     WriteBytes(dir_ / "plain-file", "x");
     fs::create_directories(dir_ / "a-folder");
-    const fs::path cases[] = {
+    std::vector<fs::path> cases = {
         dir_ / "plain-file" / "islands" / "save.db",  // the folder cannot be created
         dir_ / "a-folder",                            // the save path is a folder
     };
+    if (geteuid() != 0) {  // permissions do not stop root
+        fs::create_directories(dir_ / "locked");
+        fs::permissions(dir_ / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+        cases.push_back(dir_ / "locked" / "save.db");
+    }
     for (const fs::path& path : cases) {
         SCOPED_TRACE(path.string());
         log_.entries.clear();
@@ -461,6 +466,8 @@ TEST_F(SaveStoreTest, UnusableFolderFallsBackToMemoryWithAWarning) {
         EXPECT_EQ(save.store().GetInt("load"), 1);
     }
     EXPECT_TRUE(fs::is_empty(dir_ / "a-folder"));
+    std::error_code ec;
+    fs::permissions(dir_ / "locked", fs::perms::owner_all, ec);
 }
 
 TEST_F(SaveStoreTest, DefaultPlaceIsUnderTheDataFolder) {
