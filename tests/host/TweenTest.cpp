@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host/math/Color.h"
 #include "host/scene/Behaviour.h"
 #include "host/scene/Scene.h"
 #include "host/services/Log.h"
@@ -306,6 +307,35 @@ TEST_F(TweenTest, SequenceTimelineWithJoinIntervalCallbackAndInsert) {
     EXPECT_EQ(events, (std::vector<std::string>{"B@6", "A@12", "D@18", "call@18", "C@30", "S@30"}));
     EXPECT_EQ(a.localPosition, (Vector3{2, 0, 0}));
     EXPECT_EQ(b.localPosition, (Vector3{3, 0, 0}));
+}
+
+// ---- fades -------------------------------------------------------------------------------
+
+// Widgets shaped like the interface's image and button group.
+class ColourWidget : public Behaviour {
+public:
+    Color color{0.2f, 0.3f, 0.4f, 1};
+};
+class AlphaWidget : public Behaviour {
+public:
+    float alpha = 1;
+};
+
+TEST_F(TweenTest, FadesTakeAWidgetsAlphaToItsEndAndKeepItsColour) {
+    GameObject& screen = scene.CreateObject("screen");
+    ColourWidget& image = screen.AddComponent<ColourWidget>();
+    AlphaWidget& group = screen.AddComponent<AlphaWidget>();
+    Tween fadeImage = Tweens::Fade(image, 0, 0.1f).SetEase(Ease::Linear);
+    Tween fadeGroup = Tweens::Fade(group, 0.6f, 0.2f).SetEase(Ease::Linear);
+    Run(3);
+    EXPECT_NEAR(image.color.a, 0.5f, 1e-4f);
+    EXPECT_NEAR(group.alpha, 0.9f, 1e-4f);
+    Run(3);
+    EXPECT_EQ(image.color, (Color{0.2f, 0.3f, 0.4f, 0}));
+    EXPECT_FALSE(fadeImage);
+    EXPECT_TRUE(Tweens::IsTweening(group));
+    EXPECT_EQ(Tweens::Kill(group, true), 1);
+    EXPECT_EQ(group.alpha, 0.6f);
 }
 
 // ---- callbacks, delays -------------------------------------------------------------------

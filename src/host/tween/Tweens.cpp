@@ -229,6 +229,13 @@ Tween Tweens::To(std::function<float()> getter, std::function<void(float)> sette
     return Start(std::move(r), "To");
 }
 
+Tween Tweens::FadeAlpha(Component& widget, std::function<float()> get,
+                        std::function<void(float)> set, float endAlpha, float duration) {
+    auto r = OnComponent(widget, duration, "Fade");
+    r->apply = Blend(std::move(get), std::move(set), endAlpha);
+    return Start(std::move(r), "Fade");
+}
+
 Tween Tweens::DelayedCall(float seconds, Callback callback) {
     auto r = std::make_shared<TweenRecord>();
     r->delay = CheckedDuration(seconds, "DelayedCall");

@@ -2,14 +2,15 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 #include "core/Callback.h"
 #include "host/math/Math.h"
+#include "host/scene/Component.h"
 #include "host/tween/Ease.h"
 #include "host/tween/Sequence.h"
 #include "host/tween/Tween.h"
 
-class Component;
 class GameObject;
 class Transform;
 class TweenRecord;
@@ -57,6 +58,10 @@ public:
     // must stay valid while it runs, or bind it with SetTarget so that it dies with its object.
     static Tween To(std::function<float()> getter, std::function<void(float)> setter, float end,
                     float duration);
+    // The alpha of a widget: an image (its colour's alpha, the rest of the colour kept) or a
+    // button group (its alpha); any component with a `Color color` or a `float alpha` field.
+    template <class Widget>
+    static Tween Fade(Widget& widget, float endAlpha, float duration);
     // Calls `callback` after `seconds`.
     static Tween DelayedCall(float seconds, Callback callback);
     // An empty sequence to Append to (see Sequence.h).
@@ -82,4 +87,22 @@ private:
                                                     const char* what);
     // Hands the record to the current manager.
     static Tween Start(std::shared_ptr<TweenRecord> record, const char* what);
+    static Tween FadeAlpha(Component& widget, std::function<float()> get,
+                           std::function<void(float)> set, float endAlpha, float duration);
 };
+
+template <class Widget>
+Tween Tweens::Fade(Widget& widget, float endAlpha, float duration) {
+    static_assert(std::is_base_of_v<Component, Widget>, "Fade takes a widget component");
+    Widget* w = &widget;
+    if constexpr (requires { w->color.a = 1.0f; }) {
+        return FadeAlpha(
+            widget, [w] { return w->color.a; }, [w](float a) { w->color.a = a; }, endAlpha,
+            duration);
+    } else {
+        static_assert(
+            requires { w->alpha = 1.0f; }, "Fade needs a `color` or an `alpha` field");
+        return FadeAlpha(
+            widget, [w] { return w->alpha; }, [w](float a) { w->alpha = a; }, endAlpha, duration);
+    }
+}
