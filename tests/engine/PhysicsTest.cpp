@@ -27,7 +27,8 @@ const float kNaN = std::numeric_limits<float>::quiet_NaN();
 // Writes every trigger event it receives as "object[tag] enter|exit other@frame".
 class TriggerLog : public Behaviour {
 public:
-    TriggerLog(std::vector<std::string>& out, std::string tag = "") : out_(&out), tag_(std::move(tag)) {}
+    TriggerLog(std::vector<std::string>& out, std::string tag = "")
+        : out_(&out), tag_(std::move(tag)) {}
     std::function<void(TriggerLog&, Collider&)> onEnter;
 
     void OnTriggerEnter(Collider& other) override {
@@ -106,7 +107,9 @@ protected:
         MakeQuad(o.AddComponent<MeshCollider>(), half);
         return o;
     }
-    bool Found(Vector3 at, float radius = 0.01f) { return !Physics::OverlapSphere(at, radius).empty(); }
+    bool Found(Vector3 at, float radius = 0.01f) {
+        return !Physics::OverlapSphere(at, radius).empty();
+    }
 
     CapturingLogSink log;
     LogSink* previousSink_ = nullptr;
@@ -137,7 +140,8 @@ TEST_F(PhysicsTest, OverlapListsCollidersInCreationOrderWhateverTheirPlaceOrKind
 
     // A pooled object that comes back keeps its place in the order.
     second->SetActive(false);
-    EXPECT_EQ(Names(Physics::OverlapSphere({-1.5f, 0.5f, 0}, 0.6f)), (std::vector<std::string>{"a"}));
+    EXPECT_EQ(Names(Physics::OverlapSphere({-1.5f, 0.5f, 0}, 0.6f)),
+              (std::vector<std::string>{"a"}));
     second->SetActive(true);
     scene.Step(kDt);
     EXPECT_EQ(Names(Physics::OverlapSphere({-1.5f, 0.5f, 0}, 0.6f)),
@@ -256,9 +260,11 @@ TEST_F(PhysicsTest, OverlapMatchesEachShapeAsItsObjectTurnsScalesAndOffsetsIt) {
     scene.Step(kDt);
     for (std::size_t i = 0; i < cases.size(); ++i) {
         for (Vector3 p : cases[i].inside)
-            EXPECT_TRUE(Found(spots[i] + p)) << cases[i].what << " at " << p.x << "," << p.y << "," << p.z;
+            EXPECT_TRUE(Found(spots[i] + p))
+                << cases[i].what << " at " << p.x << "," << p.y << "," << p.z;
         for (Vector3 p : cases[i].outside)
-            EXPECT_FALSE(Found(spots[i] + p)) << cases[i].what << " at " << p.x << "," << p.y << "," << p.z;
+            EXPECT_FALSE(Found(spots[i] + p))
+                << cases[i].what << " at " << p.x << "," << p.y << "," << p.z;
     }
     EXPECT_EQ(log.Count(LogSink::Level::Error), 0);
 }
@@ -324,7 +330,7 @@ TEST_F(PhysicsTest, DownwardSphereCastFindsGroundThroughTheMaskAndTriggerChoice)
         rock.transform().localPosition = {20, 3, 0};
         rock.AddComponent<BoxCollider>().size = {2, 6, 2};
         Ball(s, "mist", {24, 50, 0}, 2, kGround, true);  // a trigger on the ground layer
-        GameObject& slope = s.CreateObject("slope");  // tilted 30 degrees about z
+        GameObject& slope = s.CreateObject("slope");     // tilted 30 degrees about z
         slope.transform().localPosition = {60, 0, 0};
         slope.transform().localRotation = Math::Euler(0, 0, 30);
         slope.layer = kGround;
@@ -348,21 +354,49 @@ TEST_F(PhysicsTest, DownwardSphereCastFindsGroundThroughTheMaskAndTriggerChoice)
     const float inf = std::numeric_limits<float>::infinity();
     const std::vector<Case> cases = {
         {"ground only", {20, 100, 0}, 0.5f, ground, true, 150, "ground", 99.5f, {20, 0, 0}},
-        {"every layer stops on the rock", {20, 100, 0}, 0.5f, LayerMask::Everything, true, 150,
-         "rock", 93.5f, {20, 6, 0}},
-        {"trigger in the way, triggers included", {24, 100, 0}, 0.5f, ground, true, 150, "mist",
-         47.5f, {24, 52, 0}},
-        {"trigger in the way, triggers left out", {24, 100, 0}, 0.5f, ground, false, 150,
-         "ground", 99.5f, {24, 0, 0}},
+        {"every layer stops on the rock",
+         {20, 100, 0},
+         0.5f,
+         LayerMask::Everything,
+         true,
+         150,
+         "rock",
+         93.5f,
+         {20, 6, 0}},
+        {"trigger in the way, triggers included",
+         {24, 100, 0},
+         0.5f,
+         ground,
+         true,
+         150,
+         "mist",
+         47.5f,
+         {24, 52, 0}},
+        {"trigger in the way, triggers left out",
+         {24, 100, 0},
+         0.5f,
+         ground,
+         false,
+         150,
+         "ground",
+         99.5f,
+         {24, 0, 0}},
         {"ground too far", {20, 100, 0}, 0.5f, ground, true, 90, "", 0, {}},
         {"unlimited reach", {20, 100, 0}, 0.5f, ground, true, inf, "ground", 99.5f, {20, 0, 0}},
         {"past the edge of the ground", {31, 100, 0}, 0.5f, ground, true, 150, "", 0, {}},
-        {"a ray is a cast of radius 0", {25, 100, 3}, 0, ground, true, 150, "ground", 100,
+        {"a ray is a cast of radius 0",
+         {25, 100, 3},
+         0,
+         ground,
+         true,
+         150,
+         "ground",
+         100,
          {25, 0, 3}},
     };
     for (const Case& c : cases) {
-        const auto hit = Physics::SphereCast(c.origin, c.radius, down * 3.0f, c.maxDistance,
-                                             c.mask, c.triggers);
+        const auto hit =
+            Physics::SphereCast(c.origin, c.radius, down * 3.0f, c.maxDistance, c.mask, c.triggers);
         if (c.hit.empty()) {
             EXPECT_FALSE(hit.has_value()) << c.what << ": hit " << hit->collider->name();
             continue;
@@ -409,20 +443,35 @@ TEST_F(PhysicsTest, BadQueryArgumentsAreReportedAndFindNothing) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"negative overlap radius", [] { return !Physics::OverlapSphere({0, 0, 0}, -1).empty(); },
+        {"negative overlap radius",
+         [] {
+             return !Physics::OverlapSphere({0, 0, 0}, -1).empty();
+         },
          "Physics.OverlapSphere: radius -1"},
-        {"NaN overlap centre", [] { return !Physics::OverlapSphere({kNaN, 0, 0}, 1).empty(); },
+        {"NaN overlap centre",
+         [] {
+             return !Physics::OverlapSphere({kNaN, 0, 0}, 1).empty();
+         },
          "Physics.OverlapSphere: the position (nan, 0, 0)"},
         {"NaN cast radius",
-         [] { return Physics::SphereCast({0, 10, 0}, kNaN, {0, -1, 0}, 20).has_value(); },
+         [] {
+             return Physics::SphereCast({0, 10, 0}, kNaN, {0, -1, 0}, 20).has_value();
+         },
          "Physics.SphereCast: radius nan"},
         {"zero direction",
-         [] { return Physics::SphereCast({0, 10, 0}, 0.5f, {0, 0, 0}, 20).has_value(); },
+         [] {
+             return Physics::SphereCast({0, 10, 0}, 0.5f, {0, 0, 0}, 20).has_value();
+         },
          "Physics.SphereCast: direction (0, 0, 0)"},
-        {"NaN direction", [] { return Physics::Raycast({0, 10, 0}, {0, kNaN, 0}, 20).has_value(); },
+        {"NaN direction",
+         [] {
+             return Physics::Raycast({0, 10, 0}, {0, kNaN, 0}, 20).has_value();
+         },
          "Physics.Raycast: direction"},
         {"negative distance",
-         [] { return Physics::SphereCast({0, 10, 0}, 0.5f, {0, -1, 0}, -5).has_value(); },
+         [] {
+             return Physics::SphereCast({0, 10, 0}, 0.5f, {0, -1, 0}, -5).has_value();
+         },
          "Physics.SphereCast: maxDistance -5"},
     };
     for (const Case& c : cases) {
@@ -441,7 +490,8 @@ TEST(PhysicsWithoutWorld, QueriesReportTheMissingWorldAndCollidersSitOut) {
         scene.Load([](Scene& s) { s.CreateObject("lonely").AddComponent<SphereCollider>(); });
         EXPECT_TRUE(log.Contains(LogSink::Level::Warning, "SphereCollider on 'lonely'"));
         EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, 1).empty());
-        EXPECT_TRUE(log.Contains(LogSink::Level::Error, "Physics.OverlapSphere: the current scene has no physics world"));
+        EXPECT_TRUE(log.Contains(LogSink::Level::Error,
+                                 "Physics.OverlapSphere: the current scene has no physics world"));
         scene.Step(kDt);
     }
     Log::SetSink(previous);
@@ -456,11 +506,19 @@ TEST_F(PhysicsTest, BadCollidersAreReportedOnceByNameAndSitOut) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"zero", [](GameObject& o) { o.AddComponent<SphereCollider>().radius = 0; }, "radius 0 is not"},
-        {"negative", [](GameObject& o) { o.AddComponent<SphereCollider>().radius = -1; }, "radius -1 is not"},
-        {"nan", [](GameObject& o) { o.AddComponent<CapsuleCollider>().radius = kNaN; }, "radius nan is not"},
-        {"flat box", [](GameObject& o) { o.AddComponent<BoxCollider>().size = {1, 0, 1}; }, "size (1, 0, 1)"},
-        {"short capsule", [](GameObject& o) { o.AddComponent<CapsuleCollider>().height = -1; }, "height -1"},
+        {"zero", [](GameObject& o) { o.AddComponent<SphereCollider>().radius = 0; },
+         "radius 0 is not"},
+        {"negative", [](GameObject& o) { o.AddComponent<SphereCollider>().radius = -1; },
+         "radius -1 is not"},
+        {"nan", [](GameObject& o) { o.AddComponent<CapsuleCollider>().radius = kNaN; },
+         "radius nan is not"},
+        {"flat box",
+         [](GameObject& o) {
+             o.AddComponent<BoxCollider>().size = {1, 0, 1};
+         },
+         "size (1, 0, 1)"},
+        {"short capsule", [](GameObject& o) { o.AddComponent<CapsuleCollider>().height = -1; },
+         "height -1"},
         {"empty mesh", [](GameObject& o) { o.AddComponent<MeshCollider>(); }, "no triangles"},
         {"ragged mesh",
          [](GameObject& o) {
@@ -476,17 +534,20 @@ TEST_F(PhysicsTest, BadCollidersAreReportedOnceByNameAndSitOut) {
              m.indices[4] = 9;
          },
          "index 4 (9) is past the last of 4 vertices"},
-        {"lost", [](GameObject& o) {
+        {"lost",
+         [](GameObject& o) {
              o.transform().localPosition = {kNaN, 0, 0};
              o.AddComponent<SphereCollider>();
          },
          "position (nan, 0, 0) is not finite"},
-        {"squashed", [](GameObject& o) {
+        {"squashed",
+         [](GameObject& o) {
              o.transform().localScale = {1, 0, 1};
              o.AddComponent<BoxCollider>().isTrigger = true;
          },
          "scale (1, 0, 1)"},
-        {"layer 40", [](GameObject& o) {
+        {"layer 40",
+         [](GameObject& o) {
              o.layer = 40;
              o.AddComponent<SphereCollider>();
          },
@@ -500,7 +561,8 @@ TEST_F(PhysicsTest, BadCollidersAreReportedOnceByNameAndSitOut) {
     for (const Case& c : cases) {
         int count = 0;
         for (const auto& e : log.entries)
-            if (e.level == LogSink::Level::Error && e.text.find("on '" + c.name + "'") != std::string::npos) {
+            if (e.level == LogSink::Level::Error &&
+                e.text.find("on '" + c.name + "'") != std::string::npos) {
                 ++count;
                 EXPECT_NE(e.text.find(c.message), std::string::npos) << e.text;
             }
@@ -545,17 +607,19 @@ TEST_F(PhysicsTest, AWalkThroughAZoneEntersAndExitsOnceOnBothSides) {
         w.AddComponent<TriggerLog>(events, ".second");
     });
     scene.Step(kDt);
-    EXPECT_EQ(events, (std::vector<std::string>{"zone enter overlapping@1", "overlapping enter zone@1"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"zone enter overlapping@1", "overlapping enter zone@1"}));
     events.clear();
     for (int f = 2; f <= 250; ++f) scene.Step(kDt);
     // The physics phase of frame f sees the walker at x = -10 + 0.1 (f - 1).
-    EXPECT_EQ(events, (std::vector<std::string>{
-                          "zone enter walker@77", "walker.first enter zone@77",
-                          "walker.second enter zone@77", "overlapping enter walker@112",
-                          "walker.first enter overlapping@112", "walker.second enter overlapping@112",
-                          "zone exit walker@126", "walker.first exit zone@126",
-                          "walker.second exit zone@126", "overlapping exit walker@131",
-                          "walker.first exit overlapping@131", "walker.second exit overlapping@131"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{
+                  "zone enter walker@77", "walker.first enter zone@77",
+                  "walker.second enter zone@77", "overlapping enter walker@112",
+                  "walker.first enter overlapping@112", "walker.second enter overlapping@112",
+                  "zone exit walker@126", "walker.first exit zone@126",
+                  "walker.second exit zone@126", "overlapping exit walker@131",
+                  "walker.first exit overlapping@131", "walker.second exit overlapping@131"}));
     EXPECT_EQ(physics.contactCount(), 1u);  // the two zones still touch
 }
 
@@ -640,7 +704,8 @@ TEST_F(PhysicsTest, WhenOneSideLeavesOnlyTheOtherHearsTheExit) {
             c.back(leaver);
             EXPECT_TRUE(events.empty());
             s.Step(kDt);
-            EXPECT_EQ(events, (std::vector<std::string>{"zone enter walker@6", "walker enter zone@6"}));
+            EXPECT_EQ(events,
+                      (std::vector<std::string>{"zone enter walker@6", "walker enter zone@6"}));
         }
     }
 }
@@ -684,8 +749,9 @@ TEST_F(PhysicsTest, AHandlerThatSwitchesASideOffEndsTheContactCleanly) {
         Ball(s, "w3", {10, 0, 0}).AddComponent<TriggerLog>(events);
     });
     scene.Step(kDt);
-    EXPECT_EQ(events, (std::vector<std::string>{"zone enter w1@1", "zone exit w1@1", "zone enter w2@1",
-                                                "w2 enter zone@1", "shy enter w3@1"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"zone enter w1@1", "zone exit w1@1", "zone enter w2@1",
+                                        "w2 enter zone@1", "shy enter w3@1"}));
     events.clear();
     for (int i = 0; i < 3; ++i) scene.Step(kDt);
     EXPECT_TRUE(events.empty());
@@ -723,7 +789,8 @@ TEST_F(PhysicsTest, TriggerEventsAreTheSameOnEveryRun) {
         s.Load([&](Scene& b) {
             for (int i = 0; i < 6; ++i) {
                 GameObject& z = b.CreateObject("zone" + std::to_string(i));
-                z.transform().localPosition = {Random::Range(-8.0f, 8.0f), 0, Random::Range(-8.0f, 8.0f)};
+                z.transform().localPosition = {Random::Range(-8.0f, 8.0f), 0,
+                                               Random::Range(-8.0f, 8.0f)};
                 auto& c = z.AddComponent<SphereCollider>();
                 c.radius = 2;
                 c.isTrigger = true;
@@ -732,9 +799,11 @@ TEST_F(PhysicsTest, TriggerEventsAreTheSameOnEveryRun) {
             for (int i = 0; i < 40; ++i) {
                 spacers.emplace_back(new int[static_cast<std::size_t>(padding * (i % 7) + 1)]);
                 GameObject& w = b.CreateObject("w" + std::to_string(i));
-                w.transform().localPosition = {Random::Range(-10.0f, 10.0f), 0, Random::Range(-10.0f, 10.0f)};
+                w.transform().localPosition = {Random::Range(-10.0f, 10.0f), 0,
+                                               Random::Range(-10.0f, 10.0f)};
                 w.AddComponent<CapsuleCollider>();
-                w.AddComponent<Mover>(Vector3{Random::Range(-0.2f, 0.2f), 0, Random::Range(-0.2f, 0.2f)});
+                w.AddComponent<Mover>(
+                    Vector3{Random::Range(-0.2f, 0.2f), 0, Random::Range(-0.2f, 0.2f)});
                 w.AddComponent<TriggerLog>(out);
             }
         });

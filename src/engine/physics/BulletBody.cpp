@@ -122,15 +122,17 @@ std::string BulletBody::Build(Vector3 scale) {
         case Collider::Kind::Sphere: {
             const float r = static_cast<const SphereCollider*>(collider_)->radius *
                             std::max(MaxAbs(scale.x, scale.y), std::fabs(scale.z));
-            if (!(r > 0) || !std::isfinite(r)) return "its scale " + Text(scale) + " leaves it no volume";
+            if (!(r > 0) || !std::isfinite(r))
+                return "its scale " + Text(scale) + " leaves it no volume";
             shape = std::make_unique<btSphereShape>(r);
             break;
         }
         case Collider::Kind::Box: {
-            const Vector3 half = static_cast<const BoxCollider*>(collider_)->size * 0.5f *
-                                 glm::abs(scale);
+            const Vector3 half =
+                static_cast<const BoxCollider*>(collider_)->size * 0.5f * glm::abs(scale);
             const float smallest = std::min({half.x, half.y, half.z});
-            if (!(smallest > 0) || !Finite(half)) return "its scale " + Text(scale) + " leaves it no volume";
+            if (!(smallest > 0) || !Finite(half))
+                return "its scale " + Text(scale) + " leaves it no volume";
             auto box = std::make_unique<btBoxShape>(btVector3(half.x, half.y, half.z));
             box->setMargin(std::min(kBoxMargin, 0.25f * smallest));
             shape = std::move(box);
@@ -146,7 +148,8 @@ std::string BulletBody::Build(Vector3 scale) {
             break;
         }
         case Collider::Kind::Mesh: {
-            const std::uint64_t version = static_cast<const MeshCollider*>(collider_)->meshVersion();
+            const std::uint64_t version =
+                static_cast<const MeshCollider*>(collider_)->meshVersion();
             if (!meshTree_ || meshTreeVersion_ != version) {
                 shape_.reset();  // it may point at the old tree
                 BuildMesh();

@@ -29,7 +29,7 @@ public:
     bool inWorld() const { return world_ != nullptr; }
 
     struct SyncResult {
-        std::string problem;  // why it cannot take part now; empty when it can
+        std::string problem;   // why it cannot take part now; empty when it can
         bool changed = false;  // its shape or placement moved: the broadphase must hear of it
     };
     SyncResult Sync();

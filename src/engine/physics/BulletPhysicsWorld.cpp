@@ -12,7 +12,9 @@
 
 namespace {
 
-bool EarlierFirst(const BulletBody* x, const BulletBody* y) { return x->creation() < y->creation(); }
+bool EarlierFirst(const BulletBody* x, const BulletBody* y) {
+    return x->creation() < y->creation();
+}
 
 }  // namespace
 
@@ -73,8 +75,8 @@ void BulletPhysicsWorld::Clear() {
 }
 
 std::size_t BulletPhysicsWorld::colliderCount() const {
-    return static_cast<std::size_t>(std::count_if(
-        slots_.begin(), slots_.end(), [](const auto& b) { return b && b->inWorld(); }));
+    return static_cast<std::size_t>(std::count_if(slots_.begin(), slots_.end(),
+                                                  [](const auto& b) { return b && b->inWorld(); }));
 }
 
 // Takes the collider's current pose and shape; a collider that cannot take part leaves the
@@ -84,8 +86,8 @@ void BulletPhysicsWorld::Sync(BulletBody& body) {
     if (!r.problem.empty()) {
         if (body.reported != r.problem) {
             const Collider& c = body.collider();
-            Log::Error(std::string(c.kindName()) + " on '" + c.gameObject().name + "': " +
-                       r.problem + "; it takes no part in physics until that is fixed");
+            Log::Error(std::string(c.kindName()) + " on '" + c.gameObject().name +
+                       "': " + r.problem + "; it takes no part in physics until that is fixed");
             body.reported = r.problem;
         }
         bullet_->Remove(body);
@@ -147,22 +149,25 @@ void BulletPhysicsWorld::FindContacts(std::vector<Contact>& out) {
         for (BulletBody* o : scratch_) {
             BulletBody* first = EarlierFirst(t, o) ? t : o;
             BulletBody* second = first == t ? o : t;
-            out.push_back({&first->collider(), &second->collider(), first->creation(),
-                           second->creation()});
+            out.push_back(
+                {&first->collider(), &second->collider(), first->creation(), second->creation()});
         }
     }
     auto key = [](const Contact& k) { return std::tie(k.keyA, k.keyB); };
-    std::sort(out.begin(), out.end(), [&](const Contact& x, const Contact& y) { return key(x) < key(y); });
+    std::sort(out.begin(), out.end(),
+              [&](const Contact& x, const Contact& y) { return key(x) < key(y); });
     out.erase(std::unique(out.begin(), out.end(),
                           [&](const Contact& x, const Contact& y) { return key(x) == key(y); }),
               out.end());
 }
 
-BulletPhysicsWorld::Contact* BulletPhysicsWorld::FindContact(std::uint64_t keyA, std::uint64_t keyB) {
-    auto it = std::lower_bound(contacts_.begin(), contacts_.end(), std::make_pair(keyA, keyB),
-                               [](const Contact& k, const std::pair<std::uint64_t, std::uint64_t>& v) {
-                                   return std::tie(k.keyA, k.keyB) < std::tie(v.first, v.second);
-                               });
+BulletPhysicsWorld::Contact* BulletPhysicsWorld::FindContact(std::uint64_t keyA,
+                                                             std::uint64_t keyB) {
+    auto it =
+        std::lower_bound(contacts_.begin(), contacts_.end(), std::make_pair(keyA, keyB),
+                         [](const Contact& k, const std::pair<std::uint64_t, std::uint64_t>& v) {
+                             return std::tie(k.keyA, k.keyB) < std::tie(v.first, v.second);
+                         });
     if (it == contacts_.end() || it->keyA != keyA || it->keyB != keyB) return nullptr;
     return &*it;
 }
@@ -227,8 +232,7 @@ std::vector<Collider*> BulletPhysicsWorld::QueryOverlapSphere(Vector3 centre, fl
 }
 
 std::optional<RaycastHit> BulletPhysicsWorld::QuerySphereCast(Vector3 origin, float radius,
-                                                              Vector3 direction,
-                                                              float maxDistance,
+                                                              Vector3 direction, float maxDistance,
                                                               std::uint32_t layerMask,
                                                               bool includeTriggers) {
     BulletWorld::Filter filter;

@@ -45,8 +45,7 @@ public:
     std::size_t contactCount() const { return contacts_.size(); }
 
 protected:
-    std::vector<Collider*> QueryOverlapSphere(Vector3 centre, float radius,
-                                              std::uint32_t layerMask,
+    std::vector<Collider*> QueryOverlapSphere(Vector3 centre, float radius, std::uint32_t layerMask,
                                               bool includeTriggers) override;
     std::optional<RaycastHit> QuerySphereCast(Vector3 origin, float radius, Vector3 direction,
                                               float maxDistance, std::uint32_t layerMask,

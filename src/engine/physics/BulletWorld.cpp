@@ -60,9 +60,9 @@ struct NearestHit {
     btScalar Offer(const btCollisionObject* o, btScalar fraction, const btVector3& normal) {
         BulletBody* body = BodyOf(o);
         if (body) {
-            const bool better = !best || fraction < best->fraction - kTie ||
-                                (fraction <= best->fraction + kTie &&
-                                 body->creation() < best->body->creation());
+            const bool better =
+                !best || fraction < best->fraction - kTie ||
+                (fraction <= best->fraction + kTie && body->creation() < best->body->creation());
             if (better) best = BulletWorld::Hit{body, static_cast<float>(fraction), Ours(normal)};
         }
         return best ? std::min<btScalar>(1, best->fraction + kTie) : 1;
@@ -76,9 +76,9 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override { return Accepts(*filter, proxy); }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool inWorld) override {
-        const btVector3 n = inWorld ? r.m_hitNormalLocal
-                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() *
-                                          r.m_hitNormalLocal;
+        const btVector3 n =
+            inWorld ? r.m_hitNormalLocal
+                    : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         m_closestHitFraction = nearest.Offer(r.m_hitCollisionObject, r.m_hitFraction, n);
         return m_closestHitFraction;
     }
@@ -91,9 +91,9 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override { return Accepts(*filter, proxy); }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool inWorld) override {
-        const btVector3 n = inWorld ? r.m_hitNormalLocal
-                                    : r.m_collisionObject->getWorldTransform().getBasis() *
-                                          r.m_hitNormalLocal;
+        const btVector3 n =
+            inWorld ? r.m_hitNormalLocal
+                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         m_closestHitFraction = nearest.Offer(r.m_collisionObject, r.m_hitFraction, n);
         return m_closestHitFraction;
     }
@@ -159,8 +159,7 @@ std::optional<BulletWorld::Hit> BulletWorld::Cast(Vector3 from, Vector3 to, floa
         SweepCollector cb;
         cb.filter = &filter;
         castShape_.setUnscaledRadius(radius);
-        world_->convexSweepTest(&castShape_,
-                                btTransform(btQuaternion::getIdentity(), Bt(from)),
+        world_->convexSweepTest(&castShape_, btTransform(btQuaternion::getIdentity(), Bt(from)),
                                 btTransform(btQuaternion::getIdentity(), Bt(to)), cb);
         hit = cb.nearest.best;
     } else {
@@ -174,7 +173,8 @@ std::optional<BulletWorld::Hit> BulletWorld::Cast(Vector3 from, Vector3 to, floa
     const Vector3 along = to - from;
     Vector3 n = hit->normal;
     const float len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
-    n = len > 0 ? n / len : -along / std::sqrt(along.x * along.x + along.y * along.y + along.z * along.z);
+    n = len > 0 ? n / len
+                : -along / std::sqrt(along.x * along.x + along.y * along.y + along.z * along.z);
     if (n.x * along.x + n.y * along.y + n.z * along.z > 0) n = -n;
     hit->normal = n;
     return hit;

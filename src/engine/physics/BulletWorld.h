@@ -41,7 +41,7 @@ public:
 
     struct Hit {
         BulletBody* body = nullptr;
-        float fraction = 1;  // of the way from `from` to `to`
+        float fraction = 1;       // of the way from `from` to `to`
         Vector3 normal{0, 1, 0};  // unit, facing back along the cast
     };
     // The first body a ball of `radius` (0 for a ray) touches on its way from `from` to `to`;

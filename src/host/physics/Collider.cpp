@@ -23,10 +23,14 @@ int Collider::layer() const { return gameObject().layer; }
 
 const char* Collider::kindName() const {
     switch (kind()) {
-        case Kind::Sphere: return "SphereCollider";
-        case Kind::Box: return "BoxCollider";
-        case Kind::Capsule: return "CapsuleCollider";
-        case Kind::Mesh: return "MeshCollider";
+        case Kind::Sphere:
+            return "SphereCollider";
+        case Kind::Box:
+            return "BoxCollider";
+        case Kind::Capsule:
+            return "CapsuleCollider";
+        case Kind::Mesh:
+            return "MeshCollider";
     }
     return "Collider";
 }

@@ -13,11 +13,10 @@ void MeshCollider::SetMesh(std::vector<Vector3> newVertices,
 
 std::string MeshCollider::ShapeProblem() const {
     if (vertices.empty() || indices.empty())
-        return "it has no triangles (" + std::to_string(vertices.size()) +
-               " vertices, " + std::to_string(indices.size()) + " indices)";
+        return "it has no triangles (" + std::to_string(vertices.size()) + " vertices, " +
+               std::to_string(indices.size()) + " indices)";
     if (indices.size() % 3 != 0)
-        return "its index count " + std::to_string(indices.size()) +
-               " is not a multiple of 3";
+        return "its index count " + std::to_string(indices.size()) + " is not a multiple of 3";
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         const Vector3 v = vertices[i];
         if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
@@ -25,8 +24,7 @@ std::string MeshCollider::ShapeProblem() const {
     }
     for (std::size_t i = 0; i < indices.size(); ++i)
         if (indices[i] >= vertices.size())
-            return "index " + std::to_string(i) + " (" +
-                   std::to_string(indices[i]) + ") is past the last of " +
-                   std::to_string(vertices.size()) + " vertices";
+            return "index " + std::to_string(i) + " (" + std::to_string(indices[i]) +
+                   ") is past the last of " + std::to_string(vertices.size()) + " vertices";
     return {};
 }

@@ -23,8 +23,8 @@ PhysicsWorld* Physics::world() {
     return s ? PhysicsWorld::Of(*s) : nullptr;
 }
 
-std::vector<Collider*> Physics::OverlapSphere(Vector3 centre, float radius,
-                                              std::uint32_t layerMask, bool includeTriggers) {
+std::vector<Collider*> Physics::OverlapSphere(Vector3 centre, float radius, std::uint32_t layerMask,
+                                              bool includeTriggers) {
     PhysicsWorld* w = WorldFor("OverlapSphere");
     return w ? w->OverlapSphere(centre, radius, layerMask, includeTriggers)
              : std::vector<Collider*>{};

@@ -42,16 +42,14 @@ PhysicsWorld* PhysicsWorld::Of(const Scene& scene) {
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 centre, float radius,
-                                                   std::uint32_t layerMask,
-                                                   bool includeTriggers) {
+                                                   std::uint32_t layerMask, bool includeTriggers) {
     if (!CheckBall("OverlapSphere", centre, radius)) return {};
     if (layerMask == 0) return {};
     return QueryOverlapSphere(centre, radius, layerMask, includeTriggers);
 }
 
-std::optional<RaycastHit> PhysicsWorld::SphereCast(Vector3 origin, float radius,
-                                                   Vector3 direction, float maxDistance,
-                                                   std::uint32_t layerMask,
+std::optional<RaycastHit> PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction,
+                                                   float maxDistance, std::uint32_t layerMask,
                                                    bool includeTriggers) {
     return Cast("SphereCast", origin, radius, direction, maxDistance, layerMask, includeTriggers);
 }
