@@ -12,8 +12,8 @@
 // "shake, then scale back" starts the scale from where the shake ended.
 // A sequence runs its timeline linearly unless SetEase is given; each child keeps its own
 // ease. It takes the target of the first child that has one, so it is dropped when that
-// target is destroyed; killing the tweens of a target kills every sequence that still has
-// a tween of it to run.
+// target is destroyed (a child on another object that is destroyed is skipped); killing the
+// tweens of a target kills every sequence that still has a tween of it to run.
 class Sequence : public Tween {
 public:
     Sequence() = default;
