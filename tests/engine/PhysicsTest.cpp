@@ -319,6 +319,42 @@ TEST_F(PhysicsTest, InactiveObjectsAndDisabledCollidersTakeNoPart) {
     EXPECT_EQ(physics.colliderCount(), 3u);
 }
 
+TEST_F(PhysicsTest, NewTrianglesCountFromTheNextPhaseAfterSetMesh) {
+    MeshCollider* mesh = nullptr;
+    scene.Load([&](Scene& s) {
+        mesh = Ground(s, "ground", {0, 0, 0}, 1).GetComponent<MeshCollider>();
+    });
+    EXPECT_FALSE(Found({1.5f, 0, 0}));
+    mesh->vertices[1].x = 3;  // edits in place are not seen
+    scene.Step(kDt);
+    EXPECT_FALSE(Found({1.5f, 0, -0.9f}));
+
+    std::vector<Vector3> wide = {{-2, 0, -2}, {2, 0, -2}, {2, 0, 2}, {-2, 0, 2}};
+    mesh->SetMesh(wide, {0, 2, 1, 0, 3, 2});
+    EXPECT_FALSE(Found({1.5f, 0, 0}));
+    scene.Step(kDt);
+    EXPECT_TRUE(Found({1.5f, 0, 0}));
+
+    mesh->SetMesh(wide, {0, 2, 7});
+    scene.Step(kDt);
+    EXPECT_FALSE(Found({0, 0, 0}));
+    EXPECT_TRUE(log.Contains(LogSink::Level::Error, "MeshCollider on 'ground': index 2 (7)"));
+}
+
+TEST_F(PhysicsTest, CollidersOnOneObjectNeverTouchEachOther) {
+    scene.Load([&](Scene& s) {
+        GameObject& o = s.CreateObject("deer");
+        o.AddComponent<CapsuleCollider>();
+        o.AddComponent<SphereCollider>().isTrigger = true;
+        o.AddComponent<TriggerLog>(events);
+        Ball(s, "hunter", {0.8f, 0, 0}).AddComponent<TriggerLog>(events);
+    });
+    scene.Step(kDt);
+    // Only the deer's trigger meets the hunter; its own capsule is no contact.
+    EXPECT_EQ(events, (std::vector<std::string>{"deer enter hunter@1", "hunter enter deer@1"}));
+    EXPECT_EQ(physics.contactCount(), 1u);
+}
+
 // ---- casts ------------------------------------------------------------------------------
 
 TEST_F(PhysicsTest, DownwardSphereCastFindsGroundThroughTheMaskAndTriggerChoice) {
