@@ -1,0 +1,31 @@
+#include "host/ui/CanvasScaler.h"
+
+#include <cmath>
+#include <string>
+
+#include "host/scene/GameObject.h"
+#include "host/services/Log.h"
+#include "host/ui/Screen.h"
+
+float CanvasScaler::scaleFactor() const {
+    const Vector2 ref = referenceResolution;
+    if (!(ref.x > 0 && ref.y > 0)) {
+        if (ref != reportedResolution_)
+            Log::Error("CanvasScaler '" + name() + "': reference resolution " +
+                       std::to_string(ref.x) + " x " + std::to_string(ref.y) +
+                       " must be positive; scale factor 1 used");
+        reportedResolution_ = ref;
+        return 1;
+    }
+    float match = matchWidthOrHeight;
+    if (!(match >= 0 && match <= 1)) {
+        if (match != reportedMatch_)
+            Log::Error("CanvasScaler '" + name() + "': match " + std::to_string(match) +
+                       " must lie in [0, 1]; clamped");
+        reportedMatch_ = match;
+        match = std::isnan(match) ? 0 : Math::Clamp01(match);
+    }
+    const float w = std::log2(static_cast<float>(Screen::width()) / ref.x);
+    const float h = std::log2(static_cast<float>(Screen::height()) / ref.y);
+    return std::exp2(w + (h - w) * match);
+}
