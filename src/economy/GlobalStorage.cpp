@@ -5,6 +5,7 @@
 #include "flow/GameManager.h"
 #include "flow/Generator.h"
 #include "flow/Level.h"
+#include "host/services/Log.h"
 #include "host/services/Store.h"
 
 namespace {
@@ -47,5 +48,17 @@ void GlobalStorage::Load() {
         for (int r = 0; r < kResources; ++r) resourses.back().push_back(Store::GetInt(CellKey(t, r), 0));
     }
     loaded = true;
+    onValueChange();
+}
+
+void GlobalStorage::Put(TeamType team, ResourceType type, int count) {
+    const auto t = static_cast<std::size_t>(team);
+    const auto r = static_cast<std::size_t>(type);
+    if (t >= resourses.size() || r >= resourses[t].size()) {
+        Log::Error("GlobalStorage '" + name() + "' has no cell for team " + std::to_string(t) + ", resource " +
+                   std::to_string(r) + " (is it filled yet?): " + std::to_string(count) + " not put");
+        return;
+    }
+    resourses[t][r] += count;
     onValueChange();
 }

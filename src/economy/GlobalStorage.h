@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "core/ResourceType.h"
 #include "core/Signal.h"
+#include "core/TeamType.h"
 #include "host/scene/Behaviour.h"
 
 class LivingPlayer;
@@ -22,6 +24,9 @@ public:
 
     // Fills four rows of starter values unless the table was loaded.
     void CustumAwake();
+    // Adds `count` to the cell (no clamp, no upper limit) and raises onValueChange. A cell
+    // the table does not have is logged and left alone.
+    void Put(TeamType team, ResourceType type, int count);
     // Writes the row count and every cell, row by row, Meat before Gold. Not flushed.
     void Save();
     // Appends the saved rows (4 when the count is absent, cells 0 when absent), sets
