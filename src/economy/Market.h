@@ -4,6 +4,7 @@
 
 #include "core/Signal.h"
 #include "core/TeamType.h"
+#include "host/math/Math.h"
 #include "host/scene/Behaviour.h"
 #include "host/tween/Sequence.h"
 

@@ -5,6 +5,7 @@
 #include "entities/LivingEntity.h"
 
 class Island;
+class Renderer;
 
 // A team member that walks the islands: the player, the computer islands' leaders,
 // fighters, hunters and miners. Its value is its health. It lists itself on the island it
@@ -13,6 +14,7 @@ class LivingCharacter : public LivingEntity {
 public:
     LivingType _type = LivingType::Player;  // set per template
     Transform* _headPoint = nullptr;         // anchor of the health bar
+    Renderer* _renderer = nullptr;           // the body whose material shows the team; optional
     // Boarding state; written by boarding and landing only.
     JumpingState _jumpState = JumpingState::None;
 
@@ -26,6 +28,8 @@ public:
     void SpawnPoolObject() override;
     // Resets the stroke flags, then the entity's switch.
     void EnableEntity(bool _enable) override;
+    // Takes the team and wears its body material.
+    void ChangeTeam(TeamType team) override;
 
     // Joins the nearest island among its parents: takes its team and lists itself there
     // (which may hand the island over). Nothing without an island.

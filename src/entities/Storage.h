@@ -55,6 +55,9 @@ protected:
     void OnStart() override;
 
 private:
+    // Stack start positions, palette, ledger, haptics and island.
+    void SetUp();
+    void PayLedger(int share);
     // The stack the next layer goes on; advances the index unless past the top.
     Transform* CalculateNewPos();
     // Lays layer `_index`: shakes, raises its stack if the layer is still to be built.

@@ -41,6 +41,8 @@ class Island : public Behaviour {
 public:
     using OnSomething = Signal;
 
+    Island();
+
     TeamType team = TeamType::Blue;  // set by the generator and by conquest
     Transform* _cameraPoint = nullptr;
     Transform* _deerPoint = nullptr;  // centre of the deer area; the island itself when none
@@ -129,6 +131,17 @@ protected:
     void Awake() override;
 
 private:
+    enum class DeerPlacement { Placed, NoGround, CannotPlace };
+
+    void FetchServices();
+    // `parent`, or (with a logged error naming `field`) the island itself.
+    Transform& ParentOr(Transform* parent, const char* field);
+    void ReadSavedCounts(int islandIndex);
+    // Conquest by the first listed attacker, leaders before Fighters.
+    void TryConquest();
+    void ResetQuery();
+    // One deer cast; CannotPlace when the island lacks what placing needs (logged).
+    DeerPlacement PlaceOneDeer();
     // Walks `list` taking strictly nearer entries that pass `skip`; the index of the best,
     // -1 for none (kept in `closest`).
     template <class T, class Skip>

@@ -1,0 +1,14 @@
+#include "entities/LivingDeer.h"
+
+#include "world/Island.h"
+
+void LivingDeer::SpawnPoolObject() {
+    currIsland_ = GetComponentInParent<Island>();
+    LivingEntity::SpawnPoolObject();
+}
+
+void LivingDeer::DestroyPoolObject() {
+    LivingEntity::DestroyPoolObject();
+    StopAllCoroutines();
+    if (currIsland_) currIsland_->RemoveDeer(*this);
+}

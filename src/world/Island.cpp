@@ -1,0 +1,486 @@
+#include "world/Island.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "economy/GlobalStorage.h"
+#include "economy/Market.h"
+#include "economy/Ship.h"
+#include "entities/Harvestable.h"
+#include "entities/LimitlessHarvester.h"
+#include "entities/LivingCharacter.h"
+#include "entities/LivingDeer.h"
+#include "entities/LivingPlayer.h"
+#include "entities/Storage.h"
+#include "flow/GameManager.h"
+#include "flow/UIManager.h"
+#include "host/nav/NavMesh.h"
+#include "host/physics/Collider.h"
+#include "host/physics/Physics.h"
+#include "host/scene/GameObject.h"
+#include "host/scene/LayerMask.h"
+#include "host/services/Log.h"
+#include "host/services/Random.h"
+#include "host/services/Store.h"
+#include "presentation/Column.h"
+#include "presentation/Flag.h"
+#include "presentation/ObjectPooler.h"
+#include "world/Building.h"
+#include "world/BuildingStats.h"
+#include "world/DeerStats.h"
+#include "world/IslandGenerator.h"
+
+namespace {
+const std::string kInvalidTroop = "Invalid Troop!!!";
+const std::string kNoNavMesh = "Didn't Hit Nav Mesh";
+const std::string kSingleDeer = "SingleDeer";
+const std::string kDeerPool = "Deer";
+const std::string kGroundLayer = "Ground";
+// Saved-game keys, each after the island's position.
+const std::string kTeamKey = "Team";
+const std::string kHunterCountKey = "hunterCount";
+const std::string kMinerCountKey = "minerCount";
+const std::string kDeerCountKey = "deerCount";
+const std::string kDepotKey = "island";  // position + "island" + depot index + ...
+
+constexpr float kNavSnapDistance = 10;
+constexpr float kDeerCastHeight = 100;
+constexpr float kDeerCastDistance = 150;
+
+// Nearest integer, halves to the even neighbour (5.5 -> 6, 4.5 -> 4, 3.5 -> 4).
+int RoundHalfEven(float v) {
+    const float lower = std::floor(v);
+    const float frac = v - lower;
+    int n = static_cast<int>(lower);
+    if (frac > 0.5f || (frac == 0.5f && n % 2 != 0)) ++n;
+    return n;
+}
+
+template <class T>
+void EraseFirst(std::vector<T*>& list, const T* item) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it != list.end()) list.erase(it);
+}
+
+bool IsLeader(LivingType t) { return t == LivingType::Player || t == LivingType::PlayerFighter; }
+
+std::string Vec(Vector3 v) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "(%g, %g, %g)", v.x, v.y, v.z);
+    return buf;
+}
+}  // namespace
+
+Island::Island() {
+    // Registered here, not in Awake: the start-up may populate an island before it wakes.
+    RegisterInvoke(kSingleDeer, [this] { SingleDeer(); });
+}
+
+void Island::Awake() { FetchServices(); }
+
+void Island::FetchServices() {
+    if (GameManager* gm = GameManager::instance(); gm && gm->_ui && !_glStorage)
+        _glStorage = gm->_ui->_globalStorage;
+    if (!_generator) _generator = GetComponentInParent<IslandGenerator>();
+}
+
+std::string Island::Where() const { return "Island '" + name() + "'"; }
+
+Transform& Island::ParentOr(Transform* parent, const char* field) {
+    if (parent) return *parent;
+    Log::Error(Where() + " has no `" + field + "`: what it places goes under the island itself");
+    return transform();
+}
+
+// ---- staffing ---------------------------------------------------------------------------
+
+void Island::GetStaff(BuildingStats* buildingStats, DeerStats* deerStats, int islandIndex) {
+    FetchServices();
+    Market* market = GetComponentInChildren<Market>();
+    Column* column = GetComponentInChildren<Column>();
+    if (!market || !column) {
+        Log::Error(Where() + " cannot be staffed: it has no " +
+                   (market ? "Column" : "Market") + " among its children");
+        return;
+    }
+    market_ = market;
+    buildings_ = GetComponentsInChildren<Building>();
+    _buildingStats = buildingStats;
+    _deerStats = deerStats;
+    storages_ = GetComponentsInChildren<Storage>();
+    limitless_ = GetComponentsInChildren<LimitlessHarvester>();
+    _flag = GetComponentsInChildren<Flag>();
+    if (islandIndex != -1) LoadObjectsOnIsland(islandIndex);
+    market_->ChangeTeam(team);
+    for (Storage* s : storages_) s->ChangeTeam(team);
+    for (LimitlessHarvester* m : limitless_) m->ChangeTeam(team);
+    ship_ = GetComponentInChildren<Ship>();
+    _column = column;
+    _column->ChangeTeam(team);
+    if (Ship* ship = ship_.get()) ship->ChangeTeam(team);
+    for (Flag* f : _flag) f->ChangeTeam(team, false);
+    _pooler = ObjectPooler::instance();
+}
+
+void Island::LoadObjectsOnIsland(int islandIndex) {
+    const std::string position = std::to_string(islandIndex);
+    // The saved owner is not read back: a resumed island keeps its positional team.
+    Store::SetInt(position + kTeamKey, static_cast<int>(team));
+    for (std::size_t k = 0; k < storages_.size(); ++k)
+        storages_[k]->LoadValues(position + kDepotKey, static_cast<int>(k));
+}
+
+// ---- population -------------------------------------------------------------------------
+
+bool Island::HasMarket(const char* forWhat) const {
+    if (market_) return true;
+    Log::Error(Where() + " has no Market (is it staffed?): it cannot create its " + forWhat);
+    return false;
+}
+
+void Island::LoadConstantPeople(int islandIndex) {
+    if (islandIndex == -1) {
+        fighterCount = Random::Range(minMaxFighterCount.x, minMaxFighterCount.y);
+        const float n = static_cast<float>(fighterCount);
+        hunterCount = RoundHalfEven(hunterPercent * n);
+        minerCount = RoundHalfEven(minerPercent * n);
+        deerCount_ = RoundHalfEven(deerPercent * n);
+    } else {
+        ReadSavedCounts(islandIndex);
+    }
+    SpawnWorkers();
+    PlaceDeerUpToCount();
+}
+
+void Island::LoadConstantPlayerPeople(int islandIndex) {
+    if (islandIndex == -1) {
+        // The player starts alone: the draw only sizes the herd.
+        const int n = Random::Range(minMaxFighterCount.x, minMaxFighterCount.y);
+        deerCount_ = RoundHalfEven(deerPercent * static_cast<float>(n));
+        hunterCount = 0;
+        minerCount = 0;
+    } else {
+        ReadSavedCounts(islandIndex);
+        SpawnWorkers();
+    }
+    PlaceDeerUpToCount();
+}
+
+void Island::ReadSavedCounts(int islandIndex) {
+    const std::string position = std::to_string(islandIndex);
+    hunterCount = Store::GetInt(position + kHunterCountKey, 0);
+    minerCount = Store::GetInt(position + kMinerCountKey, 0);
+    deerCount_ = Store::GetInt(position + kDeerCountKey, 0);
+}
+
+void Island::SpawnWorkers() {
+    if (hunterCount <= 0 && minerCount <= 0) return;
+    if (!HasMarket("workers")) return;
+    Transform& parent = ParentOr(_workerParent, "_workerParent");
+    for (int i = 0; i < hunterCount; ++i) market_->SpawnHunter(&parent, false);
+    for (int i = 0; i < minerCount; ++i) market_->SpawnMiner(&parent, false);
+}
+
+void Island::PlaceDeerUpToCount() {
+    if (static_cast<int>(deers_.size()) >= deerCount_) return;
+    int misses = 0;
+    while (static_cast<int>(deers_.size()) < deerCount_) {
+        const DeerPlacement result = PlaceOneDeer();
+        if (result == DeerPlacement::Placed) {
+            misses = 0;
+            continue;
+        }
+        if (result == DeerPlacement::CannotPlace) return;  // already logged
+        if (++misses < kDeerAttemptsPerDeer) continue;
+        const Vector3 centre = _deerPoint ? _deerPoint->position() : transform().position();
+        Log::Warning(Where() + ": placed " + std::to_string(deers_.size()) + " of " +
+                     std::to_string(deerCount_) + " deer; " +
+                     std::to_string(kDeerAttemptsPerDeer) + " casts in a row found no ground on the \"" +
+                     kGroundLayer + "\" layer around its deer centre " + Vec(centre));
+        return;
+    }
+}
+
+void Island::SpawnFighters(bool load, int _fighterCount) {
+    if (load) fighterCount = _fighterCount;
+    if (fighterCount <= 0) return;
+    if (!HasMarket("fighters")) return;
+    market_->SpawnPlFighter(&transform(), false);
+    fighterCount -= 1;
+    Transform& parent = ParentOr(_fighterParent, "_fighterParent");
+    for (int i = 0; i < fighterCount; ++i) market_->SpawnFighter(&parent, false);
+}
+
+LivingPlayer* Island::SpawnPlayeredFighters(bool load, int _fighterCount) {
+    if (!HasMarket("player")) return nullptr;
+    if (load) {
+        // The saved count of the player's team includes the player.
+        fighterCount = _fighterCount - 1;
+        if (fighterCount > 0) {
+            Transform& parent = ParentOr(_fighterParent, "_fighterParent");
+            for (int i = 0; i < fighterCount; ++i) market_->SpawnFighter(&parent, false);
+        }
+    }
+    return market_->SpawnPlayer(&transform(), false);
+}
+
+// ---- troop bookkeeping ------------------------------------------------------------------
+
+void Island::AddTroop(LivingCharacter& troop) {
+    const LivingType type = troop._type;
+    if (troop.team == team) {
+        if (type == LivingType::Fighter)
+            allyTroops_.push_back(&troop);
+        else if (type == LivingType::Hunter)
+            hunters_.push_back(&troop);
+        else if (type == LivingType::Miner)
+            miners_.push_back(&troop);
+        else
+            allyCharacters_.push_back(&troop);
+        return;
+    }
+    if (IsLeader(type))
+        enemyCharacters_.push_back(&troop);
+    else if (type == LivingType::Fighter)
+        enemyTroops_.push_back(&troop);
+    else
+        Log::Error(kInvalidTroop);  // workers never land on another team's island
+    TryConquest();
+}
+
+void Island::RemoveTroop(LivingCharacter& troop) {
+    const LivingType type = troop._type;
+    if (troop.team == team) {
+        // Workers stay listed: the hunters and miners lists are the island's workforce.
+        if (IsLeader(type))
+            EraseFirst(allyCharacters_, &troop);
+        else if (type == LivingType::Fighter)
+            EraseFirst(allyTroops_, &troop);
+        TryConquest();
+        return;
+    }
+    if (IsLeader(type))
+        EraseFirst(enemyCharacters_, &troop);
+    else if (type == LivingType::Fighter)
+        EraseFirst(enemyTroops_, &troop);
+}
+
+void Island::TryConquest() {
+    if (!enemyCharacters_.empty())
+        ConquerIsland(enemyCharacters_.front()->team);
+    else if (!enemyTroops_.empty())
+        ConquerIsland(enemyTroops_.front()->team);
+}
+
+void Island::ConquerIsland(TeamType _type) {
+    if (_type == team || !allyTroops_.empty() || !allyCharacters_.empty() ||
+        (enemyTroops_.empty() && enemyCharacters_.empty()))
+        return;
+    // The owner, flags, column and lists change at once. The battle view, the joystick, the
+    // share of the old team and the delayed recolouring of everything else come with the
+    // rest of conquest.
+    for (Flag* f : _flag) f->ChangeTeam(_type, true);
+    team = _type;
+    if (_column) _column->ChangeTeam(_type);
+    allyTroops_.insert(allyTroops_.end(), enemyTroops_.begin(), enemyTroops_.end());
+    allyCharacters_.insert(allyCharacters_.end(), enemyCharacters_.begin(), enemyCharacters_.end());
+    enemyTroops_.clear();
+    enemyCharacters_.clear();
+}
+
+// ---- target queries ---------------------------------------------------------------------
+
+template <class T, class Skip>
+int Island::Closest(const std::vector<T*>& list, Vector3 from, Skip skip) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        T* candidate = list[i];
+        if (skip(*candidate)) continue;
+        _currDistance = Math::SqrMagnitude(candidate->transform().position() - from);
+        if (_currDistance < closestDistance) {  // strictly: a tie keeps the earlier one
+            closestDistance = _currDistance;
+            closest = static_cast<int>(i);
+        }
+    }
+    return closest;
+}
+
+void Island::ResetQuery() {
+    closest = -1;
+    closestDistance = std::numeric_limits<float>::max();
+}
+
+Harvestable* Island::GetClosestEnemy(const Harvestable& _caller) {
+    ResetQuery();
+    const Vector3 from = _caller.transform().position();
+    const auto any = [](const LivingCharacter&) { return false; };
+    const auto gone = [](const LivingCharacter& c) { return c.destroyed(); };
+    // Fighters are always preferred to leaders, whatever the distances.
+    if (_caller.team == team) {
+        if (Closest(enemyTroops_, from, any) >= 0) return enemyTroops_[closest];
+        if (Closest(enemyCharacters_, from, any) >= 0) return enemyCharacters_[closest];
+        return nullptr;
+    }
+    if (Closest(allyTroops_, from, gone) >= 0) return allyTroops_[closest];
+    if (Closest(allyCharacters_, from, gone) >= 0) return allyCharacters_[closest];
+    return nullptr;
+}
+
+Harvestable* Island::GetPlayer(const Harvestable& _caller) {
+    ResetQuery();
+    const auto& list = _caller.team == team ? allyCharacters_ : enemyCharacters_;
+    const auto skip = [&_caller](const LivingCharacter& c) {
+        return c.destroyed() || &c == &_caller;
+    };
+    return Closest(list, _caller.transform().position(), skip) >= 0 ? list[closest] : nullptr;
+}
+
+Harvestable* Island::GetClosestMine(const Harvestable& _caller) {
+    ResetQuery();
+    const auto skip = [](const LimitlessHarvester& m) { return m.isTargeted(); };
+    return Closest(limitless_, _caller.transform().position(), skip) >= 0 ? limitless_[closest]
+                                                                          : nullptr;
+}
+
+Harvestable* Island::GetClosestDeer(const Harvestable& _caller) {
+    ResetQuery();
+    const auto skip = [](const LivingDeer& d) { return d.isTargeted() || d.destroyed(); };
+    return Closest(deers_, _caller.transform().position(), skip) >= 0 ? deers_[closest] : nullptr;
+}
+
+Harvestable* Island::GetClosestStorage(const LivingCharacter& _caller) {
+    ResetQuery();
+    const LivingType type = _caller._type;
+    const auto skip = [type](const Storage& s) {
+        if (type == LivingType::Hunter) return s._type == ResourceType::Gold;
+        if (type == LivingType::Miner) return s._type == ResourceType::Meat;
+        return false;
+    };
+    return Closest(storages_, _caller.transform().position(), skip) >= 0 ? storages_[closest]
+                                                                         : nullptr;
+}
+
+// ---- ships ------------------------------------------------------------------------------
+
+std::vector<Vector3> Island::GetPointsOnCircle(const std::vector<Vector3>& _points,
+                                               Vector3 _shipPoint, bool reverse, float inRange) {
+    std::vector<Vector3> out;
+    out.reserve(_points.size());
+    for (const Vector3& p : _points) {
+        Vector3 q;
+        if (reverse) {
+            const Vector3 d = Math::Normalized(p - _shipPoint);
+            q = p - d * inRange;  // p moved inRange towards the ship
+        } else {
+            const Vector3 d = Math::Normalized(_shipPoint - p);
+            q = _shipPoint - d * inRange;  // inRange from the ship, towards p
+        }
+        if (const auto hit = NavMesh::SamplePosition(q, kNavSnapDistance))
+            q = *hit;
+        else if (!reverse)
+            Log::Message(kNoNavMesh);
+        out.push_back(q);
+    }
+    return out;
+}
+
+// ---- pointers, activation, saving -------------------------------------------------------
+
+void Island::PointersOn(bool isOn) {
+    for (Storage* s : storages_) s->ShowPointer(isOn);
+    if (market_) market_->ShowPointer(isOn);
+}
+
+void Island::CheckEnableIsland(Vector3 _camPos, float _sqrEnableDistance,
+                               float _sqrDisableDistance) {
+    const float s = Math::SqrMagnitude(transform().position() - _camPos);
+    if (s > _sqrDisableDistance)
+        EnableAI(false);
+    else if (s < _sqrEnableDistance)
+        EnableAI(true);
+}
+
+void Island::EnableAI(bool enable) {
+    if (enable == islandEnabled_) return;
+    islandEnabled_ = enable;
+    // Walk copies: a switched character may change the lists.
+    for (const auto* list : {&allyTroops_, &allyCharacters_, &hunters_, &miners_}) {
+        const auto snapshot = *list;
+        for (LivingCharacter* c : snapshot) c->EnableEntity(enable);
+    }
+    const auto herd = deers_;
+    for (LivingDeer* d : herd) d->EnableEntity(enable);
+    for (Storage* s : storages_) s->EnableCustumCollection(enable);
+    // The column stands in for the island while its inhabitants are off.
+    if (_column) _column->EnableColumn(!enable);
+}
+
+void Island::SaveIsland(int islandIndex) {
+    const std::string position = std::to_string(islandIndex);
+    Store::SetInt(position + kTeamKey, static_cast<int>(team));
+    Store::SetInt(position + kHunterCountKey, static_cast<int>(hunters_.size()));
+    Store::SetInt(position + kMinerCountKey, static_cast<int>(miners_.size()));
+    Store::SetInt(position + kDeerCountKey, deerCount_);  // the target, not the deer alive
+    for (std::size_t k = 0; k < storages_.size(); ++k)
+        storages_[k]->SaveValues(position + kDepotKey, static_cast<int>(k));
+}
+
+// ---- deer -------------------------------------------------------------------------------
+
+void Island::SingleDeer() { PlaceOneDeer(); }
+
+Island::DeerPlacement Island::PlaceOneDeer() {
+    if (!_deerStats) {
+        Log::Error(Where() + " has no DeerStats (is it staffed?): it cannot place deer");
+        return DeerPlacement::CannotPlace;
+    }
+    if (!_pooler) _pooler = ObjectPooler::instance();
+    if (!_pooler) {
+        Log::Error(Where() + " found no ObjectPooler: it cannot place deer");
+        return DeerPlacement::CannotPlace;
+    }
+    const DeerStats& stats = *_deerStats;
+    const float angle = Random::Range(0.0f, 360.0f);
+    // Only x and z are used: the horizontal offset is sqrt(2) per unit of reach.
+    const Vector3 dir = Math::AngleAxis(angle, Math::up) * Vector3{1, 1, 1};
+    const float outer = Random::Range(stats.radius.x, stats.radius.y);
+    const float reach = Random::Range(0.0f, outer);
+    const Vector3 centre = _deerPoint ? _deerPoint->position() : transform().position();
+    const Vector3 origin{centre.x + dir.x * reach, kDeerCastHeight, centre.z + dir.z * reach};
+
+    DeerPlacement result = DeerPlacement::NoGround;
+    const auto hit =
+        Physics::SphereCast(origin, stats.castRadius, -Math::up, kDeerCastDistance, stats.mask, true);
+    const int ground = LayerMask::NameToLayer(kGroundLayer);
+    if (hit && hit->collider && ground >= 0 && hit->collider->gameObject().layer == ground) {
+        const int yaw = Random::Range(-180, 180);
+        Transform& parent = ParentOr(_deerParent, "_deerParent");
+        PoolObject* pooled = _pooler->SpawnFromPool(kDeerPool, hit->point,
+                                                    Math::Euler(0, static_cast<float>(yaw), 0), &parent);
+        if (!pooled) return DeerPlacement::CannotPlace;  // the pooler said why
+        auto* deer = dynamic_cast<LivingDeer*>(pooled);
+        if (!deer) {
+            Log::Error(Where() + ": the pool \"" + kDeerPool + "\" handed out '" + pooled->name() +
+                       "', which is not a LivingDeer");
+            return DeerPlacement::CannotPlace;
+        }
+        deers_.push_back(deer);
+        deer->transform().localScale = Vector3{1, 1, 1} * Random::Range(stats.scale.x, stats.scale.y);
+        // One replacement per life: the listener removes itself when it fires, so a deer the
+        // pool hands out again carries nothing from this placement.
+        auto id = std::make_shared<int>(0);
+        *id = deer->onDeath.AddListener(lifeToken(), [this, deer, id] {
+            deer->onDeath.RemoveListener(*id);
+            OnDeerDeath();
+        });
+        deer->ChangeTeam(team);
+        result = DeerPlacement::Placed;
+    }
+    if (!islandEnabled_ && !deers_.empty()) deers_.back()->EnableEntity(false);
+    return result;
+}
+
+void Island::OnDeerDeath() {
+    if (_deerStats) Invoke(kSingleDeer, _deerStats->_respawnTime);
+}
+
+void Island::RemoveDeer(LivingDeer& _deer) { EraseFirst(deers_, &_deer); }
