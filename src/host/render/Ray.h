@@ -1,0 +1,11 @@
+#pragma once
+
+#include "host/math/Math.h"
+
+// A half-line from `origin` along the unit vector `direction`.
+struct Ray {
+    Vector3 origin{0, 0, 0};
+    Vector3 direction{0, 0, 1};
+
+    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
