@@ -40,6 +40,7 @@ BulletBody::~BulletBody() {
 BulletBody::ShapeKey BulletBody::KeyNow(Vector3 scale) const {
     ShapeKey k;
     k.scale = scale;
+    k.trigger = collider_->isTrigger;
     switch (collider_->kind()) {
         case Collider::Kind::Sphere:
             k.fields.x = static_cast<const SphereCollider*>(collider_)->radius;

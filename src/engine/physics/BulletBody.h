@@ -36,8 +36,6 @@ public:
 
     // The problem last reported to the log, so that one fault is logged once.
     std::string reported;
-    // Marks the body as found by the query with this number (queries report each body once).
-    std::uint64_t queryStamp = 0;
 
 private:
     friend class BulletWorld;
@@ -48,6 +46,7 @@ private:
         Vector4 fields{0, 0, 0, 0};
         Vector3 scale{0, 0, 0};
         std::uint64_t meshVersion = 0;
+        bool trigger = false;
         bool operator==(const ShapeKey&) const = default;
     };
     ShapeKey KeyNow(Vector3 scale) const;

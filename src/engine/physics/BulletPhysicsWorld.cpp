@@ -144,6 +144,7 @@ void BulletPhysicsWorld::FindContacts(std::vector<Contact>& out) {
     for (BulletBody* t : triggers) {
         BulletWorld::Filter filter;
         filter.skipObject = &t->collider().gameObject();
+        filter.skipMeshes = true;  // ground: a trigger resting on it is no news
         scratch_.clear();
         bullet_->Touching(*t, filter, scratch_);
         for (BulletBody* o : scratch_) {

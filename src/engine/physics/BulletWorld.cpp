@@ -1,5 +1,7 @@
 #include "engine/physics/BulletWorld.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
 #include <cmath>
 
 #include "engine/physics/BulletBody.h"
@@ -25,30 +27,31 @@ bool Accepts(const BulletWorld::Filter& f, const btBroadphaseProxy* proxy) {
     const GameObject& go = c.gameObject();
     if (&go == f.skipObject) return false;
     if (!f.includeTriggers && c.isTrigger) return false;
+    if (f.skipMeshes && c.kind() == Collider::Kind::Mesh) return false;
     return go.layer >= 0 && go.layer < 32 && (f.layerMask >> go.layer & 1u) != 0;
 }
 
 // Bullet's contact test reports closest points, some of them apart by up to its contact
-// threshold: only touching or penetrating ones count as an overlap.
-struct ContactCollector : btCollisionWorld::ContactResultCallback {
-    const BulletWorld::Filter* filter;
-    const btCollisionObject* probe;
-    std::vector<BulletBody*>* out;
-    std::uint64_t stamp;
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return Accepts(*filter, proxy); }
-
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
-                             const btCollisionObjectWrapper* b, int, int) override {
-        if (cp.getDistance() > 0) return 0;
-        const btCollisionObject* other =
-            a->getCollisionObject() == probe ? b->getCollisionObject() : a->getCollisionObject();
-        BulletBody* body = BodyOf(other);
-        if (body && body->queryStamp != stamp) {
-            body->queryStamp = stamp;
-            out->push_back(body);
-        }
+// threshold: only touching or penetrating ones count.
+struct AnyContact : btCollisionWorld::ContactResultCallback {
+    bool touching = false;
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        if (cp.getDistance() <= 0) touching = true;
         return 0;
+    }
+};
+
+// Broadphase candidates whose bounds meet the box, through the filter.
+struct Candidates : btBroadphaseAabbCallback {
+    const BulletWorld::Filter* filter;
+    const btCollisionObject* self;
+    std::vector<BulletBody*>* out;
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o != self && Accepts(*filter, proxy)) out->push_back(BodyOf(o));
+        return true;
     }
 };
 
@@ -131,25 +134,59 @@ void BulletWorld::Moved(BulletBody& body) {
     if (body.world_ == this) world_->updateSingleAabb(&body.object());
 }
 
-void BulletWorld::Contacts(btCollisionObject& probe, const Filter& filter,
-                           std::vector<BulletBody*>& out) {
-    ContactCollector cb;
+// Whether two shapes touch. Convex pairs take GJK on the shapes' cores (a ball's centre, a
+// capsule's segment, a box less its margin) and compare the gap with the margins: a yes/no
+// answer without the penetration depth that Bullet's contact test works out at some cost.
+bool BulletWorld::Touch(btCollisionObject& a, btCollisionObject& b) {
+    const btCollisionShape* sa = a.getCollisionShape();
+    const btCollisionShape* sb = b.getCollisionShape();
+    const btTransform& ta = a.getWorldTransform();
+    const btTransform& tb = b.getWorldTransform();
+    if (sa->getShapeType() == SPHERE_SHAPE_PROXYTYPE &&
+        sb->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        const btScalar reach = static_cast<const btSphereShape*>(sa)->getRadius() +
+                               static_cast<const btSphereShape*>(sb)->getRadius();
+        return (ta.getOrigin() - tb.getOrigin()).length2() <= reach * reach;
+    }
+    if (sa->isConvex() && sb->isConvex()) {
+        const auto* ca = static_cast<const btConvexShape*>(sa);
+        const auto* cb = static_cast<const btConvexShape*>(sb);
+        btGjkEpaSolver2::sResults r;
+        const btVector3 guess = tb.getOrigin() - ta.getOrigin();
+        if (btGjkEpaSolver2::Distance(ca, ta, cb, tb,
+                                      guess.fuzzyZero() ? btVector3(0, 1, 0) : guess, r))
+            return r.distance <= ca->getMargin() + cb->getMargin();
+        if (r.status == btGjkEpaSolver2::sResults::Penetrating) return true;
+        // GJK gave up (touching, degenerate): ask the full contact test.
+    }
+    AnyContact cb;
+    world_->contactPairTest(&a, &b, cb);
+    return cb.touching;
+}
+
+void BulletWorld::Near(btCollisionObject& probe, const Filter& filter,
+                       std::vector<BulletBody*>& out) {
+    btVector3 lo, hi;
+    probe.getCollisionShape()->getAabb(probe.getWorldTransform(), lo, hi);
+    candidates_.clear();
+    Candidates cb;
     cb.filter = &filter;
-    cb.probe = &probe;
-    cb.out = &out;
-    cb.stamp = ++queryStamp_;
-    world_->contactTest(&probe, cb);
+    cb.self = &probe;
+    cb.out = &candidates_;
+    broadphase_->aabbTest(lo, hi, cb);
+    for (BulletBody* b : candidates_)
+        if (Touch(probe, b->object())) out.push_back(b);
 }
 
 void BulletWorld::Overlap(Vector3 centre, float radius, const Filter& filter,
                           std::vector<BulletBody*>& out) {
     probeShape_.setUnscaledRadius(radius);
     probe_.setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(centre)));
-    Contacts(probe_, filter, out);
+    Near(probe_, filter, out);
 }
 
 void BulletWorld::Touching(BulletBody& body, const Filter& filter, std::vector<BulletBody*>& out) {
-    Contacts(body.object(), filter, out);
+    Near(body.object(), filter, out);
 }
 
 std::optional<BulletWorld::Hit> BulletWorld::Cast(Vector3 from, Vector3 to, float radius,

@@ -33,9 +33,10 @@ public:
         std::uint32_t layerMask = 0xFFFFFFFFu;
         bool includeTriggers = true;
         const GameObject* skipObject = nullptr;  // its colliders are left out
+        bool skipMeshes = false;
     };
 
-    // Bodies whose shapes touch the ball (or the body), each once, in no particular order.
+    // Bodies whose shapes touch the ball (or the body), each once, in broadphase order.
     void Overlap(Vector3 centre, float radius, const Filter& filter, std::vector<BulletBody*>& out);
     void Touching(BulletBody& body, const Filter& filter, std::vector<BulletBody*>& out);
 
@@ -49,7 +50,8 @@ public:
     std::optional<Hit> Cast(Vector3 from, Vector3 to, float radius, const Filter& filter);
 
 private:
-    void Contacts(btCollisionObject& probe, const Filter& filter, std::vector<BulletBody*>& out);
+    void Near(btCollisionObject& probe, const Filter& filter, std::vector<BulletBody*>& out);
+    bool Touch(btCollisionObject& a, btCollisionObject& b);
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -60,5 +62,5 @@ private:
     btSphereShape probeShape_{1};
     btCollisionObject probe_;
     btSphereShape castShape_{1};
-    std::uint64_t queryStamp_ = 0;
+    std::vector<BulletBody*> candidates_;
 };

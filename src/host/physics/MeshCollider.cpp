@@ -12,6 +12,7 @@ void MeshCollider::SetMesh(std::vector<Vector3> newVertices,
 }
 
 std::string MeshCollider::ShapeProblem() const {
+    if (isTrigger) return "a triangle mesh cannot be a trigger volume (use a box, ball or capsule)";
     if (vertices.empty() || indices.empty())
         return "it has no triangles (" + std::to_string(vertices.size()) + " vertices, " +
                std::to_string(indices.size()) + " indices)";

@@ -9,7 +9,8 @@
 // local space, offset by `center`, three indices per triangle. The world copies the triangles
 // when the collider joins and again after each SetMesh; editing the fields in place while it
 // is live changes nothing. Moving the object is fine (only the copy's placement changes). Not
-// a solid: a query touches it only where it touches a triangle.
+// a solid: a query touches it only where it touches a triangle. Being ground, it is seen by
+// queries but takes no part in trigger contacts, and it cannot be a trigger itself.
 class MeshCollider : public Collider {
 public:
     std::vector<Vector3> vertices;
