@@ -355,6 +355,18 @@ TEST_F(PhysicsTest, CollidersOnOneObjectNeverTouchEachOther) {
     EXPECT_EQ(physics.contactCount(), 1u);
 }
 
+TEST_F(PhysicsTest, GroundMeshesMakeNoTriggerContacts) {
+    scene.Load([&](Scene& s) {
+        Zone(s, "zone", {0, 0, 0}, {2, 2, 2});
+        Ground(s, "ground", {0, 0, 0}, 10);  // cuts through the zone
+        Ball(s, "walker", {0, 0.5f, 0}).AddComponent<TriggerLog>(events);
+    });
+    scene.Step(kDt);
+    EXPECT_EQ(events, (std::vector<std::string>{"zone enter walker@1", "walker enter zone@1"}));
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 0.1f)),
+              (std::vector<std::string>{"zone", "ground", "walker"}));
+}
+
 // ---- casts ------------------------------------------------------------------------------
 
 TEST_F(PhysicsTest, DownwardSphereCastFindsGroundThroughTheMaskAndTriggerChoice) {
@@ -582,6 +594,13 @@ TEST_F(PhysicsTest, BadCollidersAreReportedOnceByNameAndSitOut) {
              o.AddComponent<BoxCollider>().isTrigger = true;
          },
          "scale (1, 0, 1)"},
+        {"trigger mesh",
+         [](GameObject& o) {
+             auto& m = o.AddComponent<MeshCollider>();
+             MakeQuad(m, 1);
+             m.isTrigger = true;
+         },
+         "a triangle mesh cannot be a trigger"},
         {"layer 40",
          [](GameObject& o) {
              o.layer = 40;
