@@ -60,7 +60,12 @@ PoolObject* ObjectPooler::SpawnFromPool(const std::string& _name, Vector3 positi
     if (queue.empty()) {
         auto pool = std::find_if(pools.begin(), pools.end(),
                                  [&](const Pool& p) { return p._name == _name; });
-        PoolObject* object = pool != pools.end() ? MakeCopy(*pool) : nullptr;
+        if (pool == pools.end()) {
+            Log::Error("ObjectPooler: the pool '" + _name +
+                       "' is empty and no longer configured, so it cannot grow");
+            return nullptr;
+        }
+        PoolObject* object = MakeCopy(*pool);
         if (!object) return nullptr;
         object->OnInstanceCreated();
         queue.push_back(object);

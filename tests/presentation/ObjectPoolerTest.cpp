@@ -182,6 +182,14 @@ TEST(ObjectPoolerTest, TemplateWithoutPoolObjectIsReported) {
     EXPECT_EQ(ps.scene.Find("Rock"), nullptr);  // the useless copies are gone
 }
 
+TEST(ObjectPoolerTest, EmptyPoolThatIsNoLongerConfiguredCannotGrow) {
+    PoolScene ps({PoolScene::ProbePool("Arrow", 1)});
+    ps.pooler->pools.clear();
+    EXPECT_NE(ps.Spawn("Arrow"), nullptr);  // the stock made at set-up
+    EXPECT_EQ(ps.Spawn("Arrow"), nullptr);
+    EXPECT_TRUE(ps.log.Contains(Level::Error, "'Arrow' is empty and no longer configured"));
+}
+
 TEST(ObjectPoolerTest, PreSpawnStoresHiddenCopiesAndPreDestroyRemovesThem) {
     PoolScene ps({PoolScene::ProbePool("Arrow", 2)}, false);
     ps.pooler->PreSpawn();

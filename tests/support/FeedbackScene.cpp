@@ -1,0 +1,145 @@
+#include "support/FeedbackScene.h"
+
+#include "entities/HealthBar.h"
+#include "flow/GameManager.h"
+#include "flow/UIManager.h"
+#include "host/render/Camera.h"
+#include "host/render/ParticleEffect.h"
+#include "host/ui/Image.h"
+#include "host/ui/RectTransform.h"
+#include "host/ui/Slider.h"
+#include "host/ui/TextMeshLabel.h"
+#include "presentation/AnimatedFeedBack.h"
+#include "presentation/BillBoard.h"
+#include "presentation/BloodParticle.h"
+#include "presentation/ObjectPooler.h"
+#include "presentation/PalletManger.h"
+#include "presentation/ParticlePooler.h"
+
+namespace {
+constexpr TeamType kTeams[] = {TeamType::Blue, TeamType::Red, TeamType::Yellow, TeamType::Pink};
+}  // namespace
+
+const char* TeamName(TeamType team) {
+    switch (team) {
+        case TeamType::Blue:
+            return "Blue";
+        case TeamType::Red:
+            return "Red";
+        case TeamType::Yellow:
+            return "Yellow";
+        case TeamType::Pink:
+            return "Pink";
+    }
+    return "?";
+}
+
+Material TeamMaterial(const std::string& kind, TeamType team) {
+    const float t = static_cast<float>(team);
+    return Material{kind + TeamName(team), Color{0.1f * t, 0.2f, 0.3f, 1}};
+}
+
+Template FeedbackTemplate(const std::string& name, bool withLabel) {
+    return Template{
+        name, [name, withLabel](Scene& s) -> GameObject& {
+            GameObject& o = s.CreateObject(name);
+            auto& f = o.AddComponent<AnimatedFeedBack>();
+            if (withLabel)
+                f.numberText =
+                    &s.CreateObject("Label", &o.transform()).AddComponent<TextMeshLabel>();
+            return o;
+        }};
+}
+
+Template BloodTemplate(const std::string& poolName) {
+    return Template{poolName, [poolName](Scene& s) -> GameObject& {
+                        GameObject& o = s.CreateObject(poolName);
+                        auto& blood = o.AddComponent<BloodParticle>();
+                        blood._name = poolName;
+                        blood._particle = &o.AddComponent<ParticleEffect>();
+                        blood._particle->duration = 5.5f;
+                        return o;
+                    }};
+}
+
+Template HealthBarTemplate() {
+    return Template{"HealthBar", [](Scene& s) -> GameObject& {
+                        GameObject& root = s.CreateObject("HealthBar");
+                        root.AddComponent<BillBoard>();
+                        GameObject& bar = s.CreateObject("Slider", &root.transform());
+                        bar.AddComponent<RectTransform>();
+                        auto& slider = bar.AddComponent<Slider>();
+                        bar.AddComponent<HealthBar>();
+                        GameObject& fill = s.CreateObject("Fill", &bar.transform());
+                        slider.fillRect = &fill.AddComponent<RectTransform>();
+                        fill.AddComponent<Image>();
+                        return root;
+                    }};
+}
+
+FeedbackScene::FeedbackScene()
+    : previousSink_(Log::SetSink(&log)), previousHaptics_(Haptics::Install(&haptics)) {
+    scene.SetSystem(Scene::Phase::Tweens, &tweens);
+    scene.MakeCurrent();
+    scene.Load([this](Scene& s) {
+        Transform& idle = s.CreateObject("Pool").transform();
+        objectPooler = &s.CreateObject("ObjectPooler").AddComponent<ObjectPooler>();
+        objectPooler->_poolObjectsParent = &idle;
+        for (TeamType team : kTeams) {
+            ObjectPooler::Pool pool;
+            pool._name = std::string("Blood") + TeamName(team);
+            pool.template_ = BloodTemplate(pool._name);
+            pool.size = 1;
+            objectPooler->pools.push_back(pool);
+        }
+        particlePooler = &s.CreateObject("ParticlePooler").AddComponent<ParticlePooler>();
+        particlePooler->_poolObjectsParent = &idle;
+        for (auto [type, label] :
+             {std::pair{"AnimatedMeat", false}, std::pair{"AnimatedGold", false},
+              std::pair{"AnimatedText", true}}) {
+            ParticlePooler::Pool pool;
+            pool._type = type;
+            pool.template_ = FeedbackTemplate(type, label);
+            pool.size = 1;
+            particlePooler->pools.push_back(pool);
+        }
+        pallet = &s.CreateObject("Pallet").AddComponent<PalletManger>();
+        for (TeamType team : kTeams) {
+            pallet->playerMats.push_back(TeamMaterial("Player", team));
+            pallet->flagMaterials.push_back(TeamMaterial("Flag", team));
+            pallet->columnMaterials.push_back(TeamMaterial("Column", team));
+            pallet->uiColors.push_back(TeamMaterial("UI", team).color);
+        }
+        pallet->_healthBar = HealthBarTemplate();
+        GameObject& cam = s.CreateObject("Main Camera");
+        cam.transform().localPosition = {0, 10, -10};
+        cam.transform().LookAt({0, 0, 0});
+        camera = &cam.AddComponent<Camera>();
+        GameObject& ctrl = s.CreateObject("GameManager");
+        ui = &ctrl.AddComponent<UIManager>();
+        ui->_pallet = pallet;
+        game = &ctrl.AddComponent<GameManager>();
+        game->_ui = ui;
+    });
+    objectPooler->CustumAwake();
+    Step();
+    log.entries.clear();
+}
+
+FeedbackScene::~FeedbackScene() {
+    Log::SetSink(previousSink_);
+    Haptics::Install(previousHaptics_);
+}
+
+void FeedbackScene::Step(int frames) {
+    for (int i = 0; i < frames; ++i) scene.Step(kDt);
+}
+
+int FeedbackScene::StepUntil(const std::function<bool()>& done, int maxFrames) {
+    int frames = 0;
+    while (frames < maxFrames && !done()) {
+        scene.Step(kDt);
+        ++frames;
+    }
+    return frames;
+}
