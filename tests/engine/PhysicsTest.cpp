@@ -765,7 +765,7 @@ TEST_F(PhysicsTest, WhenOneSideLeavesOnlyTheOtherHearsTheExit) {
     }
 }
 
-TEST_F(PhysicsTest, InactiveObjectsHearNothing) {
+TEST_F(PhysicsTest, InactiveObjectsHearNothingWhileDisabledBehavioursDo) {
     GameObject* zone = nullptr;
     GameObject* walker = nullptr;
     scene.Load([&](Scene& s) {
@@ -773,6 +773,8 @@ TEST_F(PhysicsTest, InactiveObjectsHearNothing) {
         zone->SetActive(false);
         walker = &Ball(s, "walker", {0, 0, 0});
         walker->AddComponent<TriggerLog>(events);
+        // A switched-off behaviour still hears, so that a contact can switch it on.
+        walker->AddComponent<TriggerLog>(events, ".off").SetEnabled(false);
     });
     for (int i = 0; i < 3; ++i) scene.Step(kDt);
     EXPECT_TRUE(events.empty());
@@ -782,7 +784,8 @@ TEST_F(PhysicsTest, InactiveObjectsHearNothing) {
     EXPECT_TRUE(events.empty());
     walker->SetActive(true);
     scene.Step(kDt);
-    EXPECT_EQ(events, (std::vector<std::string>{"zone enter walker@7", "walker enter zone@7"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"zone enter walker@7", "walker enter zone@7",
+                                                "walker.off enter zone@7"}));
 }
 
 TEST_F(PhysicsTest, AHandlerThatSwitchesASideOffEndsTheContactCleanly) {

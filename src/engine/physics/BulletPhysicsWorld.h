@@ -26,7 +26,8 @@ class Collider;
 // Callbacks may switch objects on and off or make new ones: a collider that joins takes part
 // from the next Step, one that leaves hears nothing more.
 //
-// Cost: a Step walks every live collider; a trigger costs one broadphase test per Step.
+// Cost: a Step walks every live collider; a trigger costs one broadphase test per Step plus a
+// yes/no GJK test per nearby collider (ground meshes are left out of trigger contacts).
 // Sphere casts against large triangle ground cost some microseconds: for occasional
 // queries, not per character per frame.
 class BulletPhysicsWorld : public PhysicsWorld {

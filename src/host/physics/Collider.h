@@ -18,9 +18,12 @@ class PhysicsWorld;
 // reported through Log, naming the object, and sits out until it is fixed.
 //
 // Trigger contacts: a pair of colliders on different objects, at least one of them a
-// trigger, whose shapes touch. Every Behaviour on both objects gets OnTriggerEnter(other)
-// once when the contact begins and OnTriggerExit(other) once when it ends, including when
-// the other side is switched off or destroyed. An object that is not active receives nothing.
+// trigger and neither a MeshCollider (ground), whose shapes touch (touching counts). Every
+// Behaviour on both objects, enabled or not, gets OnTriggerEnter(other) once when the contact
+// begins and OnTriggerExit(other) once when it ends. When one side stops taking part
+// (switched off, disabled, destroyed), the contact ends at once and only the other side hears
+// the exit; an object that is not active receives nothing. No rigid body is needed: a moving
+// character's collider is seen by the trigger volumes it walks into.
 class Collider : public Component {
 public:
     enum class Kind { Sphere, Box, Capsule, Mesh };
