@@ -5,6 +5,8 @@
 #include "flow/GameManager.h"
 #include "flow/Generator.h"
 #include "flow/Level.h"
+#include "host/scene/GameObject.h"
+#include "host/scene/Scene.h"
 #include "host/services/Log.h"
 #include "host/services/Store.h"
 

@@ -8,6 +8,7 @@
 #include "flow/Generator.h"
 #include "flow/Level.h"
 #include "flow/UIManager.h"
+#include "host/scene/GameObject.h"
 #include "host/scene/Scene.h"
 #include "host/scene/Time.h"
 #include "host/services/Log.h"

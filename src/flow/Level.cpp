@@ -2,6 +2,8 @@
 
 #include "flow/GameManager.h"
 #include "flow/Generator.h"
+#include "host/scene/GameObject.h"
+#include "host/scene/Scene.h"
 #include "host/services/Log.h"
 #include "world/IslandGenerator.h"
 

@@ -1,5 +1,6 @@
 #include "presentation/Inputer.h"
 
+#include "host/scene/GameObject.h"
 #include "host/services/Log.h"
 #include "host/ui/CanvasScaler.h"
 

@@ -8,6 +8,7 @@
 #include "flow/GameManager.h"
 #include "host/render/Camera.h"
 #include "host/scene/GameObject.h"
+#include "host/scene/Scene.h"
 #include "host/services/Log.h"
 #include "host/services/Random.h"
 #include "host/services/Store.h"
@@ -17,6 +18,15 @@ namespace {
 const std::string kIndexCountKey = "indexCount";
 const std::string kIndexKey = "indexesIndex";  // + position in decimal
 constexpr int kMaxIslands = 4;                 // one per team
+
+// Camera::main() knows only cameras that have woken; the start-up may run before the
+// camera's object wakes, so look through the scene as well.
+Camera* MainCamera() {
+    if (Camera* cam = Camera::main()) return cam;
+    for (Camera* cam : Component::FindObjectsOfType<Camera>())
+        if (cam->isMainCamera && cam->enabled()) return cam;
+    return nullptr;
+}
 }  // namespace
 
 bool IslandGenerator::CheckIndex(int index) const {
@@ -54,7 +64,7 @@ void IslandGenerator::GetStaff(bool load) {
     for (std::size_t i = 0; i < islands_.size(); ++i)
         islands_[i]->GetStaff(_buildingStats, _deerStats, load ? static_cast<int>(i) : -1);
 
-    Camera* cam = Camera::main();
+    Camera* cam = MainCamera();
     _mainCam = cam ? &cam->transform() : nullptr;
     if (!_mainCam)
         Log::Error("IslandGenerator '" + name() + "': no main camera; islands are not switched by distance");
