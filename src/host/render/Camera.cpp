@@ -23,7 +23,7 @@ float Camera::aspect() const {
 float Camera::TanHalfFov() const {
     float fov = fieldOfView;
     if (!(fov > 0 && fov < 180)) {
-        if (fov != reportedFov_)
+        if (fov != reportedFov_ && !(std::isnan(fov) && std::isnan(reportedFov_)))
             Log::Error("Camera '" + name() + "': field of view " + std::to_string(fov) +
                        " degrees must lie in (0, 180); clamped");
         reportedFov_ = fov;

@@ -1,6 +1,7 @@
 #include "host/ui/Canvas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "host/scene/GameObject.h"
@@ -43,7 +44,8 @@ void Canvas::ApplyScreen() {
     if (auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled())
         scaleFactor = scaler->scaleFactor();
     if (!(scaleFactor > 0)) {
-        if (scaleFactor != reportedScale_)
+        if (scaleFactor != reportedScale_ &&
+            !(std::isnan(scaleFactor) && std::isnan(reportedScale_)))
             Log::Error("Canvas '" + name() + "': scale factor " + std::to_string(scaleFactor) +
                        " must be positive; laid out at 1");
         reportedScale_ = scaleFactor;

@@ -19,7 +19,7 @@ float CanvasScaler::scaleFactor() const {
     }
     float match = matchWidthOrHeight;
     if (!(match >= 0 && match <= 1)) {
-        if (match != reportedMatch_)
+        if (match != reportedMatch_ && !(std::isnan(match) && std::isnan(reportedMatch_)))
             Log::Error("CanvasScaler '" + name() + "': match " + std::to_string(match) +
                        " must lie in [0, 1]; clamped");
         reportedMatch_ = match;
