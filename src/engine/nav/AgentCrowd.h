@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "engine/nav/DetourPtr.h"
+#include "host/math/Math.h"
+#include "host/nav/NavAgentKind.h"
+#include "host/nav/NavAgentSettings.h"
+
+// One agent kind's navigation: its mesh, a query object over it and the crowd of agents that
+// move on it. Made whole by Create or not at all.
+class AgentCrowd {
+public:
+    struct Point {
+        dtPolyRef ref = 0;
+        Vector3 position{0, 0, 0};
+    };
+
+    // nullptr, with the reason logged, when Detour cannot set up the query or the crowd.
+    static std::unique_ptr<AgentCrowd> Create(NavMeshPtr mesh, const NavAgentSettings& settings,
+                                              NavAgentKind kind);
+
+    dtNavMesh& mesh() const { return *mesh_; }
+    dtNavMeshQuery& query() const { return *query_; }
+    dtCrowd& crowd() const { return *crowd_; }
+    const dtQueryFilter& filter() const { return filter_; }
+    const NavAgentSettings& settings() const { return settings_; }
+    NavAgentKind kind() const { return kind_; }
+    int polygonCount() const { return polygons_; }
+
+    // The mesh point nearest `p` within the box of `halfExtents` around it, or nothing.
+    std::optional<Point> Nearest(Vector3 p, Vector3 halfExtents) const;
+
+private:
+    AgentCrowd() = default;
+
+    NavMeshPtr mesh_;
+    NavQueryPtr query_;
+    CrowdPtr crowd_;
+    dtQueryFilter filter_;
+    NavAgentSettings settings_;
+    NavAgentKind kind_ = NavAgentKind::Walker;
+    int polygons_ = 0;
+};

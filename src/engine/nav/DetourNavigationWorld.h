@@ -1,0 +1,98 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/nav/NavigationWorld.h"
+
+class AgentCrowd;
+
+// The navigation world on Recast (building the meshes), Detour (queries) and DetourCrowd
+// (agents): one mesh and one crowd per agent kind.
+//
+// Detour's crowd owns its agents' positions and cannot teleport them, so placing an agent
+// somewhere new takes it out of the crowd and adds it again; relative moves slide it along
+// the mesh from where it stands. Stopping distance, remaining distance and "path pending" are
+// worked out here from the crowd's path corridor and request states.
+//
+// Known limits: an agent that has arrived stays arrived even if other agents push it a little
+// away; a destination on a part of the mesh the agent cannot reach gives a path to the
+// nearest reachable point, and the agent arrives there.
+class DetourNavigationWorld : public NavigationWorld {
+public:
+    DetourNavigationWorld();
+    ~DetourNavigationWorld() override;
+    DetourNavigationWorld(const DetourNavigationWorld&) = delete;
+    DetourNavigationWorld& operator=(const DetourNavigationWorld&) = delete;
+
+    // Applies what agents were asked since the last step, advances the crowds by dt seconds
+    // (at most kMaxStep) and writes the agents' transforms.
+    void Step(float dt) override;
+    // Scene reload: meshes, crowds and agents are dropped.
+    void Clear() override;
+
+    bool Build(const NavBuildInput& input) override;
+    bool hasMesh(NavAgentKind kind) const override;
+    int polygonCount(NavAgentKind kind) const override;
+    std::size_t agentCount() const override;
+
+    // The longest step given to the crowds (seconds): after a longer frame agents lag rather
+    // than jump through corners.
+    static constexpr float kMaxStep = 0.1f;
+    // How far from its object's position an agent is looked for on the mesh when placed
+    // (units, horizontally; twice the mesh's agent radius if that is more), and vertically.
+    static constexpr float kPlaceReach = 2.0f;
+    static constexpr float kPlaceReachUp = 3.0f;
+    // How far from a requested destination the nearest navigable point may be (units).
+    static constexpr float kDestinationReach = 5.0f;
+
+    // An agent's speed, acceleration, radius and stop flag as given to its crowd.
+    struct Values {
+        float speed = 0, acceleration = 0, radius = 0;
+        bool stopped = false;
+    };
+
+protected:
+    std::optional<Vector3> QuerySamplePosition(Vector3 point, float maxDistance,
+                                               NavAgentKind kind) override;
+    void Register(NavMeshAgent& agent) override;
+    void Unregister(NavMeshAgent& agent) override;
+    bool SetDestination(NavMeshAgent& agent, Vector3 target) override;
+    void ResetPath(NavMeshAgent& agent) override;
+    bool Warp(NavMeshAgent& agent, Vector3 position) override;
+    bool IsOnNavMesh(const NavMeshAgent& agent) const override;
+    bool PathPending(const NavMeshAgent& agent) const override;
+    bool HasPath(const NavMeshAgent& agent) const override;
+    float RemainingDistance(const NavMeshAgent& agent) const override;
+    std::optional<Vector3> Destination(const NavMeshAgent& agent) const override;
+
+private:
+    struct Slot;
+
+    Slot* SlotFor(const NavMeshAgent& agent) const;
+    AgentCrowd* CrowdOf(const Slot& s) const;
+    bool Place(Slot& s, Vector3 position);
+    void TakeOut(Slot& s);
+    void ReportPlacement(Slot& s, const std::string& why);
+    Values ReadValues(Slot& s) const;
+    void SyncParameters(Slot& s);
+    void ApplyMove(Slot& s, Vector3 offset);
+    void ApplyDestination(Slot& s);
+    void CheckArrival(Slot& s);
+    void Write(Slot& s, float dt);
+    float PathRemaining(const Slot& s) const;
+    void DetachAll();
+
+    std::array<std::unique_ptr<AgentCrowd>, kNavAgentKindCount> crowds_;
+    std::array<int, kNavAgentKindCount> placed_{};  // agents in each crowd
+    std::array<bool, kNavAgentKindCount> reportedNoMesh_{};
+    std::vector<std::unique_ptr<Slot>> slots_;  // indexed by the agent's slot number
+    std::vector<std::uint32_t> freeSlots_;
+    std::vector<std::uint32_t> order_;  // live agents' slots, in the order they joined
+    std::uint64_t steps_ = 0;
+};

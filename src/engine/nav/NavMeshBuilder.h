@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/nav/DetourPtr.h"
+#include "host/nav/NavAgentKind.h"
+#include "host/nav/NavMeshSource.h"
+
+// Builds one agent kind's navigation mesh with Recast: the surfaces are voxelised, the
+// obstacles carved out (with the agent radius around them), and the result cut into square
+// tiles of about 32 units, only where there is geometry, so a sparse archipelago costs what its
+// islands cover rather than what its bounding box does.
+class NavMeshBuilder {
+public:
+    // The mesh, or nullptr with the reason logged when the settings are unusable or nothing
+    // navigable is left. A malformed surface or obstacle is logged (naming it) and left out;
+    // the rest is still built.
+    static NavMeshPtr Build(const NavMeshSource& source, NavAgentKind kind);
+};

@@ -1,0 +1,707 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/nav/DetourNavigationWorld.h"
+#include "host/nav/NavMesh.h"
+#include "host/nav/NavMeshAgent.h"
+#include "host/scene/GameObject.h"
+#include "host/scene/Scene.h"
+#include "host/services/Log.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+constexpr float kBuildingHalf = 5.0f;  // the town's building: 10 x 10, in the middle
+// Recast follows shapes to about a cell (0.25 for walkers, 0.5 for ships).
+constexpr float kWalkerCell = 0.25f;
+constexpr float kShipCell = 0.5f;
+
+NavSurface Plane(const std::string& name, Vector3 centre, float sizeX, float sizeZ) {
+    const float x = sizeX * 0.5f, z = sizeZ * 0.5f;
+    NavSurface s;
+    s.name = name;
+    s.vertices = {centre + Vector3{-x, 0, -z}, centre + Vector3{-x, 0, z},
+                  centre + Vector3{x, 0, z}, centre + Vector3{x, 0, -z}};
+    s.indices = {0, 1, 2, 0, 2, 3};
+    return s;
+}
+
+NavObstacle Box(const std::string& name, Vector3 centre, Vector3 halfExtents, float yaw = 0) {
+    NavObstacle o;
+    o.name = name;
+    o.center = centre;
+    o.halfExtents = halfExtents;
+    o.yaw = yaw;
+    return o;
+}
+
+NavObstacle Cylinder(const std::string& name, Vector3 centre, float radius, float height) {
+    NavObstacle o;
+    o.name = name;
+    o.shape = NavObstacle::Shape::Cylinder;
+    o.center = centre;
+    o.radius = radius;
+    o.height = height;
+    return o;
+}
+
+// A 40 x 40 ground with a 10 x 10 x 4 building in the middle.
+NavBuildInput Town() {
+    NavBuildInput in;
+    in.walkers.surfaces.push_back(Plane("ground", {0, 0, 0}, 40, 40));
+    in.walkers.obstacles.push_back(Box("hall", {0, 2, 0}, {kBuildingHalf, 2, kBuildingHalf}));
+    return in;
+}
+
+// A 100 x 100 sea with a round island of radius 12 in the middle.
+NavBuildInput Sea() {
+    NavBuildInput in;
+    in.ships.surfaces.push_back(Plane("sea", {0, 0, 0}, 100, 100));
+    in.ships.obstacles.push_back(Cylinder("island", {0, 0, 0}, 12, 10));
+    return in;
+}
+
+// How far a point is from the building's footprint (0 inside it).
+float OutsideBuilding(Vector3 p) {
+    const float dx = std::max(std::abs(p.x) - kBuildingHalf, 0.0f);
+    const float dz = std::max(std::abs(p.z) - kBuildingHalf, 0.0f);
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+float Flat(Vector3 a, Vector3 b) { return glm::distance(Vector2{a.x, a.z}, Vector2{b.x, b.z}); }
+
+class NavigationTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        previous_ = Log::SetSink(&log);
+        scene.MakeCurrent();
+        scene.SetSystem(Scene::Phase::Navigation, &nav);
+    }
+    void TearDown() override { Log::SetSink(previous_); }
+
+    // An object at `at` with an agent of `kind`, made inactive and then shown (as a template
+    // copy is), so that the agent is placed there on its own mesh.
+    NavMeshAgent& Agent(const std::string& name, Vector3 at,
+                        NavAgentKind kind = NavAgentKind::Walker) {
+        GameObject& o = scene.CreateObject(name);
+        o.SetActive(false);
+        o.transform().SetPosition(at);
+        auto& a = o.AddComponent<NavMeshAgent>();
+        a.agentKind = kind;
+        a.speed = 5;
+        a.acceleration = 20;
+        o.SetActive(true);
+        return a;
+    }
+
+    // Steps until `done` (checked after each frame) or `frames` frames; the frames it took.
+    int Run(int frames, const std::function<bool()>& done = {},
+            const std::function<void()>& each = {}) {
+        for (int i = 1; i <= frames; ++i) {
+            scene.Step(kDt);
+            if (each) each();
+            if (done && done()) return i;
+        }
+        return frames;
+    }
+
+    int Warnings(const std::string& fragment) const {
+        int n = 0;
+        for (const auto& e : log.entries)
+            if (e.level == LogSink::Level::Warning && e.text.find(fragment) != std::string::npos)
+                ++n;
+        return n;
+    }
+
+    CapturingLogSink log;
+    DetourNavigationWorld nav;  // before the scene: it must outlive it
+    Scene scene;
+
+private:
+    LogSink* previous_ = nullptr;
+};
+
+// ---- walking to a destination -----------------------------------------------------------
+
+class StoppingDistanceTest : public NavigationTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(StoppingDistanceTest, WalksRoundTheBuildingAndStopsWithinItsStoppingDistance) {
+    ASSERT_TRUE(nav.Build(Town()));
+    NavMeshAgent& a = Agent("walker", {-15, 0, 0});
+    a.stoppingDistance = GetParam();
+    const Vector3 goal{15, 0, 0};  // straight through the building
+    ASSERT_TRUE(a.SetDestination(goal));
+
+    float closest = 1e9f, widest = 0;
+    const int frames = Run(
+        1200, [&] { return !a.pathPending() && !a.hasPath(); },
+        [&] {
+            const Vector3 p = a.transform().position();
+            closest = std::min(closest, OutsideBuilding(p));
+            widest = std::max(widest, std::abs(p.z));
+        });
+    ASSERT_LT(frames, 1200) << "never arrived";
+    EXPECT_GE(closest, a.radius - kWalkerCell) << "cut into the building";
+    EXPECT_GT(widest, kBuildingHalf) << "went through, not round";
+    EXPECT_LE(a.remainingDistance(), a.stoppingDistance + 1e-3f);
+    EXPECT_LE(Flat(a.transform().position(), goal), a.stoppingDistance + 0.01f);
+    if (a.stoppingDistance == 0) {
+        EXPECT_LT(Flat(a.transform().position(), goal), 0.01f);
+    }
+
+    // Once there it stays there.
+    const Vector3 there = a.transform().position();
+    Run(60);
+    EXPECT_LT(glm::distance(a.transform().position(), there), 1e-4f);
+    EXPECT_LT(glm::length(a.velocity()), 1e-3f);
+    EXPECT_FALSE(a.pathPending());
+}
+
+INSTANTIATE_TEST_SUITE_P(Navigation, StoppingDistanceTest, ::testing::Values(0.0f, 1.5f));
+
+TEST_F(NavigationTest, PathIsPendingFromSettingADestinationUntilTheNextStep) {
+    ASSERT_TRUE(nav.Build(Town()));
+    NavMeshAgent& a = Agent("walker", {-15, 0, 0});
+    EXPECT_FALSE(a.pathPending());
+    EXPECT_EQ(a.remainingDistance(), 0.0f);  // nowhere to go
+
+    ASSERT_TRUE(a.SetDestination({15, 0, 0}));
+    EXPECT_TRUE(a.pathPending());
+    EXPECT_FALSE(a.hasPath());
+    EXPECT_TRUE(std::isinf(a.remainingDistance()));
+    EXPECT_LT(Flat(a.destination(), {15, 0, 0}), 1e-3f);
+
+    scene.Step(kDt);
+    EXPECT_FALSE(a.pathPending());
+    EXPECT_TRUE(a.hasPath());
+    // Round the building: longer than the straight 30, shorter than going along its far side.
+    EXPECT_GT(a.remainingDistance(), 30.0f);
+    EXPECT_LT(a.remainingDistance(), 34.0f);
+}
+
+TEST_F(NavigationTest, DestinationMovedEachFrameIsFollowed) {
+    ASSERT_TRUE(nav.Build(Town()));
+    NavMeshAgent& a = Agent("follower", {-15, 0, -15});
+    a.stoppingDistance = 1;
+    Vector3 leader{-12, 0, -15};
+    ASSERT_TRUE(a.SetDestination(leader));
+    int pending = 0;
+    Run(360, {}, [&] {
+        pending += a.pathPending() ? 1 : 0;            // after the step: planned by now
+        leader.z = std::min(leader.z + 0.05f, 15.0f);  // 3 units a second up the west side
+        a.SetDestination(leader);
+    });
+    scene.Step(kDt);
+    // It keeps up, a frame or two behind its stopping distance.
+    EXPECT_LE(Flat(a.transform().position(), leader), 1.5f);
+    EXPECT_EQ(pending, 0) << "a new destination every frame kept the path pending";
+}
+
+TEST_F(NavigationTest, StoppedAgentHaltsAtOnceKeepsItsPathAndGoesOn) {
+    ASSERT_TRUE(nav.Build(Town()));
+    NavMeshAgent& a = Agent("deer", {-15, 0, -15});
+    ASSERT_TRUE(a.SetDestination({15, 0, -15}));
+    Run(30);
+    a.isStopped = true;
+    scene.Step(kDt);
+    const Vector3 held = a.transform().position();
+    Run(60);
+    EXPECT_LT(glm::distance(a.transform().position(), held), 1e-4f);
+    EXPECT_TRUE(a.hasPath());
+    EXPECT_GT(a.remainingDistance(), 10.0f);
+
+    a.isStopped = false;
+    EXPECT_LT(Run(600, [&] { return !a.hasPath() && !a.pathPending(); }), 600);
+    EXPECT_LT(Flat(a.transform().position(), {15, 0, -15}), 0.01f);
+}
+
+struct TurnCase {
+    const char* name;
+    bool updateRotation;
+    float expectedYaw;  // degrees, after walking toward +x
+};
+
+class TurnTest : public NavigationTest, public ::testing::WithParamInterface<TurnCase> {};
+
+TEST_P(TurnTest, BodyFacesTheWayItWalksOnlyWhenAskedTo) {
+    ASSERT_TRUE(nav.Build(Town()));
+    NavMeshAgent& a = Agent("walker", {-15, 0, -15});
+    a.updateRotation = GetParam().updateRotation;
+    a.angularSpeed = 360;
+    a.transform().SetRotation(Math::Euler(0, 0, 0));  // facing +z
+    ASSERT_TRUE(a.SetDestination({15, 0, -15}));
+    Run(90);
+    const Vector3 f = a.transform().forward();
+    EXPECT_NEAR(std::atan2(f.x, f.z) * Math::Rad2Deg, GetParam().expectedYaw, 2.0f);
+    EXPECT_NEAR(f.y, 0.0f, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Navigation, TurnTest,
+                         ::testing::Values(TurnCase{"turns", true, 90},
+                                           TurnCase{"keeps", false, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- relative moves ---------------------------------------------------------------------
+
+struct PushCase {
+    const char* name;
+    Vector3 start;
+    Vector3 push;  // per frame
+};
+
+class MoveTest : public NavigationTest, public ::testing::WithParamInterface<PushCase> {};
+
+TEST_P(MoveTest, PushingNeverLeavesTheMesh) {
+    ASSERT_TRUE(nav.Build(Town()));
+    const PushCase& c = GetParam();
+    NavMeshAgent& a = Agent("player", c.start);
+    const float margin = 0.5f - kWalkerCell;  // the mesh keeps the agent radius, to a cell
+    Vector3 first = a.transform().position();
+    Run(300, {}, [&] {
+        a.Move(c.push);
+        const Vector3 p = a.transform().position();
+        ASSERT_TRUE(a.isOnNavMesh());
+        ASSERT_LE(std::abs(p.x), 20 - margin) << "left the ground at " << p.x;
+        ASSERT_LE(std::abs(p.z), 20 - margin) << "left the ground at " << p.z;
+        ASSERT_GE(OutsideBuilding(p), margin) << "entered the building";
+        ASSERT_NEAR(p.y, 0.0f, 0.25f);
+    });
+    EXPECT_GT(glm::distance(a.transform().position(), first), 1.0f) << "did not move at all";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Navigation, MoveTest,
+    ::testing::Values(PushCase{"OutOverTheEastEdge", {18, 0, 2}, {0.2f, 0, 0.02f}},
+                      PushCase{"IntoTheNorthEastCorner", {15, 0, 15}, {0.1f, 0, 0.1f}},
+                      PushCase{"IntoTheBuilding", {-9, 0, 1}, {0.2f, 0, 0}},
+                      PushCase{"OneBigStep", {0, 0, -12}, {0, 0, -40}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NavigationTest, MovesAskedInOneFrameAddUp) {
+    ASSERT_TRUE(nav.Build(Town()));
+    NavMeshAgent& a = Agent("player", {-15, 0, -15});
+    scene.Step(kDt);
+    a.Move({0.25f, 0, 0});
+    a.Move({0.25f, 0, 0.5f});
+    scene.Step(kDt);
+    const Vector3 p = a.transform().position();
+    EXPECT_NEAR(p.x, -14.5f, 1e-3f);
+    EXPECT_NEAR(p.z, -14.5f, 1e-3f);
+    EXPECT_NEAR(a.velocity().x, 0.5f / kDt, 0.1f);
+}
+
+// ---- nearest navigable point ------------------------------------------------------------
+
+struct SampleCase {
+    const char* name;
+    Vector3 point;
+    float maxDistance;
+    std::optional<Vector3> expected;
+    float tolerance;
+};
+
+class SamplePositionTest : public NavigationTest,
+                           public ::testing::WithParamInterface<SampleCase> {};
+
+TEST_P(SamplePositionTest, FindsTheNearestNavigablePointWithinTheDistance) {
+    NavBuildInput in = Town();
+    in.ships = Sea().ships;
+    in.ships.surfaces[0].vertices = {{40, -1, -50}, {40, -1, 50}, {140, -1, 50}, {140, -1, -50}};
+    ASSERT_TRUE(nav.Build(in));
+    const SampleCase& c = GetParam();
+    const std::optional<Vector3> found = NavMesh::SamplePosition(c.point, c.maxDistance);
+    ASSERT_EQ(found.has_value(), c.expected.has_value())
+        << (found ? "found (" + std::to_string(found->x) + ", " + std::to_string(found->y) + ", " +
+                        std::to_string(found->z) + ")"
+                  : std::string("nothing found"));
+    if (found) {
+        EXPECT_LE(glm::distance(*found, *c.expected), c.tolerance);
+    }
+    EXPECT_TRUE(log.entries.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Navigation, SamplePositionTest,
+    ::testing::Values(
+        SampleCase{"OnTheGround", {12, 0, -12}, 1, Vector3{12, 0, -12}, 0.05f},
+        SampleCase{"AboveTheGround", {12, 4, 12}, 10, Vector3{12, 0, 12}, 0.05f},
+        SampleCase{"EightBeyondTheEdge", {28, 0, 0}, 10, Vector3{19.5f, 0, 0}, kWalkerCell + 0.01f},
+        SampleCase{"TwelveBeyondTheEdge", {32, 0, 0}, 10, std::nullopt, 0},
+        SampleCase{"BeyondASmallerReach", {28, 0, 0}, 5, std::nullopt, 0},
+        SampleCase{"InsideTheBuilding", {0, 0, 3}, 10, Vector3{0, 0, 5.5f}, kWalkerCell},
+        SampleCase{"BelowTheGround", {0, -9.5f, -12}, 10, Vector3{0, 0, -12}, 0.05f},
+        // The sea to the east is a ship mesh: walkers do not find it.
+        SampleCase{"OverTheSea", {45, -1, 0}, 10, std::nullopt, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NavigationTest, SamplePositionAsksTheMeshOfTheGivenKind) {
+    ASSERT_TRUE(nav.Build(Sea()));
+    // The island is carved out of the sea with the ship's radius (1.5) around it.
+    auto sea = NavMesh::SamplePosition({0, 0, 5}, 20, NavAgentKind::Ship);
+    ASSERT_TRUE(sea.has_value());
+    EXPECT_NEAR(glm::length(Vector2{sea->x, sea->z}), 13.5f, kShipCell);
+    EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 5}, 20, NavAgentKind::Walker));
+    EXPECT_TRUE(log.Contains(LogSink::Level::Error, "no walker navigation mesh"));
+    EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 5}, -1, NavAgentKind::Ship));
+    EXPECT_TRUE(log.Contains(LogSink::Level::Error, "maxDistance -1"));
+}
+
+// ---- switching off and placing ----------------------------------------------------------
+
+struct OffCase {
+    const char* name;
+    std::function<void(NavMeshAgent&, bool)> set;  // switch the agent off (false) or on
+};
+
+class SwitchOffTest : public NavigationTest, public ::testing::WithParamInterface<OffCase> {};
+
+TEST_P(SwitchOffTest, SwitchedOffAgentStaysPutOutOfTheCrowd) {
+    ASSERT_TRUE(nav.Build(Town()));
+    NavMeshAgent& a = Agent("hunter", {-15, 0, -15});
+    Agent("other", {15, 0, 15});
+    ASSERT_TRUE(a.SetDestination({15, 0, -15}));
+    Run(30);
+    EXPECT_EQ(nav.agentCount(), 2u);
+
+    GetParam().set(a, false);
+    const Vector3 held = a.transform().position();
+    EXPECT_EQ(nav.agentCount(), 1u);
+    EXPECT_FALSE(a.isOnNavMesh());
+    EXPECT_FALSE(a.pathPending());
+    EXPECT_FALSE(a.SetDestination({15, 0, 15}));
+    a.Move({1, 0, 0});
+    Run(60, {}, [&] { a.Move({1, 0, 0}); });
+    EXPECT_EQ(a.transform().position(), held);
+    EXPECT_EQ(Warnings("'hunter'"), 1) << "said once, not every call";
+
+    // Switched on again, it starts afresh where its object stands.
+    a.transform().SetPosition({-10, 0, 10});
+    GetParam().set(a, true);
+    EXPECT_TRUE(a.isOnNavMesh());
+    EXPECT_FALSE(a.hasPath());
+    EXPECT_EQ(a.remainingDistance(), 0.0f);
+    Run(30);
+    EXPECT_LT(Flat(a.transform().position(), {-10, 0, 10}), 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Navigation, SwitchOffTest,
+    ::testing::Values(OffCase{"Disabled", [](NavMeshAgent& a, bool on) { a.SetEnabled(on); }},
+                      OffCase{"ObjectInactive",
+                              [](NavMeshAgent& a, bool on) { a.gameObject().SetActive(on); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct PlaceCase {
+    const char* name;
+    // Moves the agent's object to (-15, 0, 15) behind the agent's back.
+    std::function<void(NavigationTest&, NavMeshAgent&)> move;
+};
+
+class PlacedTest : public NavigationTest, public ::testing::WithParamInterface<PlaceCase> {};
+
+TEST_P(PlacedTest, AgentMovedByOthersContinuesFromItsNewPlace) {
+    ASSERT_TRUE(nav.Build(Town()));
+    NavMeshAgent& a = Agent("fighter", {-15, 0, -15});
+    const Vector3 goal{15, 0, 15};
+    ASSERT_TRUE(a.SetDestination(goal));
+    Run(60);
+    GetParam().move(*this, a);
+    scene.Step(kDt);
+    EXPECT_LT(Flat(a.transform().position(), {-15, 0, 15}), 5 * kDt + 0.01f)
+        << "went back to where the crowd had it";
+    EXPECT_TRUE(a.isOnNavMesh());
+    const int frames = Run(600, [&] { return !a.hasPath() && !a.pathPending(); });
+    EXPECT_LT(frames, 600);
+    EXPECT_LT(Flat(a.transform().position(), goal), 0.01f);
+    // Straight along the north side: about 6 seconds at 5 units a second.
+    EXPECT_LT(frames, 7 * 60) << "did not continue from the new place";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Navigation, PlacedTest,
+    ::testing::Values(PlaceCase{"PositionSet",
+                                [](NavigationTest&, NavMeshAgent& a) {
+                                    a.transform().SetPosition({-15, 0, 15});
+                                }},
+                      PlaceCase{"ReparentedWithoutKeepingItsPlace",
+                                [](NavigationTest& t, NavMeshAgent& a) {
+                                    GameObject& holder = t.scene.CreateObject("holder");
+                                    holder.transform().SetPosition({-15, 0, 15});
+                                    a.transform().localPosition = Vector3{0, 0, 0};
+                                    a.transform().SetParent(&holder.transform(), false);
+                                }},
+                      PlaceCase{"Warped",
+                                [](NavigationTest&, NavMeshAgent& a) {
+                                    ASSERT_TRUE(a.Warp({-15, 0.5f, 15}));
+                                    EXPECT_LT(Flat(a.transform().position(), {-15, 0, 15}), 1e-3f);
+                                    EXPECT_NEAR(a.transform().position().y, 0, 0.05f);
+                                }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- ships ------------------------------------------------------------------------------
+
+TEST_F(NavigationTest, ShipCannotEnterTheIsland) {
+    ASSERT_TRUE(nav.Build(Sea()));
+    NavMeshAgent& ship = Agent("ship", {-30, 0, 0.5f}, NavAgentKind::Ship);
+    ASSERT_TRUE(ship.isOnNavMesh());
+    const float keep = 12 + 1.5f - kShipCell;  // island radius + ship radius, to a cell
+    float closest = 1e9f;
+    auto watch = [&] {
+        const Vector3 p = ship.transform().position();
+        closest = std::min(closest, glm::length(Vector2{p.x, p.z}));
+    };
+    // Sailed straight at it...
+    Run(300, {}, [&] {
+        ship.Move({10 * kDt, 0, 0});
+        watch();
+    });
+    EXPECT_GE(closest, keep);
+    EXPECT_GT(ship.transform().position().x, -15.0f) << "did not sail up to the shore";
+    // ...and sent to the far side, it goes round.
+    ASSERT_TRUE(ship.SetDestination({30, 0, 0}));
+    EXPECT_LT(Run(
+                  900, [&] { return !ship.hasPath() && !ship.pathPending(); }, watch),
+              900);
+    EXPECT_LT(Flat(ship.transform().position(), {30, 0, 0}), 0.01f);
+    EXPECT_GE(closest, keep);
+    EXPECT_FALSE(ship.SetDestination({0, 0, 0})) << "the island's middle is no water";
+}
+
+TEST_F(NavigationTest, WalkersAndShipsKeepToTheirOwnMeshes) {
+    NavBuildInput in = Town();
+    in.ships = Sea().ships;
+    for (auto& v : in.ships.surfaces[0].vertices) v += Vector3{100, -1, 0};  // sea to the east
+    in.ships.obstacles[0].center = {100, -1, 0};
+    ASSERT_TRUE(nav.Build(in));
+    NavMeshAgent& ship = Agent("ship", {70, -1, 0}, NavAgentKind::Ship);
+    NavMeshAgent& walker = Agent("walker", {15, 0, 15});
+    EXPECT_TRUE(ship.isOnNavMesh());
+    EXPECT_TRUE(walker.isOnNavMesh());
+    EXPECT_FALSE(walker.SetDestination({70, -1, 0}));
+    Run(120, {}, [&] {
+        ship.Move({-10 * kDt, 0, 0});  // toward the land: the sea ends first
+        walker.Move({10 * kDt, 0, 0});
+    });
+    EXPECT_GE(ship.transform().position().x, 50 + 1.5f - kShipCell);
+    EXPECT_LE(walker.transform().position().x, 20 - 0.5f + kWalkerCell);
+}
+
+// ---- bad input --------------------------------------------------------------------------
+
+struct NoGroundCase {
+    const char* name;
+    std::function<NavSurface()> surface;
+    const char* reason;  // a fragment of the build error
+};
+
+class NoGroundTest : public NavigationTest, public ::testing::WithParamInterface<NoGroundCase> {};
+
+TEST_P(NoGroundTest, GeometryWithoutNavigableGroundIsReportedAndAgentsStayPut) {
+    NavBuildInput in;
+    in.walkers.surfaces.push_back(GetParam().surface());
+    EXPECT_FALSE(nav.Build(in));
+    EXPECT_FALSE(nav.hasMesh(NavAgentKind::Walker));
+    EXPECT_TRUE(log.Contains(LogSink::Level::Error, "walker mesh")) << log.entries.size();
+    EXPECT_TRUE(log.Contains(LogSink::Level::Error, GetParam().reason));
+
+    NavMeshAgent& a = Agent("miner", {1, 0, 1});
+    Run(10, {}, [&] { a.Move({1, 0, 0}); });
+    EXPECT_FALSE(a.isOnNavMesh());
+    EXPECT_FALSE(a.SetDestination({2, 0, 2}));
+    EXPECT_EQ(a.transform().position(), Vector3(1, 0, 1));
+    EXPECT_EQ(Warnings("'miner' cannot be placed"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Navigation, NoGroundTest,
+    ::testing::Values(NoGroundCase{"OnlyAWall",
+                                   [] {
+                                       NavSurface s;
+                                       s.name = "wall";
+                                       s.vertices = {{0, 0, 0}, {0, 5, 0}, {5, 5, 0}, {5, 0, 0}};
+                                       s.indices = {0, 1, 2, 0, 2, 3};
+                                       return s;
+                                   },
+                                   "no navigable ground"},
+                      NoGroundCase{"NarrowerThanAnAgent",
+                                   [] {
+                                       return Plane("ledge", {0, 0, 0}, 0.6f, 20);
+                                   },
+                                   "nothing is left wide enough"},
+                      NoGroundCase{
+                          "IndexOutOfRange",
+                          [] {
+                              NavSurface s = Plane("broken", {0, 0, 0}, 20, 20);
+                              s.indices[4] = 7;
+                              return s;
+                          },
+                          "surface 'broken' left out: index 4 (7) is outside its 4 vertices"},
+                      NoGroundCase{"NotANumber",
+                                   [] {
+                                       NavSurface s = Plane("holey", {0, 0, 0}, 20, 20);
+                                       s.vertices[2].y = std::nanf("");
+                                       return s;
+                                   },
+                                   "surface 'holey' left out: vertex 2"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NavigationTest, BadObstacleIsLeftOutAndTheRestBuilt) {
+    NavBuildInput in = Town();
+    in.walkers.obstacles.push_back(Cylinder("well", {10, 0, 10}, -1, 2));
+    EXPECT_TRUE(nav.Build(in));
+    EXPECT_TRUE(log.Contains(LogSink::Level::Error,
+                             "obstacle 'well' left out: its radius -1 is not positive"));
+    EXPECT_TRUE(NavMesh::SamplePosition({10, 0, 10}, 0.1f).has_value());
+    EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, 1).has_value()) << "the hall is carved";
+}
+
+TEST_F(NavigationTest, ShipOutsideTheSeaStaysPutAndSaysSoOnce) {
+    ASSERT_TRUE(nav.Build(Sea()));
+    NavMeshAgent& ship = Agent("drifter", {500, 0, 0}, NavAgentKind::Ship);
+    Run(30, {}, [&] { ship.Move({1, 0, 0}); });
+    EXPECT_FALSE(ship.isOnNavMesh());
+    EXPECT_EQ(ship.transform().position(), Vector3(500, 0, 0));
+    EXPECT_EQ(Warnings("'drifter' cannot be placed"), 1);
+    EXPECT_TRUE(log.Contains(LogSink::Level::Warning, "ship navigation mesh"));
+    EXPECT_EQ(nav.agentCount(), 0u);
+
+    // Brought into the sea, it is placed there.
+    ship.transform().SetPosition({-30, 0, 0});
+    scene.Step(kDt);
+    EXPECT_TRUE(ship.isOnNavMesh());
+    EXPECT_EQ(nav.agentCount(), 1u);
+}
+
+TEST_F(NavigationTest, DestinationOffTheMeshIsRefusedAndTheOldCourseKept) {
+    ASSERT_TRUE(nav.Build(Town()));
+    NavMeshAgent& a = Agent("scout", {-15, 0, -15});
+    ASSERT_TRUE(a.SetDestination({15, 0, -15}));
+    Run(10);
+    int refused = 0;
+    Run(
+        600, [&] { return !a.hasPath() && !a.pathPending(); },
+        [&] {
+            refused += a.SetDestination({100, 0, 0}) ? 0 : 1;
+        });
+    EXPECT_GT(refused, 60);
+    EXPECT_LT(Flat(a.transform().position(), {15, 0, -15}), 0.01f);
+    EXPECT_EQ(Warnings("'scout': the destination (100, 0, 0) is not within 5 units"), 1);
+}
+
+TEST_F(NavigationTest, AgentWithoutAWorldSaysSoAndStaysPut) {
+    Scene bare;
+    bare.MakeCurrent();
+    GameObject& o = bare.CreateObject("lonely");
+    auto& a = o.AddComponent<NavMeshAgent>();
+    EXPECT_FALSE(a.SetDestination({1, 0, 1}));
+    a.Move({1, 0, 0});
+    bare.Step(kDt);
+    EXPECT_EQ(o.transform().position(), Vector3(0, 0, 0));
+    EXPECT_TRUE(
+        log.Contains(LogSink::Level::Warning, "'lonely': the scene has no navigation world"));
+    EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, 1));
+    EXPECT_TRUE(log.Contains(LogSink::Level::Error, "no navigation world"));
+    scene.MakeCurrent();
+}
+
+TEST_F(NavigationTest, BadAgentValuesAreReportedOnceAndReplaced) {
+    ASSERT_TRUE(nav.Build(Town()));
+    NavMeshAgent& a = Agent("odd", {-15, 0, -15});
+    a.speed = std::nanf("");
+    a.radius = -2;
+    ASSERT_TRUE(a.SetDestination({15, 0, -15}));
+    Run(30);
+    EXPECT_EQ(log.Count(LogSink::Level::Error), 1);
+    EXPECT_TRUE(log.Contains(LogSink::Level::Error, "'odd': speed nan"));
+    EXPECT_LT(Flat(a.transform().position(), {-15, 0, -15}), 0.01f) << "a speed of 0 stands";
+}
+
+// ---- meshes replaced, scene reloaded ----------------------------------------------------
+
+TEST_F(NavigationTest, NewMeshesReplaceTheOldOnesAndAgentsStandOnThem) {
+    ASSERT_TRUE(nav.Build(Town()));
+    NavMeshAgent& a = Agent("walker", {-15, 0, -15});
+    ASSERT_TRUE(a.SetDestination({15, 0, -15}));
+    Run(10);
+    NavBuildInput raised;
+    raised.walkers.surfaces.push_back(Plane("terrace", {0, 1, 0}, 40, 40));
+    ASSERT_TRUE(nav.Build(raised));
+    EXPECT_TRUE(a.isOnNavMesh());
+    EXPECT_FALSE(nav.hasMesh(NavAgentKind::Ship));
+    // No building any more: straight across, at the new height.
+    EXPECT_LT(Run(600, [&] { return !a.hasPath() && !a.pathPending(); }), 600);
+    EXPECT_NEAR(a.transform().position().y, 1.0f, 0.05f);
+    EXPECT_LT(Flat(a.transform().position(), {15, 0, -15}), 0.01f);
+
+    nav.Clear();
+    EXPECT_FALSE(nav.hasMesh(NavAgentKind::Walker));
+    EXPECT_EQ(nav.agentCount(), 0u);
+    EXPECT_FALSE(a.isOnNavMesh());
+}
+
+TEST_F(NavigationTest, SceneReloadLeavesNoAgentsBehind) {
+    ASSERT_TRUE(nav.Build(Town()));
+    scene.Load([](Scene& s) {
+        GameObject& o = s.CreateObject("walker");
+        o.transform().SetPosition({-15, 0, -15});
+        o.AddComponent<NavMeshAgent>();
+    });
+    EXPECT_EQ(nav.agentCount(), 1u);
+    scene.RequestReload();
+    scene.Step(kDt);
+    // The reload dropped the meshes with the agents; the rebuilt agent waits for new ones.
+    EXPECT_FALSE(nav.hasMesh(NavAgentKind::Walker));
+    EXPECT_EQ(nav.agentCount(), 0u);
+    ASSERT_TRUE(nav.Build(Town()));
+    EXPECT_EQ(nav.agentCount(), 1u);
+}
+
+// ---- many agents ------------------------------------------------------------------------
+
+// Two groups swapping sides round the building; the positions they end at.
+std::vector<Vector3> Crossing() {
+    CapturingLogSink quiet;
+    LogSink* previous = Log::SetSink(&quiet);
+    std::vector<Vector3> out;
+    {
+        DetourNavigationWorld nav;
+        Scene scene;
+        scene.MakeCurrent();
+        scene.SetSystem(Scene::Phase::Navigation, &nav);
+        nav.Build(Town());
+        std::vector<NavMeshAgent*> agents;
+        for (int i = 0; i < 12; ++i) {
+            const float side = i < 6 ? -1.0f : 1.0f;
+            GameObject& o = scene.CreateObject("a" + std::to_string(i));
+            o.transform().SetPosition({side * 15, 0, static_cast<float>(i % 6) * 2 - 5});
+            auto& a = o.AddComponent<NavMeshAgent>();
+            a.speed = 5;
+            a.stoppingDistance = 0.5f;
+            a.SetDestination({-side * 15, 0, static_cast<float>(5 - i % 6 * 2)});
+            agents.push_back(&a);
+        }
+        for (int f = 0; f < 600; ++f) scene.Step(kDt);
+        for (NavMeshAgent* a : agents) out.push_back(a->transform().position());
+    }
+    Log::SetSink(previous);
+    return out;
+}
+
+TEST_F(NavigationTest, CrowdRunsTheSameTwice) {
+    const std::vector<Vector3> first = Crossing();
+    const std::vector<Vector3> second = Crossing();
+    ASSERT_EQ(first.size(), 12u);
+    EXPECT_EQ(first, second);
+    int across = 0;
+    for (std::size_t i = 0; i < first.size(); ++i)
+        across += (i < 6 ? first[i].x > 10 : first[i].x < -10) ? 1 : 0;
+    EXPECT_EQ(across, 12) << "every agent got to the other side";
+    scene.MakeCurrent();
+}
+
+}  // namespace
