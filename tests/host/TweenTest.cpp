@@ -13,6 +13,8 @@
 #include "host/tween/Ease.h"
 #include "host/tween/TweenManager.h"
 #include "host/tween/Tweens.h"
+#include "host/ui/ButtonGroup.h"
+#include "host/ui/Image.h"
 
 namespace {
 
@@ -311,20 +313,11 @@ TEST_F(TweenTest, SequenceTimelineWithJoinIntervalCallbackAndInsert) {
 
 // ---- fades -------------------------------------------------------------------------------
 
-// Widgets shaped like the interface's image and button group.
-class ColourWidget : public Behaviour {
-public:
-    Color color{0.2f, 0.3f, 0.4f, 1};
-};
-class AlphaWidget : public Behaviour {
-public:
-    float alpha = 1;
-};
-
 TEST_F(TweenTest, FadesTakeAWidgetsAlphaToItsEndAndKeepItsColour) {
     GameObject& screen = scene.CreateObject("screen");
-    ColourWidget& image = screen.AddComponent<ColourWidget>();
-    AlphaWidget& group = screen.AddComponent<AlphaWidget>();
+    Image& image = screen.AddComponent<Image>();
+    image.color = {0.2f, 0.3f, 0.4f, 1};
+    ButtonGroup& group = screen.AddComponent<ButtonGroup>();
     Tween fadeImage = Tweens::Fade(image, 0, 0.1f).SetEase(Ease::Linear);
     Tween fadeGroup = Tweens::Fade(group, 0.6f, 0.2f).SetEase(Ease::Linear);
     Run(3);
