@@ -1,0 +1,256 @@
+#include "support/GameScene.h"
+
+#include <string>
+
+#include "economy/GlobalStorage.h"
+#include "economy/Market.h"
+#include "entities/HealthBar.h"
+#include "entities/LivingCharacter.h"
+#include "entities/LivingDeer.h"
+#include "entities/LivingPlayer.h"
+#include "flow/BrannockScript.h"
+#include "flow/CountDisplay.h"
+#include "flow/GameManager.h"
+#include "flow/Generator.h"
+#include "flow/Level.h"
+#include "flow/UIManager.h"
+#include "host/physics/BoxCollider.h"
+#include "host/render/Camera.h"
+#include "host/render/Renderer.h"
+#include "host/scene/GameObject.h"
+#include "host/scene/LayerMask.h"
+#include "host/services/Random.h"
+#include "host/services/Store.h"
+#include "host/ui/CanvasScaler.h"
+#include "host/ui/Image.h"
+#include "host/ui/RectTransform.h"
+#include "host/ui/Slider.h"
+#include "host/ui/Text.h"
+#include "presentation/BillBoard.h"
+#include "presentation/CamController.h"
+#include "presentation/Column.h"
+#include "presentation/Hapticer.h"
+#include "presentation/Inputer.h"
+#include "presentation/ObjectPooler.h"
+#include "presentation/PalletManger.h"
+#include "presentation/ParticlePooler.h"
+#include "world/Island.h"
+#include "world/IslandGenerator.h"
+
+namespace {
+
+const char* const kTeamNames[] = {"Blue", "Red", "Yellow", "Pink"};
+const Color kTeamColors[] = {{0, 0, 1, 1}, {1, 0, 0, 1}, {1, 1, 0, 1}, {1, 0, 1, 1}};
+
+template <class T>
+Template CharacterTemplate(const std::string& name, LivingType type) {
+    return Template{name, [name, type](Scene& s) -> GameObject& {
+                        GameObject& o = s.CreateObject(name);
+                        auto& c = o.AddComponent<T>();
+                        c._type = type;
+                        c.destroyName = name;
+                        c._headPoint = &s.CreateObject("Head", &o.transform()).transform();
+                        c._headPoint->localPosition = {0, 2, 0};
+                        return o;
+                    }};
+}
+
+Template DeerTemplate() {
+    return Template{"Deer", [](Scene& s) -> GameObject& {
+                        GameObject& o = s.CreateObject("Deer");
+                        o.AddComponent<LivingDeer>().destroyName = "Deer";
+                        return o;
+                    }};
+}
+
+Template HealthBarTemplate() {
+    return Template{"HealthBar", [](Scene& s) -> GameObject& {
+                        GameObject& root = s.CreateObject("HealthBar");
+                        root.AddComponent<BillBoard>();
+                        GameObject& bar = s.CreateObject("Bar", &root.transform());
+                        auto& slider = bar.AddComponent<Slider>();
+                        bar.AddComponent<HealthBar>();
+                        GameObject& fill = s.CreateObject("Fill", &bar.transform());
+                        slider.fillRect = &fill.AddComponent<RectTransform>();
+                        fill.AddComponent<Image>();
+                        return root;
+                    }};
+}
+
+ObjectPooler::Pool MakePool(const std::string& name, Template t, int size) {
+    ObjectPooler::Pool pool;
+    pool._name = name;
+    pool.template_ = std::move(t);
+    pool.size = size;
+    return pool;
+}
+
+}  // namespace
+
+GameScene::GameScene(Options o)
+    : options(std::move(o)),
+      previousStore_(Store::Install(&store)),
+      previousSink_(Log::SetSink(&log)),
+      previousHaptics_(Haptics::Install(&haptics)),
+      previousAnalytics_(Analytics::Install(&analytics)) {
+    LayerMask::SetLayerName(kGroundLayer, "Ground");
+    Random::InitState(options.seed);
+    scene.SetSystem(Scene::Phase::Physics, &physics);
+    scene.SetSystem(Scene::Phase::Tweens, &tweens);
+    scene.MakeCurrent();
+}
+
+GameScene::~GameScene() {
+    Analytics::Install(previousAnalytics_);
+    Haptics::Install(previousHaptics_);
+    Log::SetSink(previousSink_);
+    Store::Install(previousStore_);
+}
+
+void GameScene::Load() {
+    scene.Load([this](Scene& s) { Build(s); });
+}
+
+void GameScene::Step(int frames) {
+    for (int i = 0; i < frames; ++i) scene.Step(1.0f / 60.0f);
+}
+
+void GameScene::Build(Scene& s) {
+    if (options.beforeBuild) options.beforeBuild(s);
+    // The camera comes first, as in the game's scene, so that it is the main camera when
+    // the level is built.
+    GameObject& cam = s.CreateObject("Main Camera");
+    cam.AddComponent<Camera>();
+    camera = &cam.AddComponent<CamController>();
+    camera->offset = options.cameraOffset;
+
+    GameObject& pools = s.CreateObject("Pools");
+    pooler = &s.CreateObject("ObjectPooler").AddComponent<ObjectPooler>();
+    pooler->_poolObjectsParent = &pools.transform();
+    pooler->pools = {MakePool("Player", CharacterTemplate<LivingPlayer>("Player", LivingType::Player), 1),
+                     MakePool("PlayerFighter", CharacterTemplate<LivingCharacter>("PlayerFighter", LivingType::PlayerFighter), 2),
+                     MakePool("Fighter", CharacterTemplate<LivingCharacter>("Fighter", LivingType::Fighter), 4),
+                     MakePool("Hunter", CharacterTemplate<LivingCharacter>("Hunter", LivingType::Hunter), 4),
+                     MakePool("Miner", CharacterTemplate<LivingCharacter>("Miner", LivingType::Miner), 4),
+                     MakePool("Deer", DeerTemplate(), 4)};
+    s.CreateObject("ParticlePooler").AddComponent<ParticlePooler>();
+
+    // The display: palette, ledger, fighter counter and the four screens.
+    GameObject& canvas = s.CreateObject("Canvas");
+    auto& scaler = canvas.AddComponent<CanvasScaler>();
+    ui = &canvas.AddComponent<UIManager>();
+    auto& pallet = s.CreateObject("Pallet").AddComponent<PalletManger>();
+    for (int t = 0; t < 4; ++t) {
+        pallet.playerMats.push_back({std::string("Player") + kTeamNames[t], kTeamColors[t]});
+        pallet.flagMaterials.push_back({std::string("Flag") + kTeamNames[t], kTeamColors[t]});
+        pallet.columnMaterials.push_back({std::string("Column") + kTeamNames[t], kTeamColors[t]});
+        pallet.uiColors.push_back(kTeamColors[t]);
+    }
+    pallet._healthBar = HealthBarTemplate();
+    ui->_pallet = &pallet;
+    ledger = &s.CreateObject("GlobalStorage", &canvas.transform()).AddComponent<GlobalStorage>();
+    ui->_globalStorage = ledger;
+    fighterCounter = &s.CreateObject("FighterCount", &canvas.transform()).AddComponent<CountDisplay>();
+    ui->_fighterDisplay = fighterCounter;
+    fade = &s.CreateObject("Fade", &canvas.transform()).AddComponent<Image>();
+    fade->color = Color::Black();
+    ui->fadeImage = fade;
+    screens.clear();
+    for (const char* screen : {"LoadScreen", "GameScreen", "LoseScreen", "WinScreen"})
+        screens.push_back(&s.CreateObject(screen, &canvas.transform()));
+    for (std::size_t g = 0; g < screens.size(); ++g) ui->_components[g].buttons.push_back(screens[g]);
+    levelText = &s.CreateObject("LevelText", &screens[1]->transform()).AddComponent<Text>();
+    ui->_components[1].texts.push_back(levelText);
+
+    inputer = &s.CreateObject("Joystick", &canvas.transform()).AddComponent<Inputer>();
+    inputer->_scaler = &scaler;
+
+    // The level chooser and its templates.
+    generator = &s.CreateObject("Generator").AddComponent<Generator>();
+    generator->spawn = options.spawn;
+    const Options opts = options;
+    DeerStats* deer = &deerStats;
+    BuildingStats* buildings = &buildingStats;
+    auto makeLevel = [opts, deer, buildings](Scene& sc, const GameLevel& spec) -> GameObject& {
+        GameObject& root = sc.CreateObject(spec.name);
+        auto& archipelago = root.AddComponent<IslandGenerator>();
+        archipelago._deerStats = deer;
+        archipelago._buildingStats = buildings;
+        root.AddComponent<Level>().initInStart = spec.initInStart;
+        for (std::size_t i = 0; i < spec.islands.size(); ++i) {
+            GameObject& isl = sc.CreateObject(spec.name + " island " + std::to_string(i), &root.transform());
+            isl.transform().localPosition = spec.islands[i];
+            auto& island = isl.AddComponent<Island>();
+            island.minMaxFighterCount = opts.fighters;
+            island.hunterPercent = opts.hunterPercent;
+            island.minerPercent = opts.minerPercent;
+            island.deerPercent = opts.deerPercent;
+            GameObject& ground = sc.CreateObject("Ground", &isl.transform());
+            ground.layer = kGroundLayer;
+            ground.transform().localPosition = {0, -0.5f, 0};
+            ground.AddComponent<BoxCollider>().size = {30, 1, 30};
+            GameObject& marketObject = sc.CreateObject("Market", &isl.transform());
+            marketObject.transform().localPosition = {5, 0, 5};
+            auto& market = marketObject.AddComponent<Market>();
+            market._spawnPoint = &sc.CreateObject("SpawnPoint", &marketObject.transform()).transform();
+            market._spawnPoint->localPosition = {0, 0, -2};
+            GameObject& columnObject = sc.CreateObject("Column", &isl.transform());
+            columnObject.AddComponent<Column>()._renderer = &columnObject.AddComponent<Renderer>();
+            island._fighterParent = &sc.CreateObject("Fighters", &isl.transform()).transform();
+            island._workerParent = &sc.CreateObject("Workers", &isl.transform()).transform();
+            island._deerParent = &sc.CreateObject("Deer", &isl.transform()).transform();
+        }
+        return root;
+    };
+    if (options.spawn) {
+        for (const GameLevel& spec : options.levels)
+            generator->levelInstances.push_back(
+                Template{spec.name, [makeLevel, spec](Scene& sc) -> GameObject& { return makeLevel(sc, spec); }});
+    } else if (!options.levels.empty()) {
+        makeLevel(s, options.levels.front()).transform().SetParent(&generator->transform(), false);
+    }
+
+    // The controller last: its creation runs the whole start-up.
+    GameObject& gameObject = s.CreateObject("GameManager");
+    hapticer = &gameObject.AddComponent<Hapticer>();
+    brannock = &gameObject.AddComponent<BrannockScript>();
+    game = &gameObject.AddComponent<GameManager>();
+    game->_ui = ui;
+    game->_camera = camera;
+    game->_inputer = inputer;
+    game->_generator = generator;
+    game->_pooler = pooler;
+    // The scene's wiring: analytics with the game's moments, and a log of the signals.
+    BrannockScript* b = brannock;
+    game->onGameStart.AddListener([b] { b->GameStart(); });
+    game->onGameLose.AddListener([b] { b->OnGameLose(); });
+    game->onGameWin.AddListener([b] { b->OnGameWin(); });
+    auto record = [this](const char* what) { return [this, what] { events.push_back(what); }; };
+    game->onGameLoad.AddListener(record("load"));
+    game->onGameStart.AddListener(record("start"));
+    game->onGameWin.AddListener(record("win"));
+    game->onGameLose.AddListener(record("lose"));
+    game->onGameExit.AddListener(record("exit"));
+    game->onNext.AddListener(record("next"));
+    game->onRestart.AddListener(record("restart"));
+    if (options.afterBuild) options.afterBuild(*this);
+}
+
+Level* GameScene::level() const { return generator ? generator->level() : nullptr; }
+
+IslandGenerator* GameScene::archipelago() const {
+    Level* l = level();
+    return l ? l->GetComponent<IslandGenerator>() : nullptr;
+}
+
+std::vector<Island*> GameScene::hierarchyIslands() const {
+    IslandGenerator* a = archipelago();
+    return a ? a->GetComponentsInChildren<Island>() : std::vector<Island*>{};
+}
+
+int GameScene::CountActive(LivingType type) const {
+    int n = 0;
+    for (LivingCharacter* c : scene.FindObjectsOfType<LivingCharacter>())
+        if (c->_type == type) ++n;
+    return n;
+}

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/LivingType.h"
+#include "engine/physics/BulletPhysicsWorld.h"
+#include "host/math/Math.h"
+#include "host/scene/Scene.h"
+#include "host/services/Analytics.h"
+#include "host/services/Haptics.h"
+#include "host/services/Log.h"
+#include "host/services/MemoryStore.h"
+#include "host/tween/TweenManager.h"
+#include "world/BuildingStats.h"
+#include "world/DeerStats.h"
+
+class BrannockScript;
+class CamController;
+class CountDisplay;
+class GameManager;
+class Generator;
+class GlobalStorage;
+class Hapticer;
+class Image;
+class Inputer;
+class Island;
+class IslandGenerator;
+class Level;
+class LivingCharacter;
+class ObjectPooler;
+class Text;
+class UIManager;
+
+// One level of a GameScene: its islands, each a square of ground (30 x 30) with a market,
+// a column and holders for fighters, workers and deer.
+struct GameLevel {
+    std::string name = "Level";
+    std::vector<Vector3> islands = {{0, 0, 0}, {200, 0, 0}, {0, 0, 200}, {200, 0, 200}};
+    bool initInStart = false;
+};
+
+// A whole game scene on the real engine (Bullet physics, tweens) with recording haptics,
+// analytics and log and an in-memory store: the controller, its screens, ledger, fighter
+// counter, joystick, camera rig, pools for every character kind and deer, a palette with
+// health bars, and a level chooser with the given level templates. The scene is loaded
+// (and the game controller runs its start-up) by Load(); the pointers below are refreshed
+// at every load and reload. The services are installed while the fixture lives.
+class GameScene {
+public:
+    struct Options {
+        std::vector<GameLevel> levels{GameLevel{}};
+        bool spawn = true;  // false: levels[0] is placed under the generator instead
+        // Every island's population settings.
+        Vector2Int fighters{2, 3};
+        float hunterPercent = 1;
+        float minerPercent = 1;
+        float deerPercent = 1;
+        std::uint64_t seed = 1;
+        Vector3 cameraOffset{0, 10, -10};
+        // Runs first in every build (objects made here wake before the controller), and
+        // last, once the scene's objects exist but before anything wakes.
+        std::function<void(Scene&)> beforeBuild;
+        std::function<void(GameScene&)> afterBuild;
+    };
+
+    explicit GameScene(Options options);
+    GameScene() : GameScene(Options{}) {}
+    ~GameScene();
+    GameScene(const GameScene&) = delete;
+    GameScene& operator=(const GameScene&) = delete;
+
+    // Loads the scene: the controller's start-up runs while it is made.
+    void Load();
+    void Step(int frames = 1);
+
+    // The built level's generator and islands (empty before a level exists).
+    Level* level() const;
+    IslandGenerator* archipelago() const;
+    // The level's islands in hierarchy order (the shuffle's "island numbers").
+    std::vector<Island*> hierarchyIslands() const;
+    // Characters of a kind standing anywhere in the scene, active ones only.
+    int CountActive(LivingType type) const;
+
+    Options options;
+    MemoryStore store;
+    CapturingLogSink log;
+    RecordingHaptics haptics;
+    RecordingAnalytics analytics;
+    TweenManager tweens;
+    BulletPhysicsWorld physics;
+    DeerStats deerStats;
+    BuildingStats buildingStats;
+    Scene scene;
+
+    // The controller's signals as they were raised: "load", "start", "win", "lose", "exit",
+    // "next", "restart". Kept across reloads.
+    std::vector<std::string> events;
+
+    GameManager* game = nullptr;
+    Hapticer* hapticer = nullptr;
+    BrannockScript* brannock = nullptr;
+    UIManager* ui = nullptr;
+    Image* fade = nullptr;
+    Text* levelText = nullptr;  // the in-game group's first text
+    std::vector<GameObject*> screens;  // one object per group: load, game, lose, win
+    GlobalStorage* ledger = nullptr;
+    CountDisplay* fighterCounter = nullptr;
+    Inputer* inputer = nullptr;
+    CamController* camera = nullptr;
+    ObjectPooler* pooler = nullptr;
+    Generator* generator = nullptr;
+
+    static constexpr int kGroundLayer = 8;
+
+private:
+    void Build(Scene& s);
+
+    KeyValueStore* previousStore_;
+    LogSink* previousSink_;
+    HapticsService* previousHaptics_;
+    AnalyticsService* previousAnalytics_;
+};
