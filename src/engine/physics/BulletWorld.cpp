@@ -2,7 +2,9 @@
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/physics/BulletBody.h"
 #include "host/physics/Collider.h"
