@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "entities/HealthBar.h"
+#include "entities/LivingCharacter.h"
 #include "host/render/ParticleEffect.h"
 #include "host/scene/Scene.h"
+#include "host/ui/Image.h"
+#include "host/ui/Slider.h"
 #include "host/ui/TextMeshLabel.h"
 #include "presentation/AnimatedFeedBack.h"
+#include "presentation/BillBoard.h"
 #include "presentation/BloodParticle.h"
 #include "presentation/ObjectPooler.h"
 #include "presentation/PalletManger.h"
@@ -159,6 +165,101 @@ TEST_F(PalletMangerTest, EmptiedSourceLandsItsIconsEarly) {
 TEST_F(PalletMangerTest, LabelWithoutPlaceIsReported) {
     w.pallet->SpawnFeedBackUp(nullptr, 3, false);
     EXPECT_TRUE(w.log.Contains(Level::Error, "no transform to show +3 at"));
+}
+
+// ---- health bars -----------------------------------------------------------------------
+
+// A scene with a pool "PlayerFighter" of one Red leader, handed out (with its bar) and a
+// frame run so that the bar has had its first frame.
+class HealthBarTest : public ::testing::Test {
+protected:
+    HealthBarTest() : w(Pools()) {
+        hook = &w.scene.CreateObject("hook").AddComponent<UpdateHook>();
+        leader = HandOut();
+        w.Step();
+    }
+    static std::vector<ObjectPooler::Pool> Pools() {
+        ObjectPooler::Pool pool;
+        pool._name = "PlayerFighter";
+        pool.template_ = LeaderTemplate("PlayerFighter", LivingType::PlayerFighter, TeamType::Red);
+        pool.size = 1;
+        return {pool};
+    }
+    LivingCharacter* HandOut() {
+        return dynamic_cast<LivingCharacter*>(
+            w.objectPooler->SpawnFromPool("PlayerFighter", {3, 0, 0}, Math::Identity(), nullptr));
+    }
+    // The shown bars (their HealthBar) in the scene.
+    std::vector<HealthBar*> Bars() const { return w.scene.FindObjectsOfType<HealthBar>(); }
+    Slider* SliderOf(HealthBar* bar) const { return bar->GetComponent<Slider>(); }
+    // Runs `act` inside the next frame's Update.
+    void InFrame(std::function<void()> act) {
+        hook->onUpdate = [&, act] {
+            act();
+            hook->onUpdate = nullptr;
+        };
+        w.Step();
+    }
+
+    FeedbackScene w;
+    UpdateHook* hook = nullptr;
+    LivingCharacter* leader = nullptr;
+};
+
+TEST_F(HealthBarTest, BarFollowsTheHeadAndShowsTheValueInTheTeamColour) {
+    ASSERT_NE(leader, nullptr);
+    auto bars = Bars();
+    ASSERT_EQ(bars.size(), 1u);
+    Slider* slider = SliderOf(bars[0]);
+    EXPECT_EQ(slider->maxValue(), 10.0f);
+    EXPECT_EQ(slider->value(), 10.0f);
+    EXPECT_EQ(slider->fillImage()->color, w.pallet->uiColors[1]);
+    auto* billboard = bars[0]->GetComponentInParent<BillBoard>();
+    ASSERT_NE(billboard, nullptr);
+    EXPECT_EQ(billboard->transform().parent(), &w.pallet->transform());
+    EXPECT_TRUE(Near(billboard->transform().position(), {3, 2, 0}));
+
+    InFrame([&] { leader->Harvest(3, nullptr); });
+    EXPECT_EQ(slider->value(), 7.0f);
+    EXPECT_EQ(slider->maxValue(), 10.0f);
+}
+
+TEST_F(HealthBarTest, KeepsItsFirstColourWhenTheCharacterChangesTeam) {
+    Slider* slider = SliderOf(Bars().at(0));
+    leader->ChangeTeam(TeamType::Yellow);
+    InFrame([&] { leader->Harvest(1, nullptr); });
+    EXPECT_EQ(slider->value(), 9.0f);
+    EXPECT_EQ(slider->fillImage()->color, w.pallet->uiColors[1]);
+}
+
+TEST_F(HealthBarTest, DeathRemovesTheBarInTheSameStepAndTheNextLifeGetsItsOwn) {
+    std::weak_ptr<const void> oldBar = Bars().at(0)->lifeToken();
+    InFrame([&] { leader->Harvest(10, nullptr); });
+    EXPECT_TRUE(oldBar.expired());
+    EXPECT_TRUE(Bars().empty());
+
+    w.objectPooler->PoolDestroy("PlayerFighter", *leader);
+    LivingCharacter* again = HandOut();
+    ASSERT_EQ(again, leader);  // the same pooled character, a new life
+    w.Step();
+    auto bars = Bars();
+    ASSERT_EQ(bars.size(), 1u);
+    Slider* slider = SliderOf(bars[0]);
+    EXPECT_EQ(slider->value(), 10.0f);
+    InFrame([&] { leader->Harvest(4, nullptr); });
+    EXPECT_EQ(slider->value(), 6.0f);
+    EXPECT_EQ(Bars().size(), 1u);
+}
+
+TEST_F(HealthBarTest, TemplateWithoutBarIsReportedAndItsCopyRemoved) {
+    w.pallet->_healthBar =
+        Template{"Plain", [](Scene& s) -> GameObject& { return s.CreateObject("Plain"); }};
+    w.pallet->SpawnHealthBar(*leader, leader->_headPoint);
+    EXPECT_TRUE(w.log.Contains(Level::Error, "the template 'Plain' has no BillBoard"));
+    w.pallet->SpawnHealthBar(*leader, nullptr);
+    EXPECT_TRUE(w.log.Contains(Level::Error, "no transform to bind the bar to"));
+    w.Step();
+    EXPECT_EQ(w.scene.Find("Plain"), nullptr);
 }
 
 }  // namespace

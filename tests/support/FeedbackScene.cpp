@@ -1,6 +1,7 @@
 #include "support/FeedbackScene.h"
 
 #include "entities/HealthBar.h"
+#include "entities/LivingCharacter.h"
 #include "flow/GameManager.h"
 #include "flow/UIManager.h"
 #include "host/render/Camera.h"
@@ -77,11 +78,26 @@ Template HealthBarTemplate() {
                     }};
 }
 
-FeedbackScene::FeedbackScene()
+Template LeaderTemplate(const std::string& name, LivingType type, TeamType team) {
+    return Template{name, [=](Scene& s) -> GameObject& {
+                        GameObject& o = s.CreateObject(name);
+                        auto& c = o.AddComponent<LivingCharacter>();
+                        c._type = type;
+                        c.team = team;
+                        c.fullValue = 10;
+                        c.destroyName = name;
+                        GameObject& head = s.CreateObject("Head", &o.transform());
+                        head.transform().localPosition = {0, 2, 0};
+                        c._headPoint = &head.transform();
+                        return o;
+                    }};
+}
+
+FeedbackScene::FeedbackScene(std::vector<ObjectPooler::Pool> extraPools)
     : previousSink_(Log::SetSink(&log)), previousHaptics_(Haptics::Install(&haptics)) {
     scene.SetSystem(Scene::Phase::Tweens, &tweens);
     scene.MakeCurrent();
-    scene.Load([this](Scene& s) {
+    scene.Load([this, &extraPools](Scene& s) {
         Transform& idle = s.CreateObject("Pool").transform();
         objectPooler = &s.CreateObject("ObjectPooler").AddComponent<ObjectPooler>();
         objectPooler->_poolObjectsParent = &idle;
@@ -92,6 +108,7 @@ FeedbackScene::FeedbackScene()
             pool.size = 1;
             objectPooler->pools.push_back(pool);
         }
+        for (ObjectPooler::Pool& pool : extraPools) objectPooler->pools.push_back(std::move(pool));
         particlePooler = &s.CreateObject("ParticlePooler").AddComponent<ParticlePooler>();
         particlePooler->_poolObjectsParent = &idle;
         for (auto [type, label] :

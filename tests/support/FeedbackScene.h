@@ -2,18 +2,21 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "core/LivingType.h"
 #include "core/TeamType.h"
 #include "host/render/Material.h"
+#include "host/scene/Behaviour.h"
 #include "host/scene/Scene.h"
 #include "host/scene/Template.h"
 #include "host/services/Haptics.h"
 #include "host/services/Log.h"
 #include "host/tween/TweenManager.h"
+#include "presentation/ObjectPooler.h"
 
 class Camera;
 class GameManager;
-class ObjectPooler;
 class PalletManger;
 class ParticlePooler;
 class UIManager;
@@ -26,6 +29,20 @@ Template BloodTemplate(const std::string& poolName);
 // A health bar: a BillBoard on the root, a child with a Slider (and its fill image) and the
 // HealthBar.
 Template HealthBarTemplate();
+// A leading character for a pool of that name: a LivingCharacter of `type` and `team` with
+// full value 10, given back under `name`, with a child "Head" 2 units up as its health-bar
+// anchor.
+Template LeaderTemplate(const std::string& name, LivingType type, TeamType team);
+// Runs `onUpdate` in its Update, so a test can act inside a frame.
+class UpdateHook : public Behaviour {
+public:
+    std::function<void()> onUpdate;
+
+protected:
+    void Update() override {
+        if (onUpdate) onUpdate();
+    }
+};
 // Each team's material of a kind, e.g. TeamMaterial("Flag", Red) is named "FlagRed".
 Material TeamMaterial(const std::string& kind, TeamType team);
 const char* TeamName(TeamType team);
@@ -34,10 +51,11 @@ const char* TeamName(TeamType team);
 // feedback pooler with "AnimatedMeat", "AnimatedGold" and "AnimatedText", the palette at
 // the origin, a main camera at (0, 10, -10) looking at the origin, and a game controller
 // whose interface manager holds the palette (it has nothing else, so it starts no game:
-// its complaint is cleared from the log). The poolers are set up and one frame has run.
+// its complaint is cleared from the log). `extraPools` join the object pooler's. The poolers
+// are set up and one frame has run.
 class FeedbackScene {
 public:
-    FeedbackScene();
+    explicit FeedbackScene(std::vector<ObjectPooler::Pool> extraPools = {});
     ~FeedbackScene();
     FeedbackScene(const FeedbackScene&) = delete;
     FeedbackScene& operator=(const FeedbackScene&) = delete;
