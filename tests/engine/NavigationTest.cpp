@@ -17,9 +17,9 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 constexpr float kBuildingHalf = 5.0f;  // the town's building: 10 x 10, in the middle
-// Recast follows shapes to about a cell (0.25 for walkers, 0.5 for ships).
+// Recast follows shapes to about a cell (0.25 for walkers, 1 for ships).
 constexpr float kWalkerCell = 0.25f;
-constexpr float kShipCell = 0.5f;
+constexpr float kShipCell = 1.0f;
 
 NavSurface Plane(const std::string& name, Vector3 centre, float sizeX, float sizeZ) {
     const float x = sizeX * 0.5f, z = sizeZ * 0.5f;

@@ -61,7 +61,7 @@ dtCrowdAgentParams CrowdParameters(const DetourNavigationWorld::Values& v,
     p.maxAcceleration = v.acceleration;
     // A halted agent keeps its path and plans as usual; it just does not go anywhere.
     p.maxSpeed = v.stopped ? 0.0f : v.speed;
-    p.collisionQueryRange = v.radius * 12.0f;
+    p.collisionQueryRange = v.radius * 8.0f;
     p.pathOptimizationRange = v.radius * 30.0f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                     DT_CROWD_SEPARATION;

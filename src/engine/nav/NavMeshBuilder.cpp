@@ -300,19 +300,22 @@ NavMeshPtr NavMeshBuilder::Build(const NavMeshSource& source, NavAgentKind kind)
     }
 
     const float cs = agent.cellSize;
-    const int tileCells = std::clamp(static_cast<int>(std::ceil(kTileWorldSize / cs)), 16, 256);
+    // Every tile is built with a border of a few cells on each side: fewer than 64 cells a
+    // side would spend more on borders than on the tile.
+    const int tileCells = std::clamp(static_cast<int>(std::ceil(kTileWorldSize / cs)), 64, 256);
     const float tileWorld = static_cast<float>(tileCells) * cs;
-    const int tilesX =
-        std::max(1, static_cast<int>(std::ceil((soup.bmax[0] - soup.bmin[0]) / tileWorld)));
-    const int tilesZ =
-        std::max(1, static_cast<int>(std::ceil((soup.bmax[2] - soup.bmin[2]) / tileWorld)));
-    if (static_cast<long long>(tilesX) * tilesZ > (1LL << kMaxTileBits)) {
+    // Counted in doubles first: absurd bounds must not overflow on the way to the message.
+    const double spanX = std::ceil((static_cast<double>(soup.bmax[0]) - soup.bmin[0]) / tileWorld);
+    const double spanZ = std::ceil((static_cast<double>(soup.bmax[2]) - soup.bmin[2]) / tileWorld);
+    if (std::max(spanX, 1.0) * std::max(spanZ, 1.0) > static_cast<double>(1 << kMaxTileBits)) {
         Log::Error(prefix + "not built: the surfaces cover " + Text(soup.bmax[0] - soup.bmin[0]) +
                    " x " + Text(soup.bmax[2] - soup.bmin[2]) + " units, more than " +
                    std::to_string(1 << kMaxTileBits) + " tiles of " + Text(tileWorld) +
                    " units; use a larger cellSize");
         return nullptr;
     }
+    const int tilesX = std::max(1, static_cast<int>(spanX));
+    const int tilesZ = std::max(1, static_cast<int>(spanZ));
     const int tileBits = Log2Ceil(tilesX * tilesZ);
     dtNavMeshParams meshParams{};
     rcVcopy(meshParams.orig, soup.bmin);

@@ -6,8 +6,9 @@
 
 // Builds one agent kind's navigation mesh with Recast: the surfaces are voxelised, the
 // obstacles carved out (with the agent radius around them), and the result cut into square
-// tiles of about 32 units, only where there is geometry, so a sparse archipelago costs what its
-// islands cover rather than what its bounding box does.
+// tiles (32 units, or 64 cells if that is more) built only where there is geometry, so a sparse
+// archipelago costs about what its islands cover rather than what its bounding box does.
+// Edges come out up to a cell further in than the agent radius, corners cut by up to a cell.
 class NavMeshBuilder {
 public:
     // The mesh, or nullptr with the reason logged when the settings are unusable or nothing
