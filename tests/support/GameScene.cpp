@@ -108,6 +108,7 @@ GameScene::~GameScene() {
 }
 
 void GameScene::Load() {
+    scene.MakeCurrent();
     scene.Load([this](Scene& s) { Build(s); });
 }
 
