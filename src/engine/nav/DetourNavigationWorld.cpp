@@ -269,6 +269,7 @@ bool DetourNavigationWorld::Place(Slot& s, Vector3 position) {
     }
     s.kind = a.agentKind;
     s.seen = position;
+    s.remainingStep = std::numeric_limits<std::uint64_t>::max();
     const char* kindName = NavAgentKindName(s.kind);
     AgentCrowd* crowd = CrowdOf(s);
     if (!crowd) {
@@ -279,7 +280,8 @@ bool DetourNavigationWorld::Place(Slot& s, Vector3 position) {
     const float across = std::max(kPlaceReach, crowd->settings().radius * 2.0f);
     auto near = crowd->Nearest(position, Vector3{across, kPlaceReachUp, across});
     if (!near) {
-        ReportPlacement(s, Text(position) + " is not within " + Text(across) + " units of the " +
+        ReportPlacement(s, Text(position) + " is not within " + Text(across) +
+                               " units across and " + Text(kPlaceReachUp) + " up or down of the " +
                                kindName + " navigation mesh");
         return false;
     }
