@@ -3,6 +3,7 @@
 #include "entities/LivingCharacter.h"
 #include "entities/LivingPlayer.h"
 #include "host/scene/GameObject.h"
+#include "host/scene/Scene.h"
 #include "host/services/Log.h"
 #include "host/tween/Tweens.h"
 #include "presentation/Hapticer.h"
@@ -38,7 +39,8 @@ void Market::ShowPointer(bool /*show*/) {}
 
 Vector3 Market::SpawnPointPosition() const {
     if (_spawnPoint) return _spawnPoint->position();
-    Log::Error("Market '" + name() + "' has no `_spawnPoint`: its units appear at the market itself");
+    Log::Error("Market '" + name() +
+               "' has no `_spawnPoint`: its units appear at the market itself");
     return transform().position();
 }
 
@@ -51,7 +53,8 @@ LivingCharacter* Market::Spawn(const std::string& poolName, Vector3 position, Tr
                                bool withWouble) {
     if (!_pooler) _pooler = ObjectPooler::instance();
     if (!_pooler) {
-        Log::Error("Market '" + name() + "' found no ObjectPooler: it cannot make a '" + poolName + "'");
+        Log::Error("Market '" + name() + "' found no ObjectPooler: it cannot make a '" + poolName +
+                   "'");
         return nullptr;
     }
     PoolObject* pooled = _pooler->SpawnFromPool(poolName, position, Math::Identity(), parent);
@@ -60,8 +63,8 @@ LivingCharacter* Market::Spawn(const std::string& poolName, Vector3 position, Tr
     if (withWouble) Wauble();
     auto* character = dynamic_cast<LivingCharacter*>(pooled);
     if (!character)
-        Log::Error("Market '" + name() + "': the pool \"" + poolName + "\" handed out '" + pooled->name() +
-                   "', which is not a LivingCharacter");
+        Log::Error("Market '" + name() + "': the pool \"" + poolName + "\" handed out '" +
+                   pooled->name() + "', which is not a LivingCharacter");
     return character;
 }
 
@@ -85,16 +88,17 @@ LivingPlayer* Market::SpawnPlayer(Transform* parent, bool withWouble) {
     LivingCharacter* c = Spawn(playerName, ParentPosition(), parent, withWouble);
     auto* player = dynamic_cast<LivingPlayer*>(c);
     if (c && !player)
-        Log::Error("Market '" + name() + "': the pool \"" + playerName + "\" handed out '" + c->name() +
-                   "', which is not a LivingPlayer");
+        Log::Error("Market '" + name() + "': the pool \"" + playerName + "\" handed out '" +
+                   c->name() + "', which is not a LivingPlayer");
     return player;
 }
 
 void Market::Wauble() {
     if (tweenSequence.IsActive()) tweenSequence.Kill(true);
     tweenSequence = Tweens::NewSequence();
-    tweenSequence.Append(Tweens::ShakeScale(transform(), kShakeTime, kShakeStrength, kShakeVibrato,
-                                            kShakeRandomness, true))
+    tweenSequence
+        .Append(Tweens::ShakeScale(transform(), kShakeTime, kShakeStrength, kShakeVibrato,
+                                   kShakeRandomness, true))
         .Append(Tweens::Scale(transform(), Vector3{1, 1, 1}, kShakeTime));
     if (team == TeamType::Blue) {
         if (!_hapticer) _hapticer = Hapticer::instance();

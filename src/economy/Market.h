@@ -21,10 +21,10 @@ class Triggerer;
 // joins that island.
 class Market : public Behaviour {
 public:
-    TeamType team = TeamType::Blue;  // always the island's team
-    Signal onNewSpawn;                // after every character it creates
-    Triggerer* _triggerer = nullptr;  // the zone in front of it; its team follows the market's
-    Transform* _spawnPoint = nullptr;  // where fighters, hunters and miners appear
+    TeamType team = TeamType::Blue;     // always the island's team
+    Signal onNewSpawn;                  // after every character it creates
+    Triggerer* _triggerer = nullptr;    // the zone in front of it; its team follows the market's
+    Transform* _spawnPoint = nullptr;   // where fighters, hunters and miners appear
     std::string playerName = "Player";  // pool names
     std::string plFighterName = "PlayerFighter";
     std::string fighterName = "Fighter";

@@ -7,6 +7,7 @@
 #include "flow/GameManager.h"
 #include "flow/UIManager.h"
 #include "host/scene/GameObject.h"
+#include "host/scene/Scene.h"
 #include "presentation/ObjectPooler.h"
 
 namespace {

@@ -14,8 +14,8 @@ class Transform;
 // the pooler; objects placed in the scene (mines, depots) rely on their first-frame set-up.
 class Harvestable : public PoolObject {
 public:
-    TeamType team = TeamType::Blue;  // change it through ChangeTeam, which recolours
-    bool multiTargeted = false;      // several pursuers may choose it at once
+    TeamType team = TeamType::Blue;          // change it through ChangeTeam, which recolours
+    bool multiTargeted = false;              // several pursuers may choose it at once
     Transform* intersectionPoint = nullptr;  // where others interact with it; arrows aim here
     Signal onValueChange;  // after every harvest that found a value (after OnValueEnd/Exist)
     Signal onValueEnd;     // when the value ends

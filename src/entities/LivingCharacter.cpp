@@ -2,6 +2,7 @@
 
 #include "host/render/Renderer.h"
 #include "host/scene/GameObject.h"
+#include "host/scene/Scene.h"
 #include "host/services/Log.h"
 #include "presentation/PalletManger.h"
 #include "world/Island.h"
@@ -27,8 +28,9 @@ void LivingCharacter::EnableEntity(bool _enable) {
 void LivingCharacter::OverRidedAwake() {
     currIsland_ = GetComponentInParent<Island>();
     if (!currIsland_) {
-        Log::Warning("LivingCharacter '" + name() +
-                     "' was handed out outside any island: it keeps its team and is in no island's lists");
+        Log::Warning(
+            "LivingCharacter '" + name() +
+            "' was handed out outside any island: it keeps its team and is in no island's lists");
         return;
     }
     ChangeTeam(currIsland_->team);
@@ -39,6 +41,7 @@ void LivingCharacter::ChangeTeam(TeamType newTeam) {
     team = newTeam;
     if (!_renderer) return;
     if (!_pallet) _pallet = FindPallet();
-    if (_pallet && _pallet->Has(_pallet->playerMats, newTeam, "playerMats (LivingCharacter.ChangeTeam)"))
+    if (_pallet &&
+        _pallet->Has(_pallet->playerMats, newTeam, "playerMats (LivingCharacter.ChangeTeam)"))
         _renderer->SetMaterial(_pallet->playerMats[static_cast<std::size_t>(newTeam)]);
 }

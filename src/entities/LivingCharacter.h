@@ -13,8 +13,8 @@ class Renderer;
 class LivingCharacter : public LivingEntity {
 public:
     LivingType _type = LivingType::Player;  // set per template
-    Transform* _headPoint = nullptr;         // anchor of the health bar
-    Renderer* _renderer = nullptr;           // the body whose material shows the team; optional
+    Transform* _headPoint = nullptr;        // anchor of the health bar
+    Renderer* _renderer = nullptr;          // the body whose material shows the team; optional
     // Boarding state; written by boarding and landing only.
     JumpingState _jumpState = JumpingState::None;
 
@@ -37,7 +37,7 @@ public:
 
 protected:
     Island* currIsland_ = nullptr;
-    bool canAttack = true;   // false while a blow or shot cools down
+    bool canAttack = true;    // false while a blow or shot cools down
     bool collecting = false;  // a meat pick-up is under way
     bool harvesting_ = false;
 };

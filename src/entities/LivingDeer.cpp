@@ -1,5 +1,6 @@
 #include "entities/LivingDeer.h"
 
+#include "host/scene/GameObject.h"
 #include "world/Island.h"
 
 void LivingDeer::SpawnPoolObject() {

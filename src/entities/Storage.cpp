@@ -4,6 +4,7 @@
 #include "flow/GameManager.h"
 #include "flow/UIManager.h"
 #include "host/scene/GameObject.h"
+#include "host/scene/Scene.h"
 #include "host/services/Log.h"
 #include "host/services/Random.h"
 #include "host/services/Store.h"
@@ -40,10 +41,12 @@ void Storage::OnStart() {
 
 void Storage::SetUp() {
     _startPoses.clear();
-    for (Transform* stack : coinStacks) _startPoses.push_back(stack ? stack->position() : Vector3{0});
+    for (Transform* stack : coinStacks)
+        _startPoses.push_back(stack ? stack->position() : Vector3{0});
     if (!_pallet) _pallet = FindPallet();
     if (!_glStorage)
-        if (GameManager* gm = GameManager::instance(); gm && gm->_ui) _glStorage = gm->_ui->_globalStorage;
+        if (GameManager* gm = GameManager::instance(); gm && gm->_ui)
+            _glStorage = gm->_ui->_globalStorage;
     if (!_hapticer) _hapticer = Hapticer::instance();
     if (!_island) _island = GetComponentInParent<Island>();
     if (coinStacks.empty() || !spawnBottomCentre)
@@ -76,8 +79,9 @@ void Storage::Populate(int _count, Transform* _target) {
             if (!_pallet) _pallet = FindPallet();
             const Vector3 from = _target ? _target->position() : transform().position();
             if (_pallet)
-                _pallet->SpawnFeedBack(_type, from, stack, _count, true, false, nullptr,
-                                       [this, index] { CalculateEndMove(index, false); }, &onValueEnd);
+                _pallet->SpawnFeedBack(
+                    _type, from, stack, _count, true, false, nullptr,
+                    [this, index] { CalculateEndMove(index, false); }, &onValueEnd);
             else
                 CalculateEndMove(index, false);
         }
@@ -86,10 +90,11 @@ void Storage::Populate(int _count, Transform* _target) {
 
 void Storage::PayLedger(int share) {
     if (!_glStorage)
-        if (GameManager* gm = GameManager::instance(); gm && gm->_ui) _glStorage = gm->_ui->_globalStorage;
+        if (GameManager* gm = GameManager::instance(); gm && gm->_ui)
+            _glStorage = gm->_ui->_globalStorage;
     if (!_glStorage) {
-        Log::Error("Storage '" + name() + "' found no GlobalStorage: a share of " + std::to_string(share) +
-                   " is lost");
+        Log::Error("Storage '" + name() + "' found no GlobalStorage: a share of " +
+                   std::to_string(share) + " is lost");
         return;
     }
     _glStorage->Put(team, _type, share);
@@ -103,7 +108,8 @@ float Storage::LayerHeight(int layer) const {
 Transform* Storage::CalculateNewPos() {
     const int n = static_cast<int>(coinStacks.size());
     if (n == 0 || !spawnBottomCentre) return nullptr;
-    if (spawnIndex_ > maxSpawnIndex) return coinStacks[static_cast<std::size_t>(Random::Range(0, n))];
+    if (spawnIndex_ > maxSpawnIndex)
+        return coinStacks[static_cast<std::size_t>(Random::Range(0, n))];
     indexToMove = spawnIndex_ % n;
     _pos.y = LayerHeight(spawnIndex_);
     spawnIndex_ += 1;
@@ -129,8 +135,9 @@ void Storage::CalculateEndMove(int _index, bool withIndexIncrease) {
 void Storage::Wauble() {
     if (tweenSequence.IsActive()) tweenSequence.Kill(true);
     tweenSequence = Tweens::NewSequence();
-    tweenSequence.Append(Tweens::ShakeScale(transform(), kShakeTime, _strength, kShakeVibrato,
-                                            kShakeRandomness, true))
+    tweenSequence
+        .Append(Tweens::ShakeScale(transform(), kShakeTime, _strength, kShakeVibrato,
+                                   kShakeRandomness, true))
         .Append(Tweens::Scale(transform(), Vector3{1, 1, 1}, kShakeTime));
     if (team == TeamType::Blue) {
         if (!_hapticer) _hapticer = Hapticer::instance();

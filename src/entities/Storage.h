@@ -26,11 +26,11 @@ public:
     Triggerer* _triggerer = nullptr;  // walk-in zone; its team follows the depot's
     ResourceType _type = ResourceType::Gold;
     Transform* spawnBottomCentre = nullptr;  // its height is the lowest layer's
-    Vector3 spawnQuad{1, 0.5f, 1};            // layer size; only y (one layer's height) is used
-    std::vector<Transform*> coinStacks;       // at least one
-    int maxSpawnIndex = 250;                  // the highest layer still built
-    Vector3 _strength{0.25f, 0.02f, 0.25f};   // of the shake
-    float onCharacterAddTime = 15;            // seconds one worker takes per delivery, off-screen
+    Vector3 spawnQuad{1, 0.5f, 1};           // layer size; only y (one layer's height) is used
+    std::vector<Transform*> coinStacks;      // at least one
+    int maxSpawnIndex = 250;                 // the highest layer still built
+    Vector3 _strength{0.25f, 0.02f, 0.25f};  // of the shake
+    float onCharacterAddTime = 15;           // seconds one worker takes per delivery, off-screen
 
     // A delivery of `_count` from a character whose interaction spot is `_target` (none for a
     // simulated delivery).

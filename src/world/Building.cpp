@@ -18,7 +18,8 @@ void Building::Wauble() {
     if (!_waubleTr) return;
     if (tweenSequence.IsActive()) tweenSequence.Kill(true);
     tweenSequence = Tweens::NewSequence();
-    tweenSequence.Append(Tweens::ShakeScale(*_waubleTr, kShakeTime, kShakeStrength, kShakeVibrato,
-                                            kShakeRandomness, true))
+    tweenSequence
+        .Append(Tweens::ShakeScale(*_waubleTr, kShakeTime, kShakeStrength, kShakeVibrato,
+                                   kShakeRandomness, true))
         .Append(Tweens::Scale(*_waubleTr, startScale_, kShakeTime));
 }

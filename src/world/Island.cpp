@@ -19,6 +19,7 @@
 #include "host/physics/Physics.h"
 #include "host/scene/GameObject.h"
 #include "host/scene/LayerMask.h"
+#include "host/scene/Scene.h"
 #include "host/services/Log.h"
 #include "host/services/Random.h"
 #include "host/services/Store.h"
@@ -99,8 +100,8 @@ void Island::GetStaff(BuildingStats* buildingStats, DeerStats* deerStats, int is
     Market* market = GetComponentInChildren<Market>();
     Column* column = GetComponentInChildren<Column>();
     if (!market || !column) {
-        Log::Error(Where() + " cannot be staffed: it has no " +
-                   (market ? "Column" : "Market") + " among its children");
+        Log::Error(Where() + " cannot be staffed: it has no " + (market ? "Column" : "Market") +
+                   " among its children");
         return;
     }
     market_ = market;
@@ -194,9 +195,9 @@ void Island::PlaceDeerUpToCount() {
         if (++misses < kDeerAttemptsPerDeer) continue;
         const Vector3 centre = _deerPoint ? _deerPoint->position() : transform().position();
         Log::Warning(Where() + ": placed " + std::to_string(deers_.size()) + " of " +
-                     std::to_string(deerCount_) + " deer; " +
-                     std::to_string(kDeerAttemptsPerDeer) + " casts in a row found no ground on the \"" +
-                     kGroundLayer + "\" layer around its deer centre " + Vec(centre));
+                     std::to_string(deerCount_) + " deer; " + std::to_string(kDeerAttemptsPerDeer) +
+                     " casts in a row found no ground on the \"" + kGroundLayer +
+                     "\" layer around its deer centre " + Vec(centre));
         return;
     }
 }
@@ -448,14 +449,14 @@ Island::DeerPlacement Island::PlaceOneDeer() {
     const Vector3 origin{centre.x + dir.x * reach, kDeerCastHeight, centre.z + dir.z * reach};
 
     DeerPlacement result = DeerPlacement::NoGround;
-    const auto hit =
-        Physics::SphereCast(origin, stats.castRadius, -Math::up, kDeerCastDistance, stats.mask, true);
+    const auto hit = Physics::SphereCast(origin, stats.castRadius, -Math::up, kDeerCastDistance,
+                                         stats.mask, true);
     const int ground = LayerMask::NameToLayer(kGroundLayer);
     if (hit && hit->collider && ground >= 0 && hit->collider->gameObject().layer == ground) {
         const int yaw = Random::Range(-180, 180);
         Transform& parent = ParentOr(_deerParent, "_deerParent");
-        PoolObject* pooled = _pooler->SpawnFromPool(kDeerPool, hit->point,
-                                                    Math::Euler(0, static_cast<float>(yaw), 0), &parent);
+        PoolObject* pooled = _pooler->SpawnFromPool(
+            kDeerPool, hit->point, Math::Euler(0, static_cast<float>(yaw), 0), &parent);
         if (!pooled) return DeerPlacement::CannotPlace;  // the pooler said why
         auto* deer = dynamic_cast<LivingDeer*>(pooled);
         if (!deer) {
@@ -464,7 +465,8 @@ Island::DeerPlacement Island::PlaceOneDeer() {
             return DeerPlacement::CannotPlace;
         }
         deers_.push_back(deer);
-        deer->transform().localScale = Vector3{1, 1, 1} * Random::Range(stats.scale.x, stats.scale.y);
+        deer->transform().localScale =
+            Vector3{1, 1, 1} * Random::Range(stats.scale.x, stats.scale.y);
         // One replacement per life: the listener removes itself when it fires, so a deer the
         // pool hands out again carries nothing from this placement.
         auto id = std::make_shared<int>(0);

@@ -171,12 +171,12 @@ private:
     ObjectPooler* _pooler = nullptr;
     IslandGenerator* _generator = nullptr;
     std::vector<Vector3> circleMeshPoints;  // unused
-    int fighterCount = 0;  // leader included
+    int fighterCount = 0;                   // leader included
     int hunterCount = 0;
     int minerCount = 0;
     int deerCount_ = 0;
     int closest = -1;
     float closestDistance = std::numeric_limits<float>::max();  // squared
-    float _currDistance = 0;                                      // squared
+    float _currDistance = 0;                                    // squared
     bool islandEnabled_ = true;
 };
