@@ -20,6 +20,7 @@
 #include "host/services/Random.h"
 #include "presentation/Column.h"
 #include "presentation/Flag.h"
+#include "presentation/Hapticer.h"
 #include "presentation/ObjectPooler.h"
 #include "presentation/PalletManger.h"
 #include "presentation/ParticlePooler.h"
@@ -238,6 +239,7 @@ IslandScene::IslandScene(IslandSceneOptions options)
         ui->_pallet = pallet;
         ledger = &ctrl.AddComponent<GlobalStorage>();
         ui->_globalStorage = ledger;
+        ctrl.AddComponent<Hapticer>();
         game = &ctrl.AddComponent<GameManager>();
         game->_ui = ui;
         for (int i = 0; i < options.islands; ++i) islands.push_back(MakeIsland(s, i));

@@ -61,8 +61,8 @@ struct IslandParts {
 // depot, two gold mines, a column, two flags, a ship and a building, and holders for its
 // deer, fighters and workers. The object pooler has the pools "Deer", "Player",
 // "PlayerFighter", "Fighter", "Hunter", "Miner" and "Entity" (a plain LivingEntity with an
-// agent), plus the blood pools; the palette, feedback pools, ledger and a game controller
-// (which starts no game) are in place. Nothing is staffed and no frame has run.
+// agent), plus the blood pools; the palette, feedback pools, ledger, the haptics player and a game
+// controller (which starts no game) are in place. Nothing is staffed and no frame has run.
 class IslandScene {
 public:
     explicit IslandScene(IslandSceneOptions options = {});
