@@ -202,6 +202,20 @@ TEST_F(NavigationTest, DestinationMovedEachFrameIsFollowed) {
     EXPECT_EQ(pending, 0) << "a new destination every frame kept the path pending";
 }
 
+TEST_F(NavigationTest, DestinationOnAnotherIslandLeadsToTheNearestShore) {
+    NavBuildInput in;
+    in.walkers.surfaces.push_back(Plane("west", {-15, 0, 0}, 20, 20));
+    in.walkers.surfaces.push_back(Plane("east", {15, 0, 0}, 20, 20));
+    ASSERT_TRUE(nav.Build(in));
+    NavMeshAgent& a = Agent("castaway", {-20, 0, 0});
+    ASSERT_TRUE(a.SetDestination({20, 0, 0}));
+    EXPECT_LT(Run(600, [&] { return !a.hasPath() && !a.pathPending(); }), 600);
+    const Vector3 p = a.transform().position();
+    EXPECT_NEAR(p.x, -5.5f, 2 * kWalkerCell) << "the west island's east shore";
+    EXPECT_NEAR(p.z, 0.0f, 0.5f);
+    EXPECT_LE(a.remainingDistance(), a.stoppingDistance + 1e-3f);
+}
+
 TEST_F(NavigationTest, StoppedAgentHaltsAtOnceKeepsItsPathAndGoesOn) {
     ASSERT_TRUE(nav.Build(Town()));
     NavMeshAgent& a = Agent("deer", {-15, 0, -15});

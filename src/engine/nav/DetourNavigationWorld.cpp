@@ -45,6 +45,13 @@ bool Pending(int targetState) {
            targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
 }
 
+// Walking a planned path: also while the crowd plans it again in the background (it does that
+// for paths that end short of their target), since the agent keeps walking the old one.
+bool Planned(const dtCrowdAgent& ag) {
+    return ag.targetState == DT_CROWDAGENT_TARGET_VALID ||
+           (ag.targetReplan && Pending(ag.targetState));
+}
+
 void Halt(dtCrowdAgent& ag) {
     dtVset(ag.vel, 0, 0, 0);
     dtVset(ag.nvel, 0, 0, 0);
@@ -65,8 +72,11 @@ dtCrowdAgentParams CrowdParameters(const DetourNavigationWorld::Values& v,
     p.pathOptimizationRange = v.radius * 30.0f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                     DT_CROWD_SEPARATION;
-    // Velocity sampling divides by the top speed: only agents that can move avoid others.
-    if (p.maxSpeed > 0) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    // Velocity sampling divides by the top speed: only agents that can move avoid others. It
+    // also keeps a body's radius off the mesh's edges, which the mesh has kept already: near
+    // the end of its path an agent goes without it, or it would stop short of a destination
+    // on an edge (a shore, a doorstep).
+    if (p.maxSpeed > 0 && !v.nearGoal) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
     p.separationWeight = 2.0f;
@@ -88,6 +98,7 @@ struct DetourNavigationWorld::Slot {
     // Crowd parameters last given, to notice changes of the agent's fields.
     float speed = -1, acceleration = -1, radius = -1;
     bool stopped = false;
+    bool nearGoal = false;
     // Destination.
     bool hasDestination = false;
     Vector3 destination{0, 0, 0};  // on the mesh
@@ -286,6 +297,7 @@ bool DetourNavigationWorld::Place(Slot& s, Vector3 position) {
         return false;
     }
     const float pos[3] = {near->position.x, near->position.y, near->position.z};
+    s.nearGoal = false;
     const dtCrowdAgentParams p = CrowdParameters(ReadValues(s), crowd->settings());
     const int index = crowd->crowd().addAgent(pos, &p);
     if (index < 0) {
@@ -330,16 +342,28 @@ DetourNavigationWorld::Values DetourNavigationWorld::ReadValues(Slot& s) const {
     return v;
 }
 
+// Within the crowd's braking distance (twice the radius) of the end of its path.
+bool DetourNavigationWorld::NearGoal(const Slot& s) const {
+    if (!s.hasDestination || s.arrived || s.dirty) return false;
+    const dtCrowdAgent& ag = *CrowdOf(s)->crowd().getAgent(s.index);
+    if (!Planned(ag)) return false;
+    const float reach = 2.0f * ag.params.radius;
+    return dtVdist2DSqr(ag.npos, ag.corridor.getTarget()) < reach * reach;
+}
+
 void DetourNavigationWorld::SyncParameters(Slot& s) {
     const NavMeshAgent& a = *s.agent;
+    const bool nearGoal = NearGoal(s);
     // Compared as bits, so that a value that is not a number does not count as a change each step.
     auto same = [](float x, float y) { return std::memcmp(&x, &y, sizeof x) == 0; };
     if (same(s.speed, a.speed) && same(s.acceleration, a.acceleration) &&
-        same(s.radius, a.radius) && s.stopped == a.isStopped)
+        same(s.radius, a.radius) && s.stopped == a.isStopped && s.nearGoal == nearGoal)
         return;
     AgentCrowd* crowd = CrowdOf(s);
     const bool halting = a.isStopped && !s.stopped;
-    const dtCrowdAgentParams p = CrowdParameters(ReadValues(s), crowd->settings());
+    Values v = ReadValues(s);
+    v.nearGoal = s.nearGoal = nearGoal;
+    const dtCrowdAgentParams p = CrowdParameters(v, crowd->settings());
     crowd->crowd().updateAgentParameters(s.index, &p);
     if (halting) Halt(*crowd->crowd().getEditableAgent(s.index));
 }
@@ -445,10 +469,10 @@ void DetourNavigationWorld::Step(float dt) {
             SetVelocity(a, Vector3{0, 0, 0});
             continue;
         }
-        SyncParameters(s);
         const Vector3 move = TakeMove(a);
         if (move != Vector3{0, 0, 0}) ApplyMove(s, move);
         if (s.hasDestination && s.dirty) ApplyDestination(s);
+        SyncParameters(s);
     }
 
     if (step > 0)
@@ -476,7 +500,7 @@ void DetourNavigationWorld::CheckArrival(Slot& s) {
         s.failureReported = true;
         return;
     }
-    if (ag.targetState != DT_CROWDAGENT_TARGET_VALID) return;
+    if (!Planned(ag)) return;
     const float stopping = s.agent->stoppingDistance;
     const float reach = std::isfinite(stopping) && stopping > kArrive ? stopping : kArrive;
     const float* end = ag.corridor.getTarget();
@@ -554,13 +578,14 @@ bool DetourNavigationWorld::PathPending(const NavMeshAgent& agent) const {
     const Slot* s = SlotFor(agent);
     if (!s || s->index < 0 || !s->hasDestination || s->arrived) return false;
     if (s->dirty) return true;
-    return Pending(CrowdOf(*s)->crowd().getAgent(s->index)->targetState);
+    const dtCrowdAgent& ag = *CrowdOf(*s)->crowd().getAgent(s->index);
+    return Pending(ag.targetState) && !ag.targetReplan;
 }
 
 bool DetourNavigationWorld::HasPath(const NavMeshAgent& agent) const {
     const Slot* s = SlotFor(agent);
     if (!s || s->index < 0 || !s->hasDestination || s->arrived) return false;
-    return CrowdOf(*s)->crowd().getAgent(s->index)->targetState == DT_CROWDAGENT_TARGET_VALID;
+    return Planned(*CrowdOf(*s)->crowd().getAgent(s->index));
 }
 
 float DetourNavigationWorld::RemainingDistance(const NavMeshAgent& agent) const {
@@ -569,7 +594,7 @@ float DetourNavigationWorld::RemainingDistance(const NavMeshAgent& agent) const 
     if (!s->hasDestination) return 0;
     const dtCrowdAgent& ag = *CrowdOf(*s)->crowd().getAgent(s->index);
     if (s->arrived) return glm::distance(V(ag.npos), s->arrivedAt);
-    if (s->dirty || ag.targetState != DT_CROWDAGENT_TARGET_VALID) return kInfinity;
+    if (s->dirty || !Planned(ag)) return kInfinity;
     if (s->remainingStep != steps_) {
         s->remaining = PathRemaining(*s);
         s->remainingStep = steps_;

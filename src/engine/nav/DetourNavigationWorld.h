@@ -51,10 +51,12 @@ public:
     // How far from a requested destination the nearest navigable point may be (units).
     static constexpr float kDestinationReach = 5.0f;
 
-    // An agent's speed, acceleration, radius and stop flag as given to its crowd.
+    // An agent's speed, acceleration, radius and stop flag as given to its crowd, and whether
+    // it is about to reach the end of its path.
     struct Values {
         float speed = 0, acceleration = 0, radius = 0;
         bool stopped = false;
+        bool nearGoal = false;
     };
 
 protected:
@@ -80,6 +82,7 @@ private:
     void TakeOut(Slot& s);
     void ReportPlacement(Slot& s, const std::string& why);
     Values ReadValues(Slot& s) const;
+    bool NearGoal(const Slot& s) const;
     void SyncParameters(Slot& s);
     void ApplyMove(Slot& s, Vector3 offset);
     void ApplyDestination(Slot& s);

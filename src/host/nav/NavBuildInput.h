@@ -7,7 +7,8 @@
 // buildings carved out, ships on the sea with the islands carved out.
 struct NavBuildInput {
     NavMeshSource walkers;
-    NavMeshSource ships{.agent = {.radius = 1.5f, .height = 2.0f, .cellSize = 1.0f}};
+    NavMeshSource ships{
+        .agent = {.radius = 1.5f, .height = 2.0f, .cellSize = 1.0f, .maxAgents = 32}};
 
     NavMeshSource& of(NavAgentKind kind) { return kind == NavAgentKind::Ship ? ships : walkers; }
     const NavMeshSource& of(NavAgentKind kind) const {
