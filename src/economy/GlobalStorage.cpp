@@ -47,7 +47,8 @@ void GlobalStorage::Load() {
     const int rows = Store::GetInt(kRowCountKey, kTeams);
     for (int t = 0; t < rows; ++t) {
         resourses.emplace_back();
-        for (int r = 0; r < kResources; ++r) resourses.back().push_back(Store::GetInt(CellKey(t, r), 0));
+        for (int r = 0; r < kResources; ++r)
+            resourses.back().push_back(Store::GetInt(CellKey(t, r), 0));
     }
     loaded = true;
     onValueChange();
@@ -57,8 +58,9 @@ void GlobalStorage::Put(TeamType team, ResourceType type, int count) {
     const auto t = static_cast<std::size_t>(team);
     const auto r = static_cast<std::size_t>(type);
     if (t >= resourses.size() || r >= resourses[t].size()) {
-        Log::Error("GlobalStorage '" + name() + "' has no cell for team " + std::to_string(t) + ", resource " +
-                   std::to_string(r) + " (is it filled yet?): " + std::to_string(count) + " not put");
+        Log::Error("GlobalStorage '" + name() + "' has no cell for team " + std::to_string(t) +
+                   ", resource " + std::to_string(r) +
+                   " (is it filled yet?): " + std::to_string(count) + " not put");
         return;
     }
     resourses[t][r] += count;

@@ -7,11 +7,16 @@
 namespace {
 const char* TypeName(LivingType type) {
     switch (type) {
-        case LivingType::Player: return "Player";
-        case LivingType::PlayerFighter: return "PlayerFighter";
-        case LivingType::Fighter: return "Fighter";
-        case LivingType::Hunter: return "Hunter";
-        case LivingType::Miner: return "Miner";
+        case LivingType::Player:
+            return "Player";
+        case LivingType::PlayerFighter:
+            return "PlayerFighter";
+        case LivingType::Fighter:
+            return "Fighter";
+        case LivingType::Hunter:
+            return "Hunter";
+        case LivingType::Miner:
+            return "Miner";
     }
     return "Unknown";
 }
@@ -30,6 +35,7 @@ std::vector<int> CountDisplay::GetLoad() const {
     const std::string prefix = KeyPrefix(_searchType);
     const int length = Store::GetInt(prefix + "countCount", 0);
     std::vector<int> loaded;
-    for (int i = 0; i < length; ++i) loaded.push_back(Store::GetInt(prefix + "count" + std::to_string(i), 0));
+    for (int i = 0; i < length; ++i)
+        loaded.push_back(Store::GetInt(prefix + "count" + std::to_string(i), 0));
     return loaded;
 }

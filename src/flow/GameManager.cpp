@@ -29,13 +29,20 @@ constexpr int kFailurePulse = 3;
 bool GameManager::HasReferences() const {
     const std::string where = "GameManager '" + name() + "': ";
     const char* missing = nullptr;
-    if (!_ui) missing = "`_ui` (UIManager) is not set";
-    else if (!_generator) missing = "`_generator` (Generator) is not set";
-    else if (!_pooler) missing = "`_pooler` (ObjectPooler) is not set";
-    else if (!_inputer) missing = "`_inputer` (Inputer) is not set";
-    else if (!_camera) missing = "`_camera` (CamController) is not set";
-    else if (!_ui->_globalStorage) missing = "the UIManager's `_globalStorage` (GlobalStorage) is not set";
-    else if (!_ui->_fighterDisplay) missing = "the UIManager's `_fighterDisplay` (CountDisplay) is not set";
+    if (!_ui)
+        missing = "`_ui` (UIManager) is not set";
+    else if (!_generator)
+        missing = "`_generator` (Generator) is not set";
+    else if (!_pooler)
+        missing = "`_pooler` (ObjectPooler) is not set";
+    else if (!_inputer)
+        missing = "`_inputer` (Inputer) is not set";
+    else if (!_camera)
+        missing = "`_camera` (CamController) is not set";
+    else if (!_ui->_globalStorage)
+        missing = "the UIManager's `_globalStorage` (GlobalStorage) is not set";
+    else if (!_ui->_fighterDisplay)
+        missing = "the UIManager's `_fighterDisplay` (CountDisplay) is not set";
     if (!missing) return true;
     Log::Error(where + missing + "; the game cannot start");
     return false;
@@ -47,7 +54,8 @@ void GameManager::Load() {
     _hapticer = GetComponent<Hapticer>();
     if (!HasReferences()) return;
     if (!_hapticer)
-        Log::Error("GameManager '" + name() + "': no Hapticer on the controller's object; wins and losses play no pulse");
+        Log::Error("GameManager '" + name() +
+                   "': no Hapticer on the controller's object; wins and losses play no pulse");
     _pooler->CustumAwake();
     _ui->RenewUI(GameTime::Load);
     if (Store::GetInt(kLoadKey, 0) == 1) {
@@ -63,7 +71,8 @@ void GameManager::Load() {
         return;
     }
     if (!level->_player) {
-        Log::Error("GameManager '" + name() + "': the level built no player character; the game cannot start");
+        Log::Error("GameManager '" + name() +
+                   "': the level built no player character; the game cannot start");
         return;
     }
     _inputer->Initialize(level->_player);
@@ -112,14 +121,16 @@ void GameManager::Restart() {
 void GameManager::SaveGame() {
     Level* level = _generator ? _generator->level() : nullptr;
     if (!level || !_ui || !_ui->_globalStorage || !_ui->_fighterDisplay) {
-        Log::Error("GameManager '" + name() + "': nothing saved: the level, ledger or fighter counter is missing");
+        Log::Error("GameManager '" + name() +
+                   "': nothing saved: the level, ledger or fighter counter is missing");
         return;
     }
     level->SaveLevel();
     _ui->_globalStorage->Save();
     _ui->_fighterDisplay->Save();
     Store::SetInt(kLoadKey, 1);
-    if (!Store::Flush()) Log::Error("GameManager '" + name() + "': the saved game could not be written");
+    if (!Store::Flush())
+        Log::Error("GameManager '" + name() + "': the saved game could not be written");
 }
 
 void GameManager::LoadGame() {

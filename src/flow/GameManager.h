@@ -20,13 +20,13 @@ class UIManager;
 class GameManager : public Behaviour, public Singleton<GameManager> {
 public:
     bool showEvents = false;  // editor display only
-    Signal onGameLoad;   // level built, player handed out
+    Signal onGameLoad;        // level built, player handed out
     Signal onGameStart;
     Signal onGameLose;
     Signal onGameWin;
-    Signal onGameExit;   // the app quit during a game, after saving
-    Signal onNext;       // just before the reload for the next level
-    Signal onRestart;    // just before the reload that repeats the level
+    Signal onGameExit;  // the app quit during a game, after saving
+    Signal onNext;      // just before the reload for the next level
+    Signal onRestart;   // just before the reload that repeats the level
     UIManager* _ui = nullptr;
     CamController* _camera = nullptr;
     Inputer* _inputer = nullptr;

@@ -11,7 +11,7 @@ class Level;
 // already placed under the generator.
 class Generator : public Behaviour {
 public:
-    bool spawn = false;                  // true: copy a template; false: use a child Level
+    bool spawn = false;                    // true: copy a template; false: use a child Level
     std::vector<Template> levelInstances;  // level 1 is element 0; each root carries a Level
 
     Level* level() const { return level_; }

@@ -15,12 +15,14 @@ void Level::Initialize(bool load, const std::vector<int>& _counts) {
     if (created_) return;
     _generator = GetComponent<IslandGenerator>();
     if (!_generator) {
-        Log::Error("Level '" + name() + "': no IslandGenerator on the level's object; the level cannot be built");
+        Log::Error("Level '" + name() +
+                   "': no IslandGenerator on the level's object; the level cannot be built");
         return;
     }
     GameManager* gm = GameManager::instance();
     if (!gm || !gm->_generator) {
-        Log::Error("Level '" + name() + "': no GameManager with a Generator in the scene to hand the level to");
+        Log::Error("Level '" + name() +
+                   "': no GameManager with a Generator in the scene to hand the level to");
         return;
     }
     // The controller must reach the level even when the level built itself.

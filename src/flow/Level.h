@@ -10,8 +10,8 @@ class LivingPlayer;
 // The root of one level: builds the archipelago in a fixed order, at most once.
 class Level : public Behaviour {
 public:
-    LivingPlayer* _player = nullptr;  // set by Initialize; pooled, so never destroyed in play
-    bool initInStart = false;         // build as a new game the moment the level is created
+    LivingPlayer* _player = nullptr;        // set by Initialize; pooled, so never destroyed in play
+    bool initInStart = false;               // build as a new game the moment the level is created
     IslandGenerator* _generator = nullptr;  // the one on the level's object, taken by Initialize
 
     // Orders, furnishes and populates the islands; `_counts` are the saved fighters per

@@ -66,7 +66,8 @@ void UIManager::ActiveComponents(int a) {
     if (_components.empty()) return;
     for (int i = 0; i < static_cast<int>(_components.size()); ++i)
         if (i != a) Show(_components[static_cast<std::size_t>(i)], false);
-    if (a >= 0 && a < static_cast<int>(_components.size())) Show(_components[static_cast<std::size_t>(a)], true);
+    if (a >= 0 && a < static_cast<int>(_components.size()))
+        Show(_components[static_cast<std::size_t>(a)], true);
 }
 
 void UIManager::ChangeText(Vector2Int dualIndex, const std::string& text) {

@@ -10,5 +10,6 @@ void Inputer::Initialize(LivingPlayer* player) {
     if (_scaler)
         maxMagnitude *= _scaler->scaleFactor();
     else
-        Log::Error("Inputer '" + name() + "': `_scaler` is not set; the knob range is left unscaled");
+        Log::Error("Inputer '" + name() +
+                   "': `_scaler` is not set; the knob range is left unscaled");
 }

@@ -55,7 +55,8 @@ void IslandGenerator::GetStaff(bool load) {
         }
         // Written now and flushed with the next save, so a resumed game finds the same order.
         Store::SetInt(kIndexCountKey, static_cast<int>(indexes.size()));
-        for (std::size_t i = 0; i < indexes.size(); ++i) Store::SetInt(kIndexKey + std::to_string(i), indexes[i]);
+        for (std::size_t i = 0; i < indexes.size(); ++i)
+            Store::SetInt(kIndexKey + std::to_string(i), indexes[i]);
     } else {
         ReadStoredOrder(n);
     }
@@ -67,7 +68,8 @@ void IslandGenerator::GetStaff(bool load) {
     Camera* cam = MainCamera();
     _mainCam = cam ? &cam->transform() : nullptr;
     if (!_mainCam)
-        Log::Error("IslandGenerator '" + name() + "': no main camera; islands are not switched by distance");
+        Log::Error("IslandGenerator '" + name() +
+                   "': no main camera; islands are not switched by distance");
     enableDistance *= enableDistance;
     disableDistance *= disableDistance;
 }
@@ -75,18 +77,21 @@ void IslandGenerator::GetStaff(bool load) {
 void IslandGenerator::ReadStoredOrder(int count) {
     const int stored = Store::GetInt(kIndexCountKey, count);
     std::vector<int> order;
-    for (int i = 0; i < stored; ++i) order.push_back(Store::GetInt(kIndexKey + std::to_string(i), i));
+    for (int i = 0; i < stored; ++i)
+        order.push_back(Store::GetInt(kIndexKey + std::to_string(i), i));
     std::vector<int> sorted = order;
     std::sort(sorted.begin(), sorted.end());
     bool permutation = static_cast<int>(sorted.size()) == count;
-    for (int i = 0; permutation && i < count; ++i) permutation = sorted[static_cast<std::size_t>(i)] == i;
+    for (int i = 0; permutation && i < count; ++i)
+        permutation = sorted[static_cast<std::size_t>(i)] == i;
     if (!permutation) {
         // The level changed since the save, or the store is damaged.
         std::string text;
         for (int v : order) text += (text.empty() ? "" : " ") + std::to_string(v);
-        Log::Warning("IslandGenerator '" + name() + "': the stored island order (" + kIndexCountKey + " " +
-                     std::to_string(stored) + ": " + text + ") is not a permutation of the level's " +
-                     std::to_string(count) + " islands; using the hierarchy order");
+        Log::Warning("IslandGenerator '" + name() + "': the stored island order (" +
+                     kIndexCountKey + " " + std::to_string(stored) + ": " + text +
+                     ") is not a permutation of the level's " + std::to_string(count) +
+                     " islands; using the hierarchy order");
         order.clear();
         for (int i = 0; i < count; ++i) order.push_back(i);
     }
@@ -99,7 +104,8 @@ void IslandGenerator::LoadCreatures(bool load) {
         return;
     }
     islands_[0]->LoadConstantPlayerPeople(load ? 0 : -1);
-    for (std::size_t i = 1; i < islands_.size(); ++i) islands_[i]->LoadConstantPeople(load ? static_cast<int>(i) : -1);
+    for (std::size_t i = 1; i < islands_.size(); ++i)
+        islands_[i]->LoadConstantPeople(load ? static_cast<int>(i) : -1);
 }
 
 LivingPlayer* IslandGenerator::SpawnPlayers(bool load, const std::vector<int>& _counts) {
@@ -109,7 +115,8 @@ LivingPlayer* IslandGenerator::SpawnPlayers(bool load, const std::vector<int>& _
     }
     // A counts array saved by an older or damaged game may be short: missing teams have none.
     auto count = [&](std::size_t t) { return t < _counts.size() ? _counts[t] : 0; };
-    for (std::size_t i = 1; i < islands_.size(); ++i) islands_[i]->SpawnFighters(load, load ? count(i) : 0);
+    for (std::size_t i = 1; i < islands_.size(); ++i)
+        islands_[i]->SpawnFighters(load, load ? count(i) : 0);
     return islands_[0]->SpawnPlayeredFighters(load, load ? count(0) : 0);
 }
 
@@ -142,8 +149,9 @@ std::vector<Market*> IslandGenerator::GetMarkets() const {
 }
 
 float IslandGenerator::GetTypePercent(const Island& _island) const {
-    const auto c = std::count_if(islands_.begin(), islands_.end(),
-                                 [&](const Island* island) { return island->team == _island.team; });
+    const auto c = std::count_if(islands_.begin(), islands_.end(), [&](const Island* island) {
+        return island->team == _island.team;
+    });
     if (c == 0) return -1.0f;
     return static_cast<float>(1 / c);  // whole-number share: 1 for a last island, else 0
 }
@@ -158,7 +166,8 @@ void IslandGenerator::PopuleteAlive() {
     if (GameManager* gm = GameManager::instance())
         gm->Win();
     else
-        Log::Error("IslandGenerator '" + name() + "': one team holds every island, but there is no GameManager to win");
+        Log::Error("IslandGenerator '" + name() +
+                   "': one team holds every island, but there is no GameManager to win");
 }
 
 void IslandGenerator::Update() {
@@ -166,5 +175,6 @@ void IslandGenerator::Update() {
     const Vector3 cam = _mainCam->position();
     _camPos.x = cam.x;
     _camPos.z = cam.z;
-    for (Island* island : islands_) island->CheckEnableIsland(_camPos, enableDistance, disableDistance);
+    for (Island* island : islands_)
+        island->CheckEnableIsland(_camPos, enableDistance, disableDistance);
 }

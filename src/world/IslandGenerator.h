@@ -23,7 +23,7 @@ public:
     // each with its square, the form the activation pass compares against.
     float enableDistance = 40;
     float disableDistance = 60;
-    DeerStats* _deerStats = nullptr;        // tuning assets shared by every island
+    DeerStats* _deerStats = nullptr;  // tuning assets shared by every island
     BuildingStats* _buildingStats = nullptr;
     // Entry t: team t holds at least one island. Replaced after every conquest.
     std::vector<bool> liveIslands = std::vector<bool>(4, true);

@@ -14,7 +14,8 @@ class CountDisplayTest : public ::testing::Test {
 protected:
     void SetUp() override {
         previous_ = Store::Install(&store);
-        scene.Load([&](Scene& s) { display = &s.CreateObject("Fighters").AddComponent<CountDisplay>(); });
+        scene.Load(
+            [&](Scene& s) { display = &s.CreateObject("Fighters").AddComponent<CountDisplay>(); });
     }
     void TearDown() override { Store::Install(previous_); }
 
@@ -31,7 +32,8 @@ TEST_F(CountDisplayTest, SaveWritesTheLengthAndEveryEntryUnderTheKindsName) {
         LivingType type;
         std::string prefix;
     };
-    for (const Case& c : {Case{LivingType::Fighter, "CountDisplayFighter"}, Case{LivingType::Hunter, "CountDisplayHunter"},
+    for (const Case& c : {Case{LivingType::Fighter, "CountDisplayFighter"},
+                          Case{LivingType::Hunter, "CountDisplayHunter"},
                           Case{LivingType::Miner, "CountDisplayMiner"}}) {
         SCOPED_TRACE(c.prefix);
         store.DeleteAll();

@@ -63,7 +63,8 @@ TEST(GameManagerTest, FirstStartWithAnEmptyStoreBuildsLevelOneAndStartsAtOnce) {
 
     LivingPlayer* player = g.level()->_player;
     ASSERT_NE(player, nullptr);
-    EXPECT_EQ(player->currIsland(), g.archipelago()->islands()[0]) << "the player starts on island 0";
+    EXPECT_EQ(player->currIsland(), g.archipelago()->islands()[0])
+        << "the player starts on island 0";
     EXPECT_TRUE(g.inputer->on);
     EXPECT_EQ(g.inputer->_player, player);
     EXPECT_EQ(g.camera->_target, player);
@@ -95,7 +96,8 @@ TEST(GameManagerTest, TheLevelNumberChoosesTheTemplateAndOneBeyondThemDrawsAtRan
         g.Load();
         ASSERT_NE(g.level(), nullptr);
         built.insert(g.level()->name());
-        EXPECT_EQ(g.generator->GetComponentsInChildren<Level>().size(), 1u) << "one level per start";
+        EXPECT_EQ(g.generator->GetComponentsInChildren<Level>().size(), 1u)
+            << "one level per start";
         EXPECT_EQ(g.ui->level(), 3);
         EXPECT_EQ(g.store.GetInt("_level", -1), 3) << "the stored number is left alone";
         EXPECT_TRUE(g.game->gameOn());
@@ -113,8 +115,18 @@ TEST(GameManagerTest, WinAndLossEachTakeEffectOnlyOncePerGame) {
         std::vector<bool> shown;
     };
     const Case cases[] = {
-        {"win, then loss", true, {"load", "start", "win"}, {1}, {-1.0, 1.0}, {false, false, false, true}},
-        {"loss, then win", false, {"load", "start", "lose"}, {3}, {-1.0, 0.0}, {false, false, true, false}},
+        {"win, then loss",
+         true,
+         {"load", "start", "win"},
+         {1},
+         {-1.0, 1.0},
+         {false, false, false, true}},
+        {"loss, then win",
+         false,
+         {"load", "start", "lose"},
+         {3},
+         {-1.0, 0.0},
+         {false, false, true, false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -140,7 +152,8 @@ TEST(GameManagerTest, WinAndLossEachTakeEffectOnlyOncePerGame) {
         EXPECT_FALSE(g.game->gameOn());
         EXPECT_FALSE(g.inputer->on) << "the joystick is switched off";
         EXPECT_EQ(g.store.GetInt("load", -1), 0);
-        EXPECT_EQ(std::get<int>(g.store.flushed().at("load")), 1) << "the end of a game is not flushed";
+        EXPECT_EQ(std::get<int>(g.store.flushed().at("load")), 1)
+            << "the end of a game is not flushed";
         EXPECT_EQ(g.store.flushCount(), 1);
     }
 }
@@ -151,14 +164,16 @@ TEST(GameManagerTest, QuittingDuringPlaySavesThenRaisesExitButAfterAWinDoesNothi
     g.Step();
     bool savedBeforeExit = false;
     g.game->onGameExit.AddListener([&] {
-        savedBeforeExit = g.store.flushed().contains("load") && std::get<int>(g.store.flushed().at("load")) == 1;
+        savedBeforeExit =
+            g.store.flushed().contains("load") && std::get<int>(g.store.flushed().at("load")) == 1;
     });
     g.scene.NotifyQuit();
     EXPECT_EQ(g.store.flushCount(), 1);
     EXPECT_TRUE(savedBeforeExit) << "onGameExit comes after the flushed save";
     EXPECT_EQ(g.events.back(), "exit");
-    for (const char* key : {"0Team", "3deerCount", "GlobalStorage resouceCount", "GlobalStorage3outIndex1",
-                            "CountDisplayFightercountCount", "indexCount", "indexesIndex3"})
+    for (const char* key :
+         {"0Team", "3deerCount", "GlobalStorage resouceCount", "GlobalStorage3outIndex1",
+          "CountDisplayFightercountCount", "indexCount", "indexesIndex3"})
         EXPECT_TRUE(g.store.flushed().contains(key)) << key;
 
     g.game->Win();
@@ -243,7 +258,8 @@ TEST(GameManagerTest, ALevelThatBuildsItselfIgnoresTheSavedArmies) {
     for (std::size_t i = 1; i < islands.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(islands[i]->allyCharacters().size(), 1u);
-        EXPECT_EQ(islands[i]->allyTroops().size(), 1u) << "2 drawn fighters: a leader and one Fighter";
+        EXPECT_EQ(islands[i]->allyTroops().size(), 1u)
+            << "2 drawn fighters: a leader and one Fighter";
         EXPECT_EQ(islands[i]->hunters().size(), 2u) << "new-game hunters, not the saved 7";
     }
     EXPECT_EQ(g.CountActive(LivingType::Player), 1) << "the level was built once";
@@ -278,7 +294,8 @@ TEST(GameManagerTest, NextAndRestartReloadTheSameSceneAndDifferOnlyInTheirSignal
         const char* signal;
         void (GameManager::*call)();
     };
-    for (const Case& c : {Case{"next", &GameManager::Next}, Case{"restart", &GameManager::Restart}}) {
+    for (const Case& c :
+         {Case{"next", &GameManager::Next}, Case{"restart", &GameManager::Restart}}) {
         SCOPED_TRACE(c.signal);
         GameScene g;
         g.store.SetInt("_level", 1);
@@ -318,7 +335,8 @@ TEST(GameManagerTest, ASceneWithoutALevelSaysWhatItLacksAndDoesNotStart) {
         GameScene g({.levels = {}, .spawn = c.spawn});
         g.Load();
         EXPECT_TRUE(g.log.Contains(LogSink::Level::Error, c.error));
-        EXPECT_TRUE(g.log.Contains(LogSink::Level::Error, "no level was built; the game cannot start"));
+        EXPECT_TRUE(
+            g.log.Contains(LogSink::Level::Error, "no level was built; the game cannot start"));
         EXPECT_FALSE(g.game->gameOn());
         EXPECT_TRUE(g.events.empty());
         EXPECT_FALSE(g.inputer->on);

@@ -60,8 +60,9 @@ TEST_F(GlobalStorageTest, LoadTakesTheStoredRowCountAndZeroForMissingCells) {
         int rowCount;  // -1: no count stored
         Table expected;
     };
-    for (const Case& c : {Case{"no count: four rows of zeros", -1, {{0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-                          Case{"two rows saved", 2, {{0, 7}, {0, 0}}}}) {
+    for (const Case& c :
+         {Case{"no count: four rows of zeros", -1, {{0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+          Case{"two rows saved", 2, {{0, 7}, {0, 0}}}}) {
         SCOPED_TRACE(c.what);
         store.DeleteAll();
         ledger->resourses.clear();

@@ -64,11 +64,13 @@ TEST(LevelTest, ALevelWithoutAnArchipelagoOrWithoutAControllerIsReportedAndNotBu
         });
         bare->Initialize(false, {});
         EXPECT_FALSE(bare->created());
-        EXPECT_TRUE(log.Contains(LogSink::Level::Error, "Level 'Bare': no IslandGenerator on the level's object"));
+        EXPECT_TRUE(log.Contains(LogSink::Level::Error,
+                                 "Level 'Bare': no IslandGenerator on the level's object"));
 
         alone->Initialize(false, {});
         EXPECT_FALSE(alone->created());
-        EXPECT_TRUE(log.Contains(LogSink::Level::Error, "Level 'Alone': no GameManager with a Generator"));
+        EXPECT_TRUE(
+            log.Contains(LogSink::Level::Error, "Level 'Alone': no GameManager with a Generator"));
         EXPECT_TRUE(alone->_generator->islands().empty()) << "nothing was staffed";
         alone->SaveLevel();
         scene.Step(1.0f / 60);

@@ -47,7 +47,8 @@ protected:
         std::vector<int> out;
         for (const UIStruct& g : ui->_components) {
             const bool s = g.sliders[0]->gameObject().activeSelf();
-            const bool a = g.texts[0]->gameObject().activeSelf(), b = g.texts[1]->gameObject().activeSelf();
+            const bool a = g.texts[0]->gameObject().activeSelf(),
+                       b = g.texts[1]->gameObject().activeSelf();
             const bool btn = g.buttons[0]->activeSelf();
             out.push_back(s && a && b && btn ? 1 : (!s && !a && !b && !btn ? 0 : -1));
         }
@@ -71,8 +72,9 @@ TEST_F(UIManagerTest, EachMomentShowsItsOwnGroupOnly) {
         std::vector<int> shown;
     };
     const Case cases[] = {
-        {GameTime::Load, {1, 0, 0, 0}},  {GameTime::Start, {0, 1, 0, 0}},   {GameTime::Lose, {0, 0, 1, 0}},
-        {GameTime::Win, {0, 0, 0, 1}},   {GameTime::Restart, {1, 0, 0, 0}}, {GameTime::Next, {1, 0, 0, 0}},
+        {GameTime::Load, {1, 0, 0, 0}},    {GameTime::Start, {0, 1, 0, 0}},
+        {GameTime::Lose, {0, 0, 1, 0}},    {GameTime::Win, {0, 0, 0, 1}},
+        {GameTime::Restart, {1, 0, 0, 0}}, {GameTime::Next, {1, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.moment));
@@ -125,7 +127,8 @@ TEST_F(UIManagerTest, TheLoadFadeMakesAHalfClearImageOpaqueThenClearsItInFadeTim
 }
 
 TEST_F(UIManagerTest, ChangeTextIgnoresAddressesOutsideTheGroups) {
-    for (const Vector2Int at : {Vector2Int{1, 5}, Vector2Int{-1, 0}, Vector2Int{1, -1}, Vector2Int{4, 0}})
+    for (const Vector2Int at :
+         {Vector2Int{1, 5}, Vector2Int{-1, 0}, Vector2Int{1, -1}, Vector2Int{4, 0}})
         ui->ChangeText(at, "x");
     for (const UIStruct& g : ui->_components)
         for (const Text* t : g.texts) EXPECT_EQ(t->text, "");

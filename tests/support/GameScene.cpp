@@ -128,12 +128,14 @@ void GameScene::Build(Scene& s) {
     GameObject& pools = s.CreateObject("Pools");
     pooler = &s.CreateObject("ObjectPooler").AddComponent<ObjectPooler>();
     pooler->_poolObjectsParent = &pools.transform();
-    pooler->pools = {MakePool("Player", CharacterTemplate<LivingPlayer>("Player", LivingType::Player), 1),
-                     MakePool("PlayerFighter", CharacterTemplate<LivingCharacter>("PlayerFighter", LivingType::PlayerFighter), 2),
-                     MakePool("Fighter", CharacterTemplate<LivingCharacter>("Fighter", LivingType::Fighter), 4),
-                     MakePool("Hunter", CharacterTemplate<LivingCharacter>("Hunter", LivingType::Hunter), 4),
-                     MakePool("Miner", CharacterTemplate<LivingCharacter>("Miner", LivingType::Miner), 4),
-                     MakePool("Deer", DeerTemplate(), 4)};
+    pooler->pools = {
+        MakePool("Player", CharacterTemplate<LivingPlayer>("Player", LivingType::Player), 1),
+        MakePool("PlayerFighter",
+                 CharacterTemplate<LivingCharacter>("PlayerFighter", LivingType::PlayerFighter), 2),
+        MakePool("Fighter", CharacterTemplate<LivingCharacter>("Fighter", LivingType::Fighter), 4),
+        MakePool("Hunter", CharacterTemplate<LivingCharacter>("Hunter", LivingType::Hunter), 4),
+        MakePool("Miner", CharacterTemplate<LivingCharacter>("Miner", LivingType::Miner), 4),
+        MakePool("Deer", DeerTemplate(), 4)};
     s.CreateObject("ParticlePooler").AddComponent<ParticlePooler>();
 
     // The display: palette, ledger, fighter counter and the four screens.
@@ -151,7 +153,8 @@ void GameScene::Build(Scene& s) {
     ui->_pallet = &pallet;
     ledger = &s.CreateObject("GlobalStorage", &canvas.transform()).AddComponent<GlobalStorage>();
     ui->_globalStorage = ledger;
-    fighterCounter = &s.CreateObject("FighterCount", &canvas.transform()).AddComponent<CountDisplay>();
+    fighterCounter =
+        &s.CreateObject("FighterCount", &canvas.transform()).AddComponent<CountDisplay>();
     ui->_fighterDisplay = fighterCounter;
     fade = &s.CreateObject("Fade", &canvas.transform()).AddComponent<Image>();
     fade->color = Color::Black();
@@ -159,7 +162,8 @@ void GameScene::Build(Scene& s) {
     screens.clear();
     for (const char* screen : {"LoadScreen", "GameScreen", "LoseScreen", "WinScreen"})
         screens.push_back(&s.CreateObject(screen, &canvas.transform()));
-    for (std::size_t g = 0; g < screens.size(); ++g) ui->_components[g].buttons.push_back(screens[g]);
+    for (std::size_t g = 0; g < screens.size(); ++g)
+        ui->_components[g].buttons.push_back(screens[g]);
     levelText = &s.CreateObject("LevelText", &screens[1]->transform()).AddComponent<Text>();
     ui->_components[1].texts.push_back(levelText);
 
@@ -179,7 +183,8 @@ void GameScene::Build(Scene& s) {
         archipelago._buildingStats = buildings;
         root.AddComponent<Level>().initInStart = spec.initInStart;
         for (std::size_t i = 0; i < spec.islands.size(); ++i) {
-            GameObject& isl = sc.CreateObject(spec.name + " island " + std::to_string(i), &root.transform());
+            GameObject& isl =
+                sc.CreateObject(spec.name + " island " + std::to_string(i), &root.transform());
             isl.transform().localPosition = spec.islands[i];
             auto& island = isl.AddComponent<Island>();
             island.minMaxFighterCount = opts.fighters;
@@ -193,7 +198,8 @@ void GameScene::Build(Scene& s) {
             GameObject& marketObject = sc.CreateObject("Market", &isl.transform());
             marketObject.transform().localPosition = {5, 0, 5};
             auto& market = marketObject.AddComponent<Market>();
-            market._spawnPoint = &sc.CreateObject("SpawnPoint", &marketObject.transform()).transform();
+            market._spawnPoint =
+                &sc.CreateObject("SpawnPoint", &marketObject.transform()).transform();
             market._spawnPoint->localPosition = {0, 0, -2};
             GameObject& columnObject = sc.CreateObject("Column", &isl.transform());
             columnObject.AddComponent<Column>()._renderer = &columnObject.AddComponent<Renderer>();
@@ -205,8 +211,9 @@ void GameScene::Build(Scene& s) {
     };
     if (options.spawn) {
         for (const GameLevel& spec : options.levels)
-            generator->levelInstances.push_back(
-                Template{spec.name, [makeLevel, spec](Scene& sc) -> GameObject& { return makeLevel(sc, spec); }});
+            generator->levelInstances.push_back(Template{
+                spec.name,
+                [makeLevel, spec](Scene& sc) -> GameObject& { return makeLevel(sc, spec); }});
     } else if (!options.levels.empty()) {
         makeLevel(s, options.levels.front()).transform().SetParent(&generator->transform(), false);
     }

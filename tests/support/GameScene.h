@@ -104,7 +104,7 @@ public:
     BrannockScript* brannock = nullptr;
     UIManager* ui = nullptr;
     Image* fade = nullptr;
-    Text* levelText = nullptr;  // the in-game group's first text
+    Text* levelText = nullptr;         // the in-game group's first text
     std::vector<GameObject*> screens;  // one object per group: load, game, lose, win
     GlobalStorage* ledger = nullptr;
     CountDisplay* fighterCounter = nullptr;

@@ -23,14 +23,16 @@ std::vector<int> Order(const GameScene& g) {
     const Islands hierarchy = g.hierarchyIslands();
     std::vector<int> order;
     for (Island* island : g.archipelago()->islands())
-        order.push_back(static_cast<int>(std::find(hierarchy.begin(), hierarchy.end(), island) - hierarchy.begin()));
+        order.push_back(static_cast<int>(std::find(hierarchy.begin(), hierarchy.end(), island) -
+                                         hierarchy.begin()));
     return order;
 }
 
 void StoreOrder(GameScene& g, int count, const std::vector<int>& indexes) {
     g.store.SetInt("load", 1);
     if (count >= 0) g.store.SetInt("indexCount", count);
-    for (std::size_t i = 0; i < indexes.size(); ++i) g.store.SetInt("indexesIndex" + std::to_string(i), indexes[i]);
+    for (std::size_t i = 0; i < indexes.size(); ++i)
+        g.store.SetInt("indexesIndex" + std::to_string(i), indexes[i]);
 }
 
 void StoreFighters(GameScene& g, const std::vector<int>& counts) {
@@ -39,7 +41,8 @@ void StoreFighters(GameScene& g, const std::vector<int>& counts) {
         g.store.SetInt("CountDisplayFightercount" + std::to_string(t), counts[t]);
 }
 
-TEST(IslandGeneratorTest, ANewGameShufflesTheIslandsGivesTeamsByPositionAndStoresTheOrderUnflushed) {
+TEST(IslandGeneratorTest,
+     ANewGameShufflesTheIslandsGivesTeamsByPositionAndStoresTheOrderUnflushed) {
     std::set<std::vector<int>> orders;
     for (std::uint64_t seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE(seed);
@@ -53,14 +56,17 @@ TEST(IslandGeneratorTest, ANewGameShufflesTheIslandsGivesTeamsByPositionAndStore
 
         EXPECT_EQ(g.store.GetInt("indexCount", -1), 4);
         for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(g.store.GetInt("indexesIndex" + std::to_string(i), -1), order[static_cast<std::size_t>(i)]);
-        EXPECT_FALSE(g.store.flushed().contains("indexCount")) << "written at once, flushed with the next save";
+            EXPECT_EQ(g.store.GetInt("indexesIndex" + std::to_string(i), -1),
+                      order[static_cast<std::size_t>(i)]);
+        EXPECT_FALSE(g.store.flushed().contains("indexCount"))
+            << "written at once, flushed with the next save";
 
         const Islands& islands = g.archipelago()->islands();
         for (std::size_t i = 0; i < islands.size(); ++i) {
             EXPECT_EQ(islands[i]->team, static_cast<TeamType>(i));
             ASSERT_NE(islands[i]->_market(), nullptr);
-            EXPECT_EQ(islands[i]->_market()->team, static_cast<TeamType>(i)) << "furnished in its team";
+            EXPECT_EQ(islands[i]->_market()->team, static_cast<TeamType>(i))
+                << "furnished in its team";
         }
     }
     EXPECT_GT(orders.size(), 3u) << "the order depends on the draw";
@@ -94,7 +100,8 @@ TEST(IslandGeneratorTest, AResumedGameWithoutAStoredOrderKeepsTheHierarchyOrder)
     EXPECT_EQ(g.log.Count(LogSink::Level::Warning), 0);
 }
 
-TEST(IslandGeneratorTest, AStoredOrderThatIsNotAPermutationOfTheIslandsIsReportedAndTheHierarchyOrderUsed) {
+TEST(IslandGeneratorTest,
+     AStoredOrderThatIsNotAPermutationOfTheIslandsIsReportedAndTheHierarchyOrderUsed) {
     struct Case {
         const char* what;
         int count;
@@ -112,7 +119,8 @@ TEST(IslandGeneratorTest, AStoredOrderThatIsNotAPermutationOfTheIslandsIsReporte
         GameScene g;
         StoreOrder(g, c.count, c.indexes);
         g.Load();
-        EXPECT_TRUE(g.log.Contains(LogSink::Level::Warning, "is not a permutation of the level's 4 islands"));
+        EXPECT_TRUE(g.log.Contains(LogSink::Level::Warning,
+                                   "is not a permutation of the level's 4 islands"));
         EXPECT_TRUE(g.log.Contains(LogSink::Level::Warning, "using the hierarchy order"));
         EXPECT_EQ(Order(g), (std::vector<int>{0, 1, 2, 3}));
         EXPECT_TRUE(g.game->gameOn());
@@ -148,9 +156,11 @@ TEST(IslandGeneratorTest, ResumedFightersComeBackOnTheirTeamsIslandsAndAShortCou
     }
 }
 
-TEST(IslandGeneratorTest, PopulatingGivesTheFirstIslandOnlyThePlayerInANewGameAndReadsEachPositionWhenResumed) {
+TEST(IslandGeneratorTest,
+     PopulatingGivesTheFirstIslandOnlyThePlayerInANewGameAndReadsEachPositionWhenResumed) {
     {
-        GameScene g({.fighters = {2, 3}, .hunterPercent = 1, .minerPercent = 1.5f, .deerPercent = 2});
+        GameScene g(
+            {.fighters = {2, 3}, .hunterPercent = 1, .minerPercent = 1.5f, .deerPercent = 2});
         g.Load();
         const Islands& islands = g.archipelago()->islands();
         EXPECT_TRUE(islands[0]->hunters().empty());
@@ -186,7 +196,8 @@ TEST(IslandGeneratorTest, PopulatingGivesTheFirstIslandOnlyThePlayerInANewGameAn
     }
 }
 
-TEST(IslandGeneratorTest, IslandsSwitchOnWithin40AndOffBeyond60OfTheCameraAndKeepTheirStateBetween) {
+TEST(IslandGeneratorTest,
+     IslandsSwitchOnWithin40AndOffBeyond60OfTheCameraAndKeepTheirStateBetween) {
     GameScene g({.levels = {{.islands = {{0, 0, 0}, {500, 0, 0}}}}});
     g.Load();
     IslandGenerator* a = g.archipelago();
@@ -200,7 +211,8 @@ TEST(IslandGeneratorTest, IslandsSwitchOnWithin40AndOffBeyond60OfTheCameraAndKee
         bool on;
     };
     // The camera stands 100 above: only x and z count.
-    const Step steps[] = {{50, true}, {60, true}, {61, false}, {50, false}, {40, false}, {39, true}, {0, true}};
+    const Step steps[] = {{50, true},  {60, true}, {61, false}, {50, false},
+                          {40, false}, {39, true}, {0, true}};
     for (const Step& s : steps) {
         SCOPED_TRACE(s.x);
         g.camera->transform().SetPosition({0, 100, s.x});
@@ -210,7 +222,8 @@ TEST(IslandGeneratorTest, IslandsSwitchOnWithin40AndOffBeyond60OfTheCameraAndKee
     }
 }
 
-TEST(IslandGeneratorTest, GetTypePercentIsOneForATeamsOnlyIslandZeroForOneOfSeveralAndMinusOneForNone) {
+TEST(IslandGeneratorTest,
+     GetTypePercentIsOneForATeamsOnlyIslandZeroForOneOfSeveralAndMinusOneForNone) {
     GameScene g;
     g.Load();
     IslandGenerator* a = g.archipelago();
@@ -236,8 +249,14 @@ TEST(IslandGeneratorTest, TheGameIsWonWhenOneTeamIsLeftWhicheverTeamThatIs) {
     using T = TeamType;
     const Case cases[] = {
         {"two teams left", {T::Blue, T::Blue, T::Red, T::Blue}, {true, true, false, false}, false},
-        {"Blue holds everything", {T::Blue, T::Blue, T::Blue, T::Blue}, {true, false, false, false}, true},
-        {"Red holds everything", {T::Red, T::Red, T::Red, T::Red}, {false, true, false, false}, true},
+        {"Blue holds everything",
+         {T::Blue, T::Blue, T::Blue, T::Blue},
+         {true, false, false, false},
+         true},
+        {"Red holds everything",
+         {T::Red, T::Red, T::Red, T::Red},
+         {false, true, false, false},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -255,7 +274,8 @@ TEST(IslandGeneratorTest, TheGameIsWonWhenOneTeamIsLeftWhicheverTeamThatIs) {
     GameScene three({.levels = {{.islands = {{0, 0, 0}, {200, 0, 0}, {0, 0, 200}}}}});
     three.Load();
     three.archipelago()->PopuleteAlive();
-    EXPECT_EQ(three.archipelago()->liveIslands, (std::vector<bool>{true, true, true})) << "one entry per island";
+    EXPECT_EQ(three.archipelago()->liveIslands, (std::vector<bool>{true, true, true}))
+        << "one entry per island";
 }
 
 TEST(IslandGeneratorTest, TheClosestIslandTakesTheEarlierOnATieAndNeedsTwoIslands) {
@@ -297,8 +317,10 @@ TEST(IslandGeneratorTest, SaveWritesEveryIslandUnderItsPositionWithItsCurrentOwn
         SCOPED_TRACE(i);
         const std::string p = std::to_string(i);
         EXPECT_EQ(g.store.GetInt(p + "Team", -1), i == 2 ? 1 : i);
-        EXPECT_EQ(g.store.GetInt(p + "hunterCount", -1), static_cast<int>(islands[static_cast<std::size_t>(i)]->hunters().size()));
-        EXPECT_EQ(g.store.GetInt(p + "deerCount", -1), islands[static_cast<std::size_t>(i)]->deerCount());
+        EXPECT_EQ(g.store.GetInt(p + "hunterCount", -1),
+                  static_cast<int>(islands[static_cast<std::size_t>(i)]->hunters().size()));
+        EXPECT_EQ(g.store.GetInt(p + "deerCount", -1),
+                  islands[static_cast<std::size_t>(i)]->deerCount());
     }
     EXPECT_EQ(g.store.flushCount(), 0);
 }
@@ -311,7 +333,8 @@ TEST(IslandGeneratorTest, ALevelWithNoIslandsOrTooManyIsReportedAndNotPlayed) {
     };
     const Case cases[] = {
         {"no islands", {}, "the level has no Island among its children"},
-        {"five islands", {{0, 0, 0}, {100, 0, 0}, {200, 0, 0}, {300, 0, 0}, {400, 0, 0}},
+        {"five islands",
+         {{0, 0, 0}, {100, 0, 0}, {200, 0, 0}, {300, 0, 0}, {400, 0, 0}},
          "the level has 5 islands, but a level holds at most four"},
     };
     for (const Case& c : cases) {
