@@ -41,6 +41,8 @@ private:
         bool owned;
     };
     int Add(Listener fn, std::weak_ptr<const void> owner, bool owned) {
+        // Listeners of destroyed owners would otherwise pile up on long-lived signals.
+        std::erase_if(entries_, [](const Entry& e) { return e.owned && e.owner.expired(); });
         entries_.push_back({nextId_, std::move(fn), std::move(owner), owned});
         return nextId_++;
     }

@@ -297,3 +297,17 @@ TEST_F(SceneTest, SingletonIsEmptyWithoutAnObjectAndCreatesNothing) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(SceneTest, SignalDropsListenersOfDestroyedOwnersWhenOthersJoin) {
+    Signal signal;
+    for (int life = 0; life < 50; ++life) {
+        GameObject* o = nullptr;
+        scene.Load([&](Scene& s) { o = &s.CreateObject("short-lived"); });
+        signal.AddListener(o->lifeToken(), [] {});
+        scene.Destroy(*o);
+        scene.Step(kDt);
+    }
+    EXPECT_LE(signal.listenerCount(), 1u);
+}
+}  // namespace
