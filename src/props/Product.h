@@ -11,6 +11,8 @@ class Character;
 // A scene prop that holds a quantity of a product, gives it away when taken, and is full
 // again a fixed time after it was emptied. While it waits it is not charged; takes in that
 // time find nothing new to start.
+// Known limit: the wait is a delayed routine, so hiding the prop ends it, and a prop hidden
+// while it regenerates stays uncharged and empty for good. Do not hide regenerating props.
 class Product : public Behaviour {
 public:
     int regeneratableValue = 100;          // the full quantity, >= 0
