@@ -1,7 +1,13 @@
 #include "entities/LivingDeer.h"
 
+#include "host/nav/NavMeshAgent.h"
+#include "host/render/AnimationController.h"
 #include "host/scene/GameObject.h"
 #include "world/Island.h"
+
+namespace {
+const std::string kDeathTrigger = "Death";
+}  // namespace
 
 void LivingDeer::SpawnPoolObject() {
     currIsland_ = GetComponentInParent<Island>();
@@ -12,4 +18,10 @@ void LivingDeer::DestroyPoolObject() {
     LivingEntity::DestroyPoolObject();
     StopAllCoroutines();
     if (currIsland_) currIsland_->RemoveDeer(*this);
+}
+
+void LivingDeer::OnValueEnd() {
+    if (_animator) _animator->SetTrigger(kDeathTrigger);
+    if (_agent) _agent->SetEnabled(false);
+    currValue_ = 0;
 }

@@ -21,7 +21,8 @@ public:
 
     // Also finds the agent and the animation controller on its object; full value.
     void OnInstanceCreated() override;
-    // Full value, then alive and shown, then onSpawn.
+    // Full value, then alive and shown, then onSpawn. Death switched the agent off; the
+    // hand-out switches it on again, so that a reused entity walks.
     void SpawnPoolObject() override;
     // Gone and hidden, animation reset, then onDeath.
     void DestroyPoolObject() override;

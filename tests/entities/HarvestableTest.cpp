@@ -6,6 +6,7 @@
 
 #include "entities/LimitedHarvester.h"
 #include "entities/LimitlessHarvester.h"
+#include "entities/LivingDeer.h"
 #include "entities/LivingEntity.h"
 #include "host/nav/NavMeshAgent.h"
 #include "host/render/AnimationController.h"
@@ -101,6 +102,20 @@ TEST_F(HarvestableTest, NegativeDamageRaisesTheValueButNeverWrapsAround) {
     mine.ChangeTeam(TeamType::Red);
     EXPECT_EQ(mine.Harvest(-5, nullptr), 0);
     EXPECT_EQ(mine.currValue(), INT_MAX);
+}
+
+TEST_F(HarvestableTest, AKilledDeerLiesThereEmptyButIsNotDestroyed) {
+    auto* deer = dynamic_cast<LivingDeer*>(
+        w.pooler->SpawnFromPool("Deer", {0, 0, 0}, Math::Identity(), nullptr));
+    ASSERT_NE(deer, nullptr);
+    SignalLog log;
+    log.Watch(*deer);
+    deer->Harvest(10, nullptr);
+    EXPECT_EQ(log.raised, std::vector<std::string>{"change"});  // no onValueEnd
+    EXPECT_TRUE(deer->IsEmpty());
+    EXPECT_FALSE(deer->destroyed());
+    EXPECT_TRUE(deer->gameObject().activeSelf());
+    EXPECT_EQ(deer->animator()->setCount("Death"), 1);
 }
 
 TEST_F(HarvestableTest, CollectYieldsTheFullValueOnlyOnceEmpty) {

@@ -309,10 +309,13 @@ TEST_F(IslandTest, MineDeerAndDepotQueries) {
     EXPECT_EQ(island(0).GetClosestDeer(*hunter), deer[0]);
     deer[0]->Target(true);
     EXPECT_EQ(island(0).GetClosestDeer(*hunter), deer[1]);
-    w.pooler->PoolDestroy("Deer", *deer[1]);  // destroyed, and off the herd
-    deer[0]->Target(false);
-    deer[0]->Harvest(1000, nullptr);  // dead: destroyed from death on
+    deer[1]->Harvest(1000, nullptr);  // a dead deer waits to be collected: still a target
+    EXPECT_FALSE(deer[1]->destroyed());
+    EXPECT_EQ(island(0).GetClosestDeer(*hunter), deer[1]);
+    w.pooler->PoolDestroy("Deer", *deer[1]);  // collected: back in its pool, off the herd
     EXPECT_EQ(island(0).GetClosestDeer(*hunter), deer[2]);
+    deer[2]->Target(true);
+    EXPECT_EQ(island(0).GetClosestDeer(*hunter), nullptr);
 
     // Depots at (-6, 0, -6) meat and (6, 0, -6) gold.
     LivingCharacter* fighter = Place(w, "Fighter", 0, {{0, 0, 0}})[0];
