@@ -48,6 +48,13 @@ int Transform::GetSiblingIndex() const {
     return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
 }
 
+void Transform::SetAsFirstSibling() {
+    if (!parent_) return;
+    auto& s = parent_->children_;
+    std::erase(s, this);
+    s.insert(s.begin(), this);
+}
+
 Vector3 Transform::position() const {
     return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
 }

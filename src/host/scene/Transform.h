@@ -27,6 +27,9 @@ public:
     Transform* root();
     bool IsChildOf(const Transform& other) const;  // true for itself too
     int GetSiblingIndex() const;
+    // First among its parent's children, so that it is drawn behind its siblings. Root
+    // objects keep their place.
+    void SetAsFirstSibling();
 
     Vector3 localPosition = {0, 0, 0};
     Quaternion localRotation = {1, 0, 0, 0};
