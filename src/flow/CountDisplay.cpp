@@ -1,8 +1,17 @@
 #include "flow/CountDisplay.h"
 
+#include <algorithm>
 #include <string>
 
+#include "economy/Ship.h"
+#include "entities/LivingCharacter.h"
+#include "entities/LivingPlayer.h"
+#include "host/scene/GameObject.h"
+#include "host/services/Log.h"
 #include "host/services/Store.h"
+#include "host/ui/Text.h"
+#include "world/Island.h"
+#include "world/IslandGenerator.h"
 
 namespace {
 const char* TypeName(LivingType type) {
@@ -22,7 +31,48 @@ const char* TypeName(LivingType type) {
 }
 
 std::string KeyPrefix(LivingType type) { return std::string("CountDisplay") + TypeName(type); }
+
+void Append(std::vector<LivingCharacter*>& out, const std::vector<LivingCharacter*>& list) {
+    out.insert(out.end(), list.begin(), list.end());
+}
+
+std::vector<LivingCharacter*> Collect(LivingType kind, const IslandGenerator& generator) {
+    std::vector<LivingCharacter*> found;
+    for (const Island* island : generator.islands()) {
+        switch (kind) {
+            case LivingType::Fighter:
+                Append(found, island->allyTroops());
+                Append(found, island->allyCharacters());
+                Append(found, island->enemyTroops());
+                Append(found, island->enemyCharacters());
+                // SHIP-CREW: the crew and the player aboard, once the ship lists them.
+                break;
+            case LivingType::Hunter:
+                Append(found, island->hunters());
+                break;
+            case LivingType::Miner:
+                Append(found, island->miners());
+                break;
+            default:
+                break;
+        }
+    }
+    return found;
+}
 }  // namespace
+
+void CountDisplay::Recalculate(const IslandGenerator& _generator) {
+    counts.assign(kTeamCount, 0);
+    int shown = 0;
+    for (const LivingCharacter* c : Collect(_searchType, _generator)) {
+        if (!c || c->destroyed()) continue;
+        const auto t = static_cast<std::size_t>(c->team);
+        if (t >= counts.size()) continue;  // not one of the four teams: nobody's force
+        ++counts[t];
+        if (c->team == team) ++shown;
+    }
+    if (_text) _text->text = std::to_string(shown);
+}
 
 void CountDisplay::Save() const {
     const std::string prefix = KeyPrefix(_searchType);
@@ -33,7 +83,15 @@ void CountDisplay::Save() const {
 
 std::vector<int> CountDisplay::GetLoad() const {
     const std::string prefix = KeyPrefix(_searchType);
-    const int length = Store::GetInt(prefix + "countCount", 0);
+    const std::string lengthKey = prefix + "countCount";
+    const int stored = Store::GetInt(lengthKey, 0);
+    // A save writes one entry per team; anything else is a damaged store, and reading it as
+    // it stands would size the armies of teams that do not exist.
+    const int length = std::clamp(stored, 0, kTeamCount);
+    if (length != stored)
+        Log::Warning("CountDisplay '" + name() + "': the saved \"" + lengthKey + "\" is " +
+                     std::to_string(stored) + ", outside 0 to " + std::to_string(kTeamCount) +
+                     "; reading " + std::to_string(length) + " entries");
     std::vector<int> loaded;
     for (int i = 0; i < length; ++i)
         loaded.push_back(Store::GetInt(prefix + "count" + std::to_string(i), 0));

@@ -76,3 +76,18 @@ void UIManager::ChangeText(Vector2Int dualIndex, const std::string& text) {
     if (x >= _components.size() || y >= _components[x].texts.size()) return;
     if (Text* label = _components[x].texts[y]) label->text = text;
 }
+
+Slider* UIManager::SliderAt(Vector2Int dualIndex) const {
+    if (dualIndex.x < 0 || dualIndex.y < 0) return nullptr;
+    const auto x = static_cast<std::size_t>(dualIndex.x), y = static_cast<std::size_t>(dualIndex.y);
+    if (x >= _components.size() || y >= _components[x].sliders.size()) return nullptr;
+    return _components[x].sliders[y];
+}
+
+void UIManager::ChangeSliderMaxValue(Vector2Int dualIndex, float value) {
+    if (Slider* slider = SliderAt(dualIndex)) slider->SetMaxValue(value);
+}
+
+void UIManager::ChangeSliderValue(Vector2Int dualIndex, float value) {
+    if (Slider* slider = SliderAt(dualIndex)) slider->SetValue(value);
+}
