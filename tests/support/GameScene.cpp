@@ -10,9 +10,11 @@
 #include "entities/LivingPlayer.h"
 #include "flow/BrannockScript.h"
 #include "flow/CountDisplay.h"
+#include "flow/DisplayParent.h"
 #include "flow/GameManager.h"
 #include "flow/Generator.h"
 #include "flow/Level.h"
+#include "flow/StrengthSlider.h"
 #include "flow/UIManager.h"
 #include "host/physics/BoxCollider.h"
 #include "host/render/Camera.h"
@@ -21,6 +23,7 @@
 #include "host/scene/LayerMask.h"
 #include "host/services/Random.h"
 #include "host/services/Store.h"
+#include "host/ui/Canvas.h"
 #include "host/ui/CanvasScaler.h"
 #include "host/ui/Image.h"
 #include "host/ui/RectTransform.h"
@@ -31,6 +34,7 @@
 #include "presentation/Column.h"
 #include "presentation/Hapticer.h"
 #include "presentation/Inputer.h"
+#include "presentation/MiniMap.h"
 #include "presentation/ObjectPooler.h"
 #include "presentation/PalletManger.h"
 #include "presentation/ParticlePooler.h"
@@ -75,6 +79,45 @@ Template HealthBarTemplate() {
                         fill.AddComponent<Image>();
                         return root;
                     }};
+}
+
+// A 0..1 slider with a fill image; the fill is what the strength bar colours.
+Template BandTemplate() {
+    return Template{"Band", [](Scene& s) -> GameObject& {
+                        GameObject& band = s.CreateObject("Band");
+                        band.AddComponent<RectTransform>().sizeDelta = {420, 20};
+                        auto& slider = band.AddComponent<Slider>();
+                        GameObject& fill = s.CreateObject("Fill", &band.transform());
+                        slider.fillRect = &fill.AddComponent<RectTransform>();
+                        fill.AddComponent<Image>();
+                        return band;
+                    }};
+}
+
+Template RectTemplate(const std::string& name) {
+    return Template{name, [name](Scene& s) -> GameObject& {
+                        GameObject& o = s.CreateObject(name);
+                        o.AddComponent<RectTransform>();
+                        return o;
+                    }};
+}
+
+Template ImageTemplate(const std::string& name) {
+    return Template{name, [name](Scene& s) -> GameObject& {
+                        GameObject& o = s.CreateObject(name);
+                        o.AddComponent<RectTransform>();
+                        o.AddComponent<Image>();
+                        return o;
+                    }};
+}
+
+CountDisplay& Counter(Scene& s, Transform& parent, const char* name, LivingType kind) {
+    GameObject& o = s.CreateObject(name, &parent);
+    auto& counter = o.AddComponent<CountDisplay>();
+    counter._searchType = kind;
+    counter._text =
+        &s.CreateObject(std::string(name) + "Text", &o.transform()).AddComponent<Text>();
+    return counter;
 }
 
 ObjectPooler::Pool MakePool(const std::string& name, Template t, int size) {
@@ -153,9 +196,35 @@ void GameScene::Build(Scene& s) {
     ui->_pallet = &pallet;
     ledger = &s.CreateObject("GlobalStorage", &canvas.transform()).AddComponent<GlobalStorage>();
     ui->_globalStorage = ledger;
-    fighterCounter =
-        &s.CreateObject("FighterCount", &canvas.transform()).AddComponent<CountDisplay>();
+    GameObject& counters = s.CreateObject("Display", &canvas.transform());
+    display = &counters.AddComponent<DisplayParent>();
+    ui->_display = display;
+    fighterCounter = &Counter(s, counters.transform(), "FighterCount", LivingType::Fighter);
+    hunterCounter = &Counter(s, counters.transform(), "HunterCount", LivingType::Hunter);
+    minerCounter = &Counter(s, counters.transform(), "MinerCount", LivingType::Miner);
     ui->_fighterDisplay = fighterCounter;
+    GameObject& bar = s.CreateObject("StrengthBar", &canvas.transform());
+    auto& barRect = bar.AddComponent<RectTransform>();
+    barRect.sizeDelta = {420, 20};
+    strength = &bar.AddComponent<StrengthSlider>();
+    strength->_instance = BandTemplate();
+    strength->youInstance = RectTemplate("You");
+    strength->_fighterDisplay = fighterCounter;
+    strength->_parent = &bar.transform();
+    strength->_strengthParent = &barRect;
+    ui->_strengthSlider = strength;
+    GameObject& map = s.CreateObject("MiniMap", &canvas.transform());
+    map.AddComponent<RectTransform>();
+    miniMap = &map.AddComponent<MiniMap>();
+    miniMap->_mapParent = &s.CreateObject("Icons", &map.transform()).transform();
+    miniMap->_islandInstance = ImageTemplate("IslandIcon");
+    miniMap->_playerInstance = ImageTemplate("PlayerIcon");
+    map.SetActive(false);
+    ui->_miniMap = miniMap;
+    GameObject& pointers = s.CreateObject("PointerCanvas");
+    pointerCanvas = &pointers.AddComponent<Canvas>();
+    pointerCanvas->sortingOrder = 1;
+    ui->_pointerCanvas = pointerCanvas;
     fade = &s.CreateObject("Fade", &canvas.transform()).AddComponent<Image>();
     fade->color = Color::Black();
     ui->fadeImage = fade;

@@ -19,7 +19,9 @@
 
 class BrannockScript;
 class CamController;
+class Canvas;
 class CountDisplay;
+class DisplayParent;
 class GameManager;
 class Generator;
 class GlobalStorage;
@@ -30,7 +32,9 @@ class Island;
 class IslandGenerator;
 class Level;
 class LivingCharacter;
+class MiniMap;
 class ObjectPooler;
+class StrengthSlider;
 class Text;
 class UIManager;
 
@@ -43,9 +47,11 @@ struct GameLevel {
 };
 
 // A whole game scene on the real engine (Bullet physics, tweens) with recording haptics,
-// analytics and log and an in-memory store: the controller, its screens, ledger, fighter
-// counter, joystick, camera rig, pools for every character kind and deer, a palette with
-// health bars, and a level chooser with the given level templates. The scene is loaded
+// analytics and log and an in-memory store: the controller, its screens, ledger, the
+// counters' parent with Blue's fighter, hunter and miner counters, the strength bar, the
+// mini-map (hidden) and the pointer canvas, joystick, camera rig, pools for every character
+// kind and deer, a palette with health bars, and a level chooser with the given level
+// templates. The scene is loaded
 // (and the game controller runs its start-up) by Load(); the pointers below are refreshed
 // at every load and reload. The services are installed while the fixture lives.
 class GameScene {
@@ -107,7 +113,13 @@ public:
     Text* levelText = nullptr;         // the in-game group's first text
     std::vector<GameObject*> screens;  // one object per group: load, game, lose, win
     GlobalStorage* ledger = nullptr;
-    CountDisplay* fighterCounter = nullptr;
+    DisplayParent* display = nullptr;
+    CountDisplay* fighterCounter = nullptr;  // under `display`, like the two below
+    CountDisplay* hunterCounter = nullptr;
+    CountDisplay* minerCounter = nullptr;
+    StrengthSlider* strength = nullptr;  // bands under its own object, 420 units wide
+    MiniMap* miniMap = nullptr;          // hidden until a ship sails
+    Canvas* pointerCanvas = nullptr;
     Inputer* inputer = nullptr;
     CamController* camera = nullptr;
     ObjectPooler* pooler = nullptr;
