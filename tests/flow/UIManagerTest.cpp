@@ -137,6 +137,29 @@ TEST_F(UIManagerTest, ChangeTextIgnoresAddressesOutsideTheGroups) {
     EXPECT_TRUE(log.entries.empty());
 }
 
+TEST_F(UIManagerTest, SliderAddressesReachOneSliderOfOneGroupAndOthersAreIgnored) {
+    GameObject& extra = scene.CreateObject("slider1b");
+    ui->_components[1].sliders.push_back(&extra.AddComponent<Slider>());
+    ui->ChangeSliderMaxValue({1, 1}, 8);
+    ui->ChangeSliderValue({1, 1}, 6);
+    EXPECT_EQ(ui->_components[1].sliders[1]->maxValue(), 8);
+    EXPECT_EQ(ui->_components[1].sliders[1]->value(), 6);
+    EXPECT_EQ(ui->_components[1].sliders[0]->value(), 0) << "its neighbour is left alone";
+
+    for (const Vector2Int at : {Vector2Int{0, 1}, Vector2Int{-1, 0}, Vector2Int{2, -1},
+                                Vector2Int{4, 0}, Vector2Int{1, 2}}) {
+        SCOPED_TRACE(testing::Message() << at.x << "," << at.y);
+        ui->ChangeSliderMaxValue(at, 3);
+        ui->ChangeSliderValue(at, 0.5f);
+    }
+    for (std::size_t g = 0; g < 4; ++g) {
+        EXPECT_EQ(ui->_components[g].sliders[0]->maxValue(), 1);
+        EXPECT_EQ(ui->_components[g].sliders[0]->value(), 0);
+    }
+    EXPECT_EQ(ui->_components[1].sliders[1]->value(), 6);
+    EXPECT_TRUE(log.entries.empty());
+}
+
 TEST_F(UIManagerTest, AnUnknownMomentIsReportedAndChangesNothing) {
     ui->RenewUI(GameTime::Start);
     ui->RenewUI(static_cast<GameTime>(9));
