@@ -1,12 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "entities/LivingCharacter.h"
+#include "entities/LivingPlayer.h"
 #include "flow/CountDisplay.h"
+#include "flow/DisplayParent.h"
+#include "flow/Level.h"
+#include "host/scene/GameObject.h"
 #include "host/scene/Scene.h"
+#include "host/services/Log.h"
 #include "host/services/MemoryStore.h"
 #include "host/services/Store.h"
+#include "host/ui/Text.h"
+#include "support/GameScene.h"
+#include "world/Island.h"
+#include "world/IslandGenerator.h"
 
 namespace {
 
@@ -67,6 +78,116 @@ TEST_F(CountDisplayTest, SavedCountsComeBackThroughGetLoad) {
     display->Save();
     display->counts.clear();
     EXPECT_EQ(display->GetLoad(), (std::vector<int>{2, 6, 1, 0}));
+}
+
+TEST_F(CountDisplayTest, AStoredLengthOutsideTheFourTeamsIsDamagedDataWarnedAndClamped) {
+    CapturingLogSink log;
+    LogSink* previous = Log::SetSink(&log);
+    struct Case {
+        int stored;
+        std::size_t read;
+        bool warned;
+    };
+    for (const Case& c : {Case{7, 4, true}, Case{-3, 0, true}, Case{4, 4, false}, Case{0, 0, false},
+                          Case{2, 2, false}}) {
+        SCOPED_TRACE(c.stored);
+        log.entries.clear();
+        store.DeleteAll();
+        store.SetInt("CountDisplayFightercountCount", c.stored);
+        for (int t = 0; t < 8; ++t)
+            store.SetInt("CountDisplayFightercount" + std::to_string(t), t + 1);
+        const std::vector<int> loaded = display->GetLoad();
+        ASSERT_EQ(loaded.size(), c.read);
+        for (std::size_t t = 0; t < loaded.size(); ++t)
+            EXPECT_EQ(loaded[t], static_cast<int>(t) + 1);
+        EXPECT_EQ(log.Contains(
+                      LogSink::Level::Warning,
+                      "the saved \"CountDisplayFightercountCount\" is " + std::to_string(c.stored)),
+                  c.warned);
+        EXPECT_EQ(log.Count(LogSink::Level::Error), 0);
+    }
+    Log::SetSink(previous);
+}
+
+// Recounts over a whole game: a new game of four islands, in which each computer island has
+// a leader and one Fighter and the player starts alone.
+class CountDisplayRecountTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g.Load();
+        g.Step();  // the counters' parent's first frame
+        ASSERT_TRUE(g.game != nullptr);
+    }
+    const std::vector<Island*>& islands() const { return g.archipelago()->islands(); }
+    IslandGenerator& archipelago() const { return *g.archipelago(); }
+    // The first Fighter listed on island i.
+    LivingCharacter* FighterOn(std::size_t i) const {
+        for (LivingCharacter* c : islands()[i]->allyTroops())
+            if (c->_type == LivingType::Fighter) return c;
+        return nullptr;
+    }
+
+    GameScene g;
+};
+
+TEST_F(CountDisplayRecountTest, EachCounterCountsItsKindPerTeamAndShowsItsOwnTeam) {
+    struct Case {
+        const char* what;
+        CountDisplay* counter;
+        std::vector<int> counts;
+    };
+    // The player's first island has no workers in a new game; each other island has two of
+    // each kind.
+    const Case cases[] = {
+        {"fighters, leaders and the player", g.fighterCounter, {1, 2, 2, 2}},
+        {"hunters", g.hunterCounter, {0, 2, 2, 2}},
+        {"miners", g.minerCounter, {0, 2, 2, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.counter->counts, c.counts);
+        EXPECT_EQ(c.counter->_text->text, std::to_string(c.counts[0])) << "Blue's number";
+    }
+
+    g.fighterCounter->team = TeamType::Red;
+    g.fighterCounter->Recalculate(archipelago());
+    EXPECT_EQ(g.fighterCounter->_text->text, "2");
+}
+
+TEST_F(CountDisplayRecountTest, ADestroyedCharacterStillListedIsNotCounted) {
+    LivingCharacter* red = FighterOn(1);
+    ASSERT_NE(red, nullptr);
+    red->DestroyPoolObject();  // given back to its pool without dying: still listed
+    ASSERT_EQ(std::count(islands()[1]->allyTroops().begin(), islands()[1]->allyTroops().end(), red),
+              1);
+    g.fighterCounter->Recalculate(archipelago());
+    EXPECT_EQ(g.fighterCounter->counts, (std::vector<int>{1, 1, 2, 2}));
+}
+
+TEST_F(CountDisplayRecountTest, EnemiesOnAnIslandCountForTheirOwnTeamAndTwiceWhenListedTwice) {
+    LivingCharacter* yellow = FighterOn(2);
+    ASSERT_NE(yellow, nullptr);
+    islands()[0]->AddTroop(*yellow);  // an intruder on Blue's island, still on its own list
+    ASSERT_EQ(islands()[0]->enemyTroops().size(), 1u);
+    g.fighterCounter->Recalculate(archipelago());
+    EXPECT_EQ(g.fighterCounter->counts, (std::vector<int>{1, 2, 3, 2}));
+    EXPECT_EQ(g.fighterCounter->_text->text, "1");
+}
+
+TEST_F(CountDisplayRecountTest, AnotherKindCountsNobody) {
+    for (LivingType kind : {LivingType::Player, LivingType::PlayerFighter}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        g.fighterCounter->_searchType = kind;
+        g.fighterCounter->Recalculate(archipelago());
+        EXPECT_EQ(g.fighterCounter->counts, (std::vector<int>{0, 0, 0, 0}));
+        EXPECT_EQ(g.fighterCounter->_text->text, "0");
+    }
+}
+
+TEST_F(CountDisplayRecountTest, TheSavedCountsAreTheLastRecount) {
+    g.fighterCounter->Save();
+    EXPECT_EQ(g.fighterCounter->GetLoad(), (std::vector<int>{1, 2, 2, 2}));
+    EXPECT_EQ(g.store.GetInt("CountDisplayFightercountCount", -1), 4);
 }
 
 }  // namespace
