@@ -13,4 +13,8 @@ public:
 
     // The ship and its boarding zone change team.
     void ChangeTeam(TeamType team);
+    // Goes down: the whole ship object, with whatever stands on its deck, is removed
+    // kSinkTime seconds of game time later.
+    void Sink();
+    static constexpr float kSinkTime = 3;
 };
