@@ -26,7 +26,8 @@ TEST(ObjectiveTest, StepsFillItAndAFullOneSignalsOnceAndStartsAgain) {
         SCOPED_TRACE(c.what);
         Scene scene;
         Objective* objective = nullptr;
-        scene.Load([&](Scene& s) { objective = &s.CreateObject("Goal").AddComponent<Objective>(); });
+        scene.Load(
+            [&](Scene& s) { objective = &s.CreateObject("Goal").AddComponent<Objective>(); });
         int changes = 0, completions = 0;
         float valueAtCompletion = -1;
         objective->onObjectiveChange.AddListener([&] { ++changes; });
