@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "economy/GlobalStorage.h"
+#include "economy/Market.h"
+#include "entities/LivingCharacter.h"
 #include "entities/LivingPlayer.h"
 #include "flow/CountDisplay.h"
+#include "flow/DisplayParent.h"
 #include "flow/GameManager.h"
 #include "flow/Generator.h"
 #include "flow/Level.h"
@@ -214,7 +217,18 @@ TEST(GameManagerTest, ASavedGameResumesTheShuffleTheLedgerTheWorkersAndTheArmies
     std::vector<std::size_t> hunters;
     for (Island* i : g.archipelago()->islands()) hunters.push_back(i->hunters().size());
     g.ledger->resourses = {{1, 2}, {3, 4}, {5, 6}, {7, 8}};
-    g.fighterCounter->counts = {3, 2, 1, 0};
+    // Armies that a new game does not draw: Blue's market makes two Fighters (each making
+    // recounts), and Red's Fighter falls (a death recounts).
+    Island& blue = *g.archipelago()->islands()[0];
+    for (int i = 0; i < 2; ++i) blue._market()->SpawnFighter(blue._fighterParent, false);
+    Island& red = *g.archipelago()->islands()[1];
+    LivingCharacter* redFighter = nullptr;
+    for (LivingCharacter* c : red.allyTroops())
+        if (c->_type == LivingType::Fighter) redFighter = c;
+    ASSERT_NE(redFighter, nullptr);
+    redFighter->Harvest(redFighter->fullValue, nullptr);
+    g.display->RecalculateCounts();
+    ASSERT_EQ(g.fighterCounter->counts, (std::vector<int>{3, 1, 2, 2}));
     g.scene.NotifyPause(true);
     // Worker counts that no new game of these islands draws.
     g.store.SetInt("1hunterCount", 5);
@@ -233,13 +247,15 @@ TEST(GameManagerTest, ASavedGameResumesTheShuffleTheLedgerTheWorkersAndTheArmies
         EXPECT_EQ(islands[i]->team, static_cast<TeamType>(i));
         EXPECT_EQ(islands[i]->hunters().size(), hunters[i]);
     }
-    // Blue: the player and 2 Fighters; Red: a leader and 1; Yellow: a leader; Pink: nobody.
-    const std::size_t leaders[] = {1, 1, 1, 0}, troops[] = {2, 1, 0, 0};
+    // Blue: the player and 2 Fighters; Red: its leader alone; the others a leader and 1.
+    const std::size_t leaders[] = {1, 1, 1, 1}, troops[] = {2, 0, 1, 1};
     for (std::size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(islands[i]->allyCharacters().size(), leaders[i]);
         EXPECT_EQ(islands[i]->allyTroops().size(), troops[i]);
     }
+    g.Step();  // the new counters' first frame
+    EXPECT_EQ(g.fighterCounter->counts, (std::vector<int>{3, 1, 2, 2})) << "the same armies";
     EXPECT_EQ(Errors(g), 0);
 }
 
