@@ -3,6 +3,7 @@
 #include "economy/GlobalStorage.h"
 #include "economy/Market.h"
 #include "economy/Ship.h"
+#include "entities/Arrow.h"
 #include "entities/LimitlessHarvester.h"
 #include "entities/LivingCharacter.h"
 #include "entities/LivingDeer.h"
@@ -172,14 +173,28 @@ Template CharacterTemplate(const std::string& name, LivingType type) {
                     }};
 }
 
-Template DeerTemplate() {
-    return Template{"Deer", [](Scene& s) -> GameObject& {
+Template DeerTemplate(bool walking) {
+    return Template{"Deer", [walking](Scene& s) -> GameObject& {
                         GameObject& o = s.CreateObject("Deer");
                         auto& d = o.AddComponent<LivingDeer>();
                         d.destroyName = "Deer";
                         auto& a = o.AddComponent<AnimationController>();
                         DeclareEntityParameters(a);
                         a.DeclareBool("Walk");
+                        if (walking) {
+                            o.AddComponent<NavMeshAgent>();
+                            GameObject& spot = s.CreateObject("Intersection", &o.transform());
+                            spot.transform().localPosition = {0, 0.5f, 0};
+                            d.intersectionPoint = &spot.transform();
+                        }
+                        return o;
+                    }};
+}
+
+Template ArrowTemplate() {
+    return Template{"Arrow", [](Scene& s) -> GameObject& {
+                        GameObject& o = s.CreateObject("Arrow");
+                        o.AddComponent<Arrow>();
                         return o;
                     }};
 }
@@ -199,7 +214,8 @@ IslandScene::IslandScene(IslandSceneOptions options)
         Transform& idle = s.CreateObject("Pool").transform();
         pooler = &s.CreateObject("ObjectPooler").AddComponent<ObjectPooler>();
         pooler->_poolObjectsParent = &idle;
-        pooler->pools.push_back(MakePool("Deer", DeerTemplate(), options.deerPool));
+        pooler->pools.push_back(
+            MakePool("Deer", DeerTemplate(options.walkingDeer), options.deerPool));
         for (auto [name, type] :
              {std::pair{"Player", LivingType::Player},
               std::pair{"PlayerFighter", LivingType::PlayerFighter},
@@ -207,6 +223,7 @@ IslandScene::IslandScene(IslandSceneOptions options)
               std::pair{"Miner", LivingType::Miner}})
             pooler->pools.push_back(MakePool(name, CharacterTemplate(name, type), 2));
         pooler->pools.push_back(MakePool("Entity", EntityTemplate(), 1));
+        pooler->pools.push_back(MakePool("Arrow", ArrowTemplate(), 2));
         for (TeamType team : kTeams) {
             const std::string blood = std::string("Blood") + TeamName(team);
             pooler->pools.push_back(MakePool(blood, BloodTemplate(blood), 1));

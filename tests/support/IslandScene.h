@@ -40,6 +40,9 @@ struct IslandSceneOptions {
     int islands = 2;       // island i stands at (100 i, 0, 0) with team i
     bool navMesh = false;  // a walkers' mesh over island 0's ground
     int deerPool = 4;      // deer made ahead in the pool "Deer"
+    // Deer that walk: each carries a NavMeshAgent and a child "Intersection" as its
+    // intersectionPoint (pair it with navMesh; without a mesh their agents complain).
+    bool walkingDeer = false;
 };
 
 // What one island of the scene is made of, in hierarchy order.
@@ -60,9 +63,10 @@ struct IslandParts {
 // store, recording haptics and log. Each island carries ground, a market, a meat and a gold
 // depot, two gold mines, a column, two flags, a ship and a building, and holders for its
 // deer, fighters and workers. The object pooler has the pools "Deer", "Player",
-// "PlayerFighter", "Fighter", "Hunter", "Miner" and "Entity" (a plain LivingEntity with an
-// agent), plus the blood pools; the palette, feedback pools, ledger, the haptics player and a game
-// controller (which starts no game) are in place. Nothing is staffed and no frame has run.
+// "PlayerFighter", "Fighter", "Hunter", "Miner", "Entity" (a plain LivingEntity with an
+// agent) and "Arrow", plus the blood pools; the palette, feedback pools, ledger, the haptics player
+// and a game controller (which starts no game) are in place. Nothing is staffed and no frame has
+// run.
 class IslandScene {
 public:
     explicit IslandScene(IslandSceneOptions options = {});
@@ -112,5 +116,9 @@ private:
 // for "Player") of `type`, an animation controller with the characters' parameters, a body
 // renderer and a head point.
 Template CharacterTemplate(const std::string& name, LivingType type);
-// A deer template for the pool "Deer": a LivingDeer with its animation parameters.
-Template DeerTemplate();
+// A deer template for the pool "Deer": a LivingDeer with its animation parameters; a
+// walking one also has a NavMeshAgent and a child "Intersection" half a unit up as its
+// intersectionPoint.
+Template DeerTemplate(bool walking = false);
+// An arrow for the pool "Arrow": a plain object with an Arrow.
+Template ArrowTemplate();
