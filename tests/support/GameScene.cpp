@@ -1,13 +1,17 @@
 #include "support/GameScene.h"
 
 #include <string>
+#include <tuple>
 
 #include "economy/GlobalStorage.h"
 #include "economy/Market.h"
+#include "economy/Ship.h"
 #include "entities/HealthBar.h"
+#include "entities/LimitlessHarvester.h"
 #include "entities/LivingCharacter.h"
 #include "entities/LivingDeer.h"
 #include "entities/LivingPlayer.h"
+#include "entities/Storage.h"
 #include "flow/BrannockScript.h"
 #include "flow/CountDisplay.h"
 #include "flow/DisplayParent.h"
@@ -17,6 +21,7 @@
 #include "flow/StrengthSlider.h"
 #include "flow/UIManager.h"
 #include "host/physics/BoxCollider.h"
+#include "host/render/AnimationController.h"
 #include "host/render/Camera.h"
 #include "host/render/Renderer.h"
 #include "host/scene/GameObject.h"
@@ -32,12 +37,14 @@
 #include "presentation/BillBoard.h"
 #include "presentation/CamController.h"
 #include "presentation/Column.h"
+#include "presentation/Flag.h"
 #include "presentation/Hapticer.h"
 #include "presentation/Inputer.h"
 #include "presentation/MiniMap.h"
 #include "presentation/ObjectPooler.h"
 #include "presentation/PalletManger.h"
 #include "presentation/ParticlePooler.h"
+#include "presentation/Triggerer.h"
 #include "world/Island.h"
 #include "world/IslandGenerator.h"
 
@@ -118,6 +125,34 @@ CountDisplay& Counter(Scene& s, Transform& parent, const char* name, LivingType 
     counter._text =
         &s.CreateObject(std::string(name) + "Text", &o.transform()).AddComponent<Text>();
     return counter;
+}
+
+void Furnish(Scene& s, Transform& island) {
+    for (auto [name, type, x] : {std::tuple{"MeatDepot", ResourceType::Meat, -6.0f},
+                                 std::tuple{"GoldDepot", ResourceType::Gold, 6.0f}}) {
+        GameObject& o = s.CreateObject(name, &island);
+        o.transform().localPosition = {x, 0, -6};
+        auto& depot = o.AddComponent<Storage>();
+        depot._type = type;
+        depot.spawnBottomCentre = &s.CreateObject("Bottom", &o.transform()).transform();
+        depot.coinStacks.push_back(&s.CreateObject("Stack", &o.transform()).transform());
+        depot._triggerer = &s.CreateObject("Zone", &o.transform()).AddComponent<Triggerer>();
+    }
+    GameObject& mine = s.CreateObject("Mine", &island);
+    mine.transform().localPosition = {-8, 0, 8};
+    mine.AddComponent<LimitlessHarvester>();
+    for (int f = 0; f < 2; ++f) {
+        GameObject& o = s.CreateObject("Flag" + std::to_string(f), &island);
+        o.transform().localPosition = {f == 0 ? -10.0f : 10.0f, 0, 0};
+        auto& flag = o.AddComponent<Flag>();
+        flag._renderer = &o.AddComponent<Renderer>();
+        flag._renderer->materials = {Material{"Pole", {}}, Material{"Cloth", {}}};
+        flag._animator = &o.AddComponent<AnimationController>();
+        flag._animator->DeclareTrigger("Change");
+    }
+    GameObject& ship = s.CreateObject("Ship", &island);
+    ship.transform().localPosition = {0, 0, 20};
+    ship.AddComponent<Ship>()._triggerer = &ship.AddComponent<Triggerer>();
 }
 
 ObjectPooler::Pool MakePool(const std::string& name, Template t, int size) {
@@ -275,6 +310,7 @@ void GameScene::Build(Scene& s) {
             island._fighterParent = &sc.CreateObject("Fighters", &isl.transform()).transform();
             island._workerParent = &sc.CreateObject("Workers", &isl.transform()).transform();
             island._deerParent = &sc.CreateObject("Deer", &isl.transform()).transform();
+            if (opts.furnish) Furnish(sc, isl.transform());
         }
         return root;
     };
@@ -330,4 +366,11 @@ int GameScene::CountActive(LivingType type) const {
     for (LivingCharacter* c : scene.FindObjectsOfType<LivingCharacter>())
         if (c->_type == type) ++n;
     return n;
+}
+
+void GameScene::Land(LivingCharacter& c, Island& from, Island& to, Vector3 localPosition) {
+    from.RemoveTroop(c);
+    c.transform().SetParent(to._fighterParent, false);
+    c.transform().localPosition = localPosition;
+    to.AddTroop(c);
 }

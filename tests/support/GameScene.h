@@ -64,6 +64,9 @@ public:
         float hunterPercent = 1;
         float minerPercent = 1;
         float deerPercent = 1;
+        // Every island also gets a meat and a gold depot (one coin stack each), a gold
+        // mine, two flags with the "Change" animation and a ship with its boarding zone.
+        bool furnish = false;
         std::uint64_t seed = 1;
         Vector3 cameraOffset{0, 10, -10};
         // Runs first in every build (objects made here wake before the controller), and
@@ -89,6 +92,9 @@ public:
     std::vector<Island*> hierarchyIslands() const;
     // Characters of a kind standing anywhere in the scene, active ones only.
     int CountActive(LivingType type) const;
+    // Moves a listed character from one island to another, the way a landing does: off
+    // `from`'s lists, under `to`'s fighters at a local position, onto `to`'s lists.
+    void Land(LivingCharacter& c, Island& from, Island& to, Vector3 localPosition = {0, 0, 0});
 
     Options options;
     MemoryStore store;
