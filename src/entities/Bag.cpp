@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "host/scene/GameObject.h"
 #include "host/services/Log.h"
 #include "host/services/Store.h"
 

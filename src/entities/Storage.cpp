@@ -1,6 +1,9 @@
 #include "entities/Storage.h"
 
+#include <algorithm>
+
 #include "economy/GlobalStorage.h"
+#include "entities/LivingPlayer.h"
 #include "flow/GameManager.h"
 #include "flow/UIManager.h"
 #include "host/scene/GameObject.h"
@@ -10,6 +13,7 @@
 #include "host/services/Store.h"
 #include "host/tween/Tweens.h"
 #include "presentation/Hapticer.h"
+#include "presentation/ObjectUIPointer.h"
 #include "presentation/PalletManger.h"
 #include "presentation/Triggerer.h"
 #include "world/Island.h"
@@ -29,6 +33,9 @@ constexpr float kShakeTime = 0.3f;
 constexpr int kShakeVibrato = 15;
 constexpr float kShakeRandomness = 90;
 constexpr int kLightImpact = 4;
+// Emptying: one icon with the amount, then one more per 5 layers once 10 are laid.
+constexpr int kLayersPerIcon = 5;
+constexpr int kLayersForMoreIcons = 10;
 
 // The ledger's part of a delivery, truncated toward zero in single precision
 // (0.6 of 5 is 3, 0.7 of 10 is 7).
@@ -53,6 +60,11 @@ void Storage::SetUp() {
         Log::Error("Storage '" + name() + "' has " +
                    (coinStacks.empty() ? "no coin stacks" : "no `spawnBottomCentre`") +
                    ": its deliveries raise no stack");
+    UpdatePointer();
+}
+
+void Storage::UpdatePointer() {
+    if (ObjectUIPointer* pointer = _pointer.get()) pointer->UpdateText(currValue_);
 }
 
 void Storage::Populate(int _count, Transform* _target) {
@@ -80,12 +92,60 @@ void Storage::Populate(int _count, Transform* _target) {
             const Vector3 from = _target ? _target->position() : transform().position();
             if (_pallet)
                 _pallet->SpawnFeedBack(
-                    _type, from, stack, _count, true, false, nullptr,
+                    _type, from, stack ? stack : &transform(), _count, true, false, nullptr,
                     [this, index] { CalculateEndMove(index, false); }, &onValueEnd);
             else
-                CalculateEndMove(index, false);
+                CalculateEndMove(index, false);  // no icon to wait for
         }
     }
+    UpdatePointer();
+}
+
+int Storage::FullHarvest(Transform* _target) {
+    // The base raises onValueEnd, which lands the icons still in flight first.
+    const int amount = Harvestable::FullHarvest(_target);
+    if (amount != 0) ResetResources(_target, amount);
+    Wauble();
+    UpdatePointer();
+    return amount;
+}
+
+void Storage::ResetResources(Transform* _target, int count) {
+    if (!_pallet) _pallet = FindPallet();
+    const int n = static_cast<int>(coinStacks.size());
+    const auto stackPosition = [&](int i) {
+        Transform* stack = n > 0 ? coinStacks[static_cast<std::size_t>(i % n)] : nullptr;
+        return stack ? stack->position() : transform().position();
+    };
+    if (_pallet) {
+        _pallet->SpawnFeedBack(_type, stackPosition(0), _target, count, true, true, nullptr,
+                               {}, nullptr);
+        if (spawnIndex_ >= kLayersForMoreIcons)
+            for (int i = 1; i < spawnIndex_ / kLayersPerIcon; ++i)
+                _pallet->SpawnFeedBack(_type, stackPosition(i), _target, count, false, false,
+                                       nullptr, {}, nullptr);
+    }
+    for (std::size_t j = 0; j < coinStacks.size() && j < _startPoses.size(); ++j)
+        if (coinStacks[j]) coinStacks[j]->SetPosition(_startPoses[j]);
+    spawnIndex_ = 0;
+}
+
+void Storage::HarvestOnGlobal() {
+    if (!_glStorage)
+        if (GameManager* gm = GameManager::instance(); gm && gm->_ui)
+            _glStorage = gm->_ui->_globalStorage;
+    if (!_glStorage) {
+        // Emptying without a ledger would lose the content.
+        Log::Error("Storage '" + name() + "' found no GlobalStorage: it keeps its " +
+                   std::to_string(currValue_) + " instead of emptying into the ledger");
+        return;
+    }
+    Transform* target = _glStorage->_player ? _glStorage->_player->intersectionPoint : nullptr;
+    if (!target)
+        Log::Warning("Storage '" + name() + "': the ledger knows no player" +
+                     (_glStorage->_player ? " with an `intersectionPoint`" : "") +
+                     "; the icons fly to the palette instead");
+    _glStorage->Put(team, _type, FullHarvest(target));
 }
 
 void Storage::PayLedger(int share) {
@@ -150,7 +210,9 @@ void Storage::ChangeTeam(TeamType newTeam) {
     if (_triggerer) _triggerer->ChangeTeam(newTeam);
 }
 
-void Storage::ShowPointer(bool /*show*/) {}
+void Storage::ShowPointer(bool show) {
+    if (ObjectUIPointer* pointer = _pointer.get()) pointer->gameObject().SetActive(show);
+}
 
 void Storage::EnableCustumCollection(bool _enable) {
     StopAllCoroutines();
@@ -187,7 +249,14 @@ void Storage::SaveValues(const std::string& _islandIndex, int index) const {
 void Storage::LoadValues(const std::string& _islandIndex, int index) {
     const std::string key = _islandIndex + std::to_string(index);
     currValue_ = Store::GetInt(key + kValueKey, currValue_);
-    spawnIndex_ = Store::GetInt(key + kSpawnIndexKey, spawnIndex_);
+    const int savedIndex = Store::GetInt(key + kSpawnIndexKey, spawnIndex_);
+    // During play the index never passes one beyond the top layer.
+    spawnIndex_ = std::clamp(savedIndex, 0, std::max(0, maxSpawnIndex + 1));
+    if (spawnIndex_ != savedIndex)
+        Log::Warning("Storage '" + name() + "': the saved \"" + key + kSpawnIndexKey + "\" is " +
+                     std::to_string(savedIndex) + ", outside 0 to " +
+                     std::to_string(maxSpawnIndex + 1) + " (damaged save); " +
+                     std::to_string(spawnIndex_) + " is used");
     // The start positions are the stacks' places in the scene, before the saved ones.
     SetUp();
     for (std::size_t j = 0; j < coinStacks.size(); ++j) {
