@@ -64,8 +64,8 @@ int* GlobalStorage::Cell(TeamType team, ResourceType type, const char* operation
         return &resourses[static_cast<std::size_t>(t)][static_cast<std::size_t>(r)];
     if (reportedMissing_.insert({t, r}).second)
         Log::Warning("GlobalStorage '" + name() + "': " + operation + " for team " +
-                     std::to_string(t) + ", resource " + std::to_string(r) + ", but the table has " +
-                     std::to_string(resourses.size()) +
+                     std::to_string(t) + ", resource " + std::to_string(r) +
+                     ", but the table has " + std::to_string(resourses.size()) +
                      " rows (not filled yet, or a saved game with fewer teams); nothing changed. "
                      "Later calls for this cell are not reported again");
     return nullptr;
@@ -95,7 +95,8 @@ bool GlobalStorage::IsEnough(TeamType team, ResourceType type, int count) {
 void GlobalStorage::Conquer(TeamType conqueror, TeamType conquered, float percent) {
     if (!std::isfinite(percent)) {
         Log::Error("GlobalStorage '" + name() + "': Conquer with percent " +
-                   std::to_string(percent) + " (a fraction from 0 to 1 is expected); nothing moved");
+                   std::to_string(percent) +
+                   " (a fraction from 0 to 1 is expected); nothing moved");
         return;
     }
     // Both rows must exist before anything moves, so a half-made transfer cannot happen.

@@ -1,13 +1,17 @@
 #include "economy/Market.h"
 
+#include "economy/MarketMenu.h"
 #include "entities/LivingCharacter.h"
 #include "entities/LivingPlayer.h"
+#include "flow/GameManager.h"
+#include "flow/UIManager.h"
 #include "host/scene/GameObject.h"
 #include "host/scene/Scene.h"
 #include "host/services/Log.h"
 #include "host/tween/Tweens.h"
 #include "presentation/Hapticer.h"
 #include "presentation/ObjectPooler.h"
+#include "presentation/ObjectUIPointer.h"
 #include "presentation/Triggerer.h"
 #include "world/Island.h"
 
@@ -25,6 +29,8 @@ void Market::Start() {
 
 void Market::SetUp() {
     _island = GetComponentInParent<Island>();
+    if (!_menu)
+        if (GameManager* gm = GameManager::instance(); gm && gm->_ui) _menu = gm->_ui->marketMenu;
     if (!_hapticer) _hapticer = Hapticer::instance();
     if (!_pooler) _pooler = ObjectPooler::instance();
 }
@@ -35,7 +41,29 @@ void Market::ChangeTeam(TeamType newTeam) {
     if (_triggerer) _triggerer->ChangeTeam(newTeam);
 }
 
-void Market::ShowPointer(bool /*show*/) {}
+void Market::ShowPointer(bool show) {
+    if (ObjectUIPointer* pointer = _pointer.get()) pointer->gameObject().SetActive(show);
+}
+
+Transform* Market::GetInteractor() const {
+    if (!_island || _island->allyCharacters().empty()) return nullptr;
+    return _island->allyCharacters().front()->intersectionPoint;
+}
+
+void Market::ShowMenu(bool activate) {
+    if (!_island) SetUp();  // a zone may report before the market's first frame
+    if (!_menu) {
+        if (!reportedNoMenu_)
+            Log::Error("Market '" + name() +
+                       "' found no buy menu (the interface manager's `marketMenu`): it cannot "
+                       "open one");
+        reportedNoMenu_ = true;
+        return;
+    }
+    if (team != _menu->team) return;  // computer teams' markets never open it
+    if (activate) Wauble();
+    _menu->UpdateMenu(activate, this, GetInteractor());
+}
 
 Vector3 Market::SpawnPointPosition() const {
     if (_spawnPoint) return _spawnPoint->position();

@@ -45,8 +45,8 @@ void Bag::LoadValues(const std::string& _saveName, const std::string& _saveHiera
     const int saved = Store::GetInt(key, value_);
     value_ = Bounded(saved, maxValue);
     if (value_ != saved)
-        Log::Warning("Bag '" + name() + "': the saved value " + std::to_string(saved) + " under \"" +
-                     key + "\" is outside 0 to " + std::to_string(maxValue) + "; " +
+        Log::Warning("Bag '" + name() + "': the saved value " + std::to_string(saved) +
+                     " under \"" + key + "\" is outside 0 to " + std::to_string(maxValue) + "; " +
                      std::to_string(value_) + " is used");
     isFull_ = value_ == maxValue;
 }

@@ -118,8 +118,8 @@ void Storage::ResetResources(Transform* _target, int count) {
         return stack ? stack->position() : transform().position();
     };
     if (_pallet) {
-        _pallet->SpawnFeedBack(_type, stackPosition(0), _target, count, true, true, nullptr,
-                               {}, nullptr);
+        _pallet->SpawnFeedBack(_type, stackPosition(0), _target, count, true, true, nullptr, {},
+                               nullptr);
         if (spawnIndex_ >= kLayersForMoreIcons)
             for (int i = 1; i < spawnIndex_ / kLayersPerIcon; ++i)
                 _pallet->SpawnFeedBack(_type, stackPosition(i), _target, count, false, false,
