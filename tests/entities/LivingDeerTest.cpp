@@ -14,6 +14,7 @@
 #include "presentation/AnimatedFeedBack.h"
 #include "presentation/ObjectPooler.h"
 #include "support/IslandScene.h"
+#include "support/PoolScene.h"
 #include "world/Island.h"
 
 namespace {
@@ -133,6 +134,41 @@ TEST_F(LivingDeerTest, AFruitlessSearchEndsAndTheDeerStandsStillWithAWarning) {
         EXPECT_EQ(deer->animator()->setCount("Walk"), 0) << c.name;
         EXPECT_LT(Flat(deer->transform().position(), start), 1e-3f) << c.name;
         w.pooler->PoolDestroy("Deer", *deer);
+    }
+}
+
+TEST(LivingDeerSettingsTest, SettingsThatCannotWorkAreReportedWhenTheDeerIsMade) {
+    struct Case {
+        const char* name;
+        void (*spoil)(LivingDeer&);
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"one way point", [](LivingDeer& d) { d.pointCount = 1; },
+         "`pointCount` is 1; a deer needs at least 2 way points to walk"},
+        {"negative reach", [](LivingDeer& d) { d.pointRadius = -1; },
+         "`pointRadius` (-1) and `castRadius` (0.3) must be 0 or more"},
+        {"pause range upside down",
+         [](LivingDeer& d) {
+             d.stoppingTime = {8, 4};
+         },
+         "`stoppingTime` (8, 4) must be a range of seconds"},
+        {"negative flinch", [](LivingDeer& d) { d.onStopTime = -0.5f; },
+         "`onStopTime` (-0.5) must be 0 seconds or more"},
+    };
+    for (const Case& c : cases) {
+        ObjectPooler::Pool pool;
+        pool._name = "Deer";
+        pool.template_ = Template{"Deer", [&c](Scene& s) -> GameObject& {
+                                      GameObject& o = s.CreateObject("Deer");
+                                      c.spoil(o.AddComponent<LivingDeer>());
+                                      return o;
+                                  }};
+        pool.size = 1;
+        PoolScene ps({pool});
+        EXPECT_TRUE(ps.log.Contains(Level::Error, std::string("Deer 'Deer': ") + c.logged))
+            << c.name;
+        EXPECT_EQ(ps.log.Count(Level::Error), 1) << c.name;
     }
 }
 
