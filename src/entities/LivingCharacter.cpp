@@ -1,25 +1,86 @@
 #include "entities/LivingCharacter.h"
 
+#include <cmath>
+#include <string>
+
+#include "economy/GlobalStorage.h"
+#include "entities/Arrow.h"
+#include "entities/Bag.h"
+#include "entities/Storage.h"
+#include "flow/DisplayParent.h"
+#include "flow/GameManager.h"
+#include "flow/UIManager.h"
+#include "host/nav/NavMeshAgent.h"
+#include "host/render/AnimationController.h"
 #include "host/render/Renderer.h"
 #include "host/scene/GameObject.h"
 #include "host/scene/Scene.h"
+#include "host/scene/Time.h"
 #include "host/services/Log.h"
+#include "host/tween/Tweens.h"
+#include "presentation/ObjectPooler.h"
 #include "presentation/PalletManger.h"
 #include "world/Island.h"
 
+namespace {
+const std::string kSpeed = "Speed";
+const std::string kIntersect = "Intersect";
+const std::string kEndIntersect = "EndIntersect";
+const std::string kCollect = "Collect";
+const std::string kEating = "Eating";
+const std::string kArrowPool = "Arrow";
+constexpr float kSpeedSmoothing = 5;  // per second, toward the measured walking speed
+}  // namespace
+
+std::string LivingCharacter::Where() const { return "LivingCharacter '" + name() + "'"; }
+
+// ---- pool lifecycle -----------------------------------------------------------------------
+
+void LivingCharacter::OnInstanceCreated() {
+    LivingEntity::OnInstanceCreated();
+    storage_ = GetComponent<Bag>();
+    if (GameManager* gm = GameManager::instance(); gm && gm->_ui) {
+        _glStorage = gm->_ui->_globalStorage;
+        // Every death changes the team counts; the counters outlive every character.
+        if (DisplayParent* display = gm->_ui->_display; display && !subscribedCounts_) {
+            onDeath.AddListener(display->lifeToken(), [display] { display->RecalculateCounts(); });
+            subscribedCounts_ = true;
+        }
+    }
+    oldPos = transform().position();
+    // The joystick and the AI's turning action face these kinds; workers face where they walk.
+    if (_agent && (_type == LivingType::Player || _type == LivingType::PlayerFighter ||
+                   _type == LivingType::Fighter))
+        _agent->updateRotation = false;
+    doubleDistance = kTakeOffDistanceSqr;
+    reach_ = attackRange;
+    attackRange *= attackRange;
+    intersectionRange *= intersectionRange;
+}
+
 void LivingCharacter::SpawnPoolObject() {
     LivingEntity::SpawnPoolObject();
+    // A character that died while boarding or aboard starts its next life on the ground.
+    _jumpState = JumpingState::None;
+    _harvestable = nullptr;
     OverRidedAwake();
     if ((_type == LivingType::Player || _type == LivingType::PlayerFighter) && _pallet)
         _pallet->SpawnHealthBar(*this, _headPoint);
     // Routines cut short by the give-back leave these set.
-    canAttack = true;
+    canAttack_ = true;
     collecting = false;
     harvesting_ = false;
+    oldPos = transform().position();
+}
+
+void LivingCharacter::DestroyPoolObject() {
+    LivingEntity::DestroyPoolObject();
+    m_AnimatorSpeedParameterValueTarget = 0;
+    m_AnimatorSpeedParameterValue = 0;
 }
 
 void LivingCharacter::EnableEntity(bool _enable) {
-    canAttack = true;
+    canAttack_ = true;
     collecting = false;
     harvesting_ = false;
     LivingEntity::EnableEntity(_enable);
@@ -44,4 +105,239 @@ void LivingCharacter::ChangeTeam(TeamType newTeam) {
     if (_pallet &&
         _pallet->Has(_pallet->playerMats, newTeam, "playerMats (LivingCharacter.ChangeTeam)"))
         _renderer->SetMaterial(_pallet->playerMats[static_cast<std::size_t>(newTeam)]);
+}
+
+void LivingCharacter::OnValueEnd() {
+    const bool wasDead = destroyed_;
+    LivingEntity::OnValueEnd();
+    if (wasDead) return;  // a second death would give it back twice
+    // Boarding and aboard it is in no island's lists, and there is no ground to bleed on.
+    if (Island* island = currIsland_) {
+        if (_pallet) _pallet->SpawnBlood(transform().position(), team);
+        currIsland_ = nullptr;
+        island->RemoveTroop(*this);
+    }
+    if (_pooler) {
+        _pooler->PoolDestroy(destroyName, *this);
+        return;
+    }
+    Log::Error(Where() + " died with no ObjectPooler to go back to; it is only hidden");
+    DestroyPoolObject();
+}
+
+// ---- verbs --------------------------------------------------------------------------------
+
+Routine LivingCharacter::CoolDown() {
+    canAttack_ = false;
+    co_await Wait{attackSpeed};
+    canAttack_ = true;
+}
+
+bool LivingCharacter::Attack(Harvestable* target, Callback callback) {
+    if (!canAttack_) return false;
+    if (!target) {
+        Log::Error(Where() + ": Attack without a target; nothing is struck");
+        return false;
+    }
+    _harvestable = target;
+    if (_animator) _animator->SetTrigger(kIntersect);
+    StartCoroutine(Blow(damage, std::move(callback)));
+    StartCoroutine(CoolDown());
+    return true;
+}
+
+Routine LivingCharacter::Blow(int blowDamage, Callback callback) {
+    co_await Wait{intersectionDelay};
+    if (!_harvestable) co_return;
+    _harvestable->Harvest(blowDamage, intersectionPoint);
+    callback();
+}
+
+bool LivingCharacter::Shoot(Harvestable* target) {
+    if (!_animator || !canAttack_) return false;
+    if (!target) {
+        Log::Error(Where() + ": Shoot without a target; nothing is shot");
+        return false;
+    }
+    if (!shootingPoint) {
+        Log::Error(Where() + " cannot shoot: its `shootingPoint` is not set");
+        return false;
+    }
+    _harvestable = target;
+    _animator->SetTrigger(kIntersect);
+    StartCoroutine(Shot());
+    StartCoroutine(CoolDown());
+    return true;
+}
+
+Routine LivingCharacter::Shot() {
+    co_await Wait{intersectionDelay};
+    if (!_harvestable) {
+        co_await NextFrame{};
+        co_return;
+    }
+    if (!_pooler) {
+        Log::Error(Where() + " cannot shoot: there is no ObjectPooler for \"" + kArrowPool + "\"");
+        co_return;
+    }
+    Vector3 aim = _harvestable->transform().position();
+    if (_harvestable->intersectionPoint)
+        aim = _harvestable->intersectionPoint->position();
+    else
+        Log::Warning(Where() + " shoots at '" + _harvestable->name() +
+                     "', which has no `intersectionPoint`: the arrow aims at its origin");
+    PoolObject* spawned = _pooler->SpawnFromPool(kArrowPool, shootingPoint->position(),
+                                                 Math::Identity(), &_pooler->transform());
+    if (!spawned) co_return;  // the pooler said why
+    auto* arrow = dynamic_cast<Arrow*>(spawned);
+    if (!arrow) {
+        Log::Error(Where() + ": the pool \"" + kArrowPool + "\" handed out '" + spawned->name() +
+                   "', which is not an Arrow; it goes back and nothing is shot");
+        _pooler->PoolDestroy(kArrowPool, *spawned);
+        co_return;
+    }
+    arrow->Populate(arrowFlyingTime, aim, [this] { Pop(); });
+}
+
+void LivingCharacter::Pop() {
+    if (!_harvestable) return;
+    PutIntoBag(_harvestable->Harvest(damage, intersectionPoint), "an arrow's yield");
+}
+
+bool LivingCharacter::MultiInterSection(Harvestable* target) {
+    if (!_animator) return false;
+    if (!target) {
+        Log::Error(Where() + ": MultiInterSection without a target; nothing is mined");
+        return false;
+    }
+    _harvestable = target;
+    harvesting_ = true;
+    _animator->SetTrigger(kIntersect);
+    StartCoroutine(Strokes());
+    return true;
+}
+
+Routine LivingCharacter::Strokes() {
+    while (true) {
+        co_await Wait{attackSpeed};
+        if (!_harvestable) co_return;
+        PutIntoBag(_harvestable->Harvest(damage, intersectionPoint), "a pick stroke's yield");
+    }
+}
+
+bool LivingCharacter::EndInterSect() {
+    if (!_harvestable) return false;
+    harvesting_ = false;
+    if (_animator) _animator->SetTrigger(kEndIntersect);
+    _harvestable = nullptr;
+    return true;
+}
+
+void LivingCharacter::CollectMeat(Harvestable* target) {
+    if (collecting) return;
+    if (!target) {
+        Log::Error(Where() + ": CollectMeat without a target; nothing is picked up");
+        return;
+    }
+    if (_animator) _animator->SetTrigger(kCollect);
+    StartCoroutine(PickUp(Handle<Harvestable>(target)));
+    collecting = true;
+}
+
+Routine LivingCharacter::PickUp(Handle<Harvestable> target) {
+    co_await Wait{kCollectTime};
+    // A target that is gone leaves `collecting` set until the next hand-out or switch.
+    if (!target) co_return;
+    PutIntoBag(target->Collect(intersectionPoint), "collected meat");
+    collecting = false;
+}
+
+bool LivingCharacter::Put(Harvestable* target) {
+    auto* depot = dynamic_cast<Storage*>(target);
+    if (!depot) return false;
+    if (!storage_) {
+        Log::Error(Where() + " has no Bag to empty into depot '" + depot->name() + "'");
+        return false;
+    }
+    depot->Populate(storage_->Take(), intersectionPoint);
+    return true;
+}
+
+int LivingCharacter::Eat() {
+    if (_animator && !_animator->GetBool(kEating)) _animator->SetBool(kEating, true);
+    if (!_glStorage) {
+        Log::Error(Where() + " cannot eat: there is no team ledger");
+        return 0;
+    }
+    return _glStorage->Take(team, ResourceType::Meat, 1);
+}
+
+void LivingCharacter::Heal() {
+    currValue_ = fullValue;
+    onValueChange();
+}
+
+bool LivingCharacter::DestinationMovement(Vector3 targetPoint) {
+    if (!_agent) return false;
+    _agent->SetDestination(targetPoint);
+    return true;
+}
+
+void LivingCharacter::PutIntoBag(int amount, const char* what) {
+    if (storage_) {
+        storage_->Put(amount);
+        return;
+    }
+    if (amount != 0)
+        Log::Error(Where() + " has no Bag: " + what + " of " + std::to_string(amount) + " is lost");
+}
+
+// ---- late step and take-off ---------------------------------------------------------------
+
+void LivingCharacter::LateUpdate() {
+    if (!_animator) return;
+    if (_jumpState == JumpingState::None || _jumpState == JumpingState::TillJump) {
+        const Vector3 position = transform().position();
+        const float dt = Time::deltaTime();
+        float measured = 0;
+        if (_agent && _agent->enabled())
+            measured = Math::Clamp01(Math::Magnitude(position - oldPos) / (_agent->speed * dt));
+        m_AnimatorSpeedParameterValueTarget = measured;
+        const float factor = Math::Clamp01(dt * kSpeedSmoothing);
+        // Written out rather than through Math::Lerp: a 0 / 0 above must come out as NaN
+        // here, where it is caught, whatever the helpers do with it.
+        float smoothed =
+            m_AnimatorSpeedParameterValue + (measured - m_AnimatorSpeedParameterValue) * factor;
+        if (std::isnan(smoothed)) smoothed = 0;
+        m_AnimatorSpeedParameterValue = smoothed;
+        _animator->SetFloat(kSpeed, smoothed);
+        if (_jumpState == JumpingState::TillJump &&
+            Math::SqrMagnitude(position - _jumpPoint) <= doubleDistance)
+            JumpOn();
+    }
+    oldPos = transform().position();
+}
+
+void LivingCharacter::JumpOn() {
+    if (!newParent || newParentAlive_.expired()) {
+        Log::Error(Where() + " cannot leave the ground: the ship it boards is gone");
+        return;
+    }
+    if (_agent) _agent->SetEnabled(false);
+    if (_animator) _animator->SetFloat(kSpeed, 0);
+    _jumpState = JumpingState::Jumping;
+    transform().SetParent(newParent, true);
+    Tweens::LocalJump(transform(), _shipPoint, _jumpForce, 1, _jumpTime)
+        .SetEase(Ease::Linear)
+        .OnComplete([this] { JumpToComlete(); });
+    Tweens::LocalRotate(transform(), Vector3{0, 0, 0}, _jumpTime);
+}
+
+void LivingCharacter::JumpToComlete() {
+    // A character that died in the air does not land on deck in its pool.
+    if (destroyed_ || _jumpState != JumpingState::Jumping) return;
+    if (_animator) _animator->SetFloat(kSpeed, 0);
+    if (_agent) _agent->SetEnabled(false);
+    _jumpState = JumpingState::OnShip;
+    onJumpEnd();
 }

@@ -4,6 +4,7 @@
 #include "economy/Market.h"
 #include "economy/Ship.h"
 #include "entities/Arrow.h"
+#include "entities/Bag.h"
 #include "entities/LimitlessHarvester.h"
 #include "entities/LivingCharacter.h"
 #include "entities/LivingDeer.h"
@@ -14,6 +15,7 @@
 #include "flow/UIManager.h"
 #include "host/nav/NavMeshAgent.h"
 #include "host/physics/BoxCollider.h"
+#include "host/physics/SphereCollider.h"
 #include "host/render/AnimationController.h"
 #include "host/render/Camera.h"
 #include "host/render/Renderer.h"
@@ -76,7 +78,7 @@ Storage& MakeDepot(Scene& s, Transform& parent, const std::string& name, Resourc
     return depot;
 }
 
-IslandParts MakeIsland(Scene& s, int i) {
+IslandParts MakeIsland(Scene& s, int i, bool bodies) {
     IslandParts parts;
     GameObject& root = s.CreateObject("Island" + std::to_string(i));
     root.transform().localPosition = {kIslandSpacing * static_cast<float>(i), 0, 0};
@@ -110,6 +112,10 @@ IslandParts MakeIsland(Scene& s, int i) {
         GameObject& mine = s.CreateObject("Mine" + std::to_string(m), &tr);
         mine.transform().localPosition = {m == 0 ? -8.0f : 8.0f, 0, 8};
         parts.mines.push_back(&mine.AddComponent<LimitlessHarvester>());
+        if (bodies) {
+            mine.layer = IslandScene::kMineLayer;
+            mine.AddComponent<SphereCollider>();
+        }
     }
 
     GameObject& column = s.CreateObject("Column", &tr);
@@ -149,32 +155,40 @@ NavSurface GroundSurface(Vector3 centre) {
 }
 }  // namespace
 
-Template CharacterTemplate(const std::string& name, LivingType type) {
-    return Template{name, [name, type](Scene& s) -> GameObject& {
-                        GameObject& o = s.CreateObject(name);
-                        LivingCharacter& c = type == LivingType::Player
-                                                 ? o.AddComponent<LivingPlayer>()
-                                                 : o.AddComponent<LivingCharacter>();
-                        c._type = type;
-                        c.destroyName = name;
-                        auto& a = o.AddComponent<AnimationController>();
-                        DeclareEntityParameters(a);
-                        a.DeclareFloat("Speed");
-                        a.DeclareTrigger("Intersect");
-                        a.DeclareTrigger("EndIntersect");
-                        a.DeclareTrigger("Collect");
-                        a.DeclareBool("Eating");
-                        c._renderer = &o.AddComponent<Renderer>();
-                        c._renderer->materials = {Material{"Body", {}}};
-                        GameObject& head = s.CreateObject("Head", &o.transform());
-                        head.transform().localPosition = {0, 2, 0};
-                        c._headPoint = &head.transform();
-                        return o;
-                    }};
+void DressCharacter(Scene& s, GameObject& o, LivingCharacter& c, const std::string& name,
+                    LivingType type, CharacterKit kit) {
+    c._type = type;
+    c.destroyName = name;
+    auto& a = o.AddComponent<AnimationController>();
+    DeclareEntityParameters(a);
+    a.DeclareFloat("Speed");
+    a.DeclareTrigger("Intersect");
+    a.DeclareTrigger("EndIntersect");
+    a.DeclareTrigger("Collect");
+    a.DeclareBool("Eating");
+    c._renderer = &o.AddComponent<Renderer>();
+    c._renderer->materials = {Material{"Body", {}}};
+    GameObject& head = s.CreateObject("Head", &o.transform());
+    head.transform().localPosition = {0, 2, 0};
+    c._headPoint = &head.transform();
+    GameObject& bow = s.CreateObject("Bow", &o.transform());
+    bow.transform().localPosition = {0, 1.5f, 0};
+    c.shootingPoint = &bow.transform();
+    o.AddComponent<Bag>();
+    if (kit.walking) o.AddComponent<NavMeshAgent>();
+    if (kit.body) {
+        o.layer = IslandScene::kCharacterLayer;
+        o.AddComponent<SphereCollider>().center = {0, 1, 0};
+    }
 }
 
-Template DeerTemplate(bool walking) {
-    return Template{"Deer", [walking](Scene& s) -> GameObject& {
+Template CharacterTemplate(const std::string& name, LivingType type, CharacterKit kit) {
+    if (type == LivingType::Player) return CharacterTemplateOf<LivingPlayer>(name, type, kit);
+    return CharacterTemplateOf<LivingCharacter>(name, type, kit);
+}
+
+Template DeerTemplate(bool walking, bool body) {
+    return Template{"Deer", [walking, body](Scene& s) -> GameObject& {
                         GameObject& o = s.CreateObject("Deer");
                         auto& d = o.AddComponent<LivingDeer>();
                         d.destroyName = "Deer";
@@ -186,6 +200,10 @@ Template DeerTemplate(bool walking) {
                             GameObject& spot = s.CreateObject("Intersection", &o.transform());
                             spot.transform().localPosition = {0, 0.5f, 0};
                             d.intersectionPoint = &spot.transform();
+                        }
+                        if (body) {
+                            o.layer = IslandScene::kDeerLayer;
+                            o.AddComponent<SphereCollider>();
                         }
                         return o;
                     }};
@@ -215,15 +233,18 @@ IslandScene::IslandScene(IslandSceneOptions options)
         pooler = &s.CreateObject("ObjectPooler").AddComponent<ObjectPooler>();
         pooler->_poolObjectsParent = &idle;
         pooler->pools.push_back(
-            MakePool("Deer", DeerTemplate(options.walkingDeer), options.deerPool));
+            MakePool("Deer", DeerTemplate(options.walkingDeer, options.bodies), options.deerPool));
+        const CharacterKit kit{options.walkingCharacters, options.bodies};
         for (auto [name, type] :
              {std::pair{"Player", LivingType::Player},
               std::pair{"PlayerFighter", LivingType::PlayerFighter},
               std::pair{"Fighter", LivingType::Fighter}, std::pair{"Hunter", LivingType::Hunter},
               std::pair{"Miner", LivingType::Miner}})
-            pooler->pools.push_back(MakePool(name, CharacterTemplate(name, type), 2));
+            pooler->pools.push_back(MakePool(name, CharacterTemplate(name, type, kit), 2));
         pooler->pools.push_back(MakePool("Entity", EntityTemplate(), 1));
         pooler->pools.push_back(MakePool("Arrow", ArrowTemplate(), 2));
+        for (const auto& [name, t] : options.extraPools)
+            pooler->pools.push_back(MakePool(name, t, 2));
         for (TeamType team : kTeams) {
             const std::string blood = std::string("Blood") + TeamName(team);
             pooler->pools.push_back(MakePool(blood, BloodTemplate(blood), 1));
@@ -259,7 +280,8 @@ IslandScene::IslandScene(IslandSceneOptions options)
         ctrl.AddComponent<Hapticer>();
         game = &ctrl.AddComponent<GameManager>();
         game->_ui = ui;
-        for (int i = 0; i < options.islands; ++i) islands.push_back(MakeIsland(s, i));
+        for (int i = 0; i < options.islands; ++i)
+            islands.push_back(MakeIsland(s, i, options.bodies));
     });
     pooler->CustumAwake();
     if (options.navMesh) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/LivingType.h"
@@ -43,6 +44,19 @@ struct IslandSceneOptions {
     // Deer that walk: each carries a NavMeshAgent and a child "Intersection" as its
     // intersectionPoint (pair it with navMesh; without a mesh their agents complain).
     bool walkingDeer = false;
+    // Characters that walk: each carries a NavMeshAgent (pair it with navMesh).
+    bool walkingCharacters = false;
+    // Bodies for the player's search: a collider on every character (layer 13), mine (11)
+    // and deer (10), on those layers.
+    bool bodies = false;
+    // Further pools, two objects each, made after the scene's own (a test's own classes).
+    std::vector<std::pair<std::string, Template>> extraPools;
+};
+
+// What a character template gives its character beyond the scene's usual parts.
+struct CharacterKit {
+    bool walking = false;  // a NavMeshAgent
+    bool body = false;     // a sphere collider one unit up, on kCharacterLayer
 };
 
 // What one island of the scene is made of, in hierarchy order.
@@ -76,6 +90,10 @@ public:
 
     static constexpr float kDt = 1.0f / 60.0f;
     static constexpr int kGroundLayer = 8;
+    // The layers the player tells things apart by.
+    static constexpr int kDeerLayer = 10;
+    static constexpr int kMineLayer = 11;
+    static constexpr int kCharacterLayer = 13;
 
     void Step(int frames = 1);
     // Every island staffed in order: a new game (-1) or resumed (its own position).
@@ -114,11 +132,23 @@ private:
 
 // A character template for pool `name`: an object with a LivingCharacter (a LivingPlayer
 // for "Player") of `type`, an animation controller with the characters' parameters, a body
-// renderer and a head point.
-Template CharacterTemplate(const std::string& name, LivingType type);
+// renderer, a head point, a shooting point 1.5 units up and a Bag (of 5), plus the kit.
+Template CharacterTemplate(const std::string& name, LivingType type, CharacterKit kit = {});
+// Gives `c` on `o` everything CharacterTemplate gives its character.
+void DressCharacter(Scene& s, GameObject& o, LivingCharacter& c, const std::string& name,
+                    LivingType type, CharacterKit kit);
+// The same template for a character class of the test's own.
+template <class T>
+Template CharacterTemplateOf(const std::string& name, LivingType type, CharacterKit kit = {}) {
+    return Template{name, [name, type, kit](Scene& s) -> GameObject& {
+                        GameObject& o = s.CreateObject(name);
+                        DressCharacter(s, o, o.AddComponent<T>(), name, type, kit);
+                        return o;
+                    }};
+}
 // A deer template for the pool "Deer": a LivingDeer with its animation parameters; a
 // walking one also has a NavMeshAgent and a child "Intersection" half a unit up as its
-// intersectionPoint.
-Template DeerTemplate(bool walking = false);
+// intersectionPoint; one with a body a sphere collider on kDeerLayer.
+Template DeerTemplate(bool walking = false, bool body = false);
 // An arrow for the pool "Arrow": a plain object with an Arrow.
 Template ArrowTemplate();
