@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,13 +56,14 @@ protected:
         menu->_prices = &prices;
         menu->_glStorage = w.ledger;
         menu->_pallet = w.pallet;
-        const std::array<void (MarketMenu::*)(), 3> handlers{
-            &MarketMenu::BuyFighter, &MarketMenu::BuyHunter, &MarketMenu::BuyMiner};
+        const std::array<std::function<void()>, 3> handlers{[this] { menu->BuyFighter(); },
+                                                            [this] { menu->BuyHunter(); },
+                                                            [this] { menu->BuyMiner(); }};
         for (std::size_t i = 0; i < 3; ++i) {
             GameObject& b = s.CreateObject("Button" + std::to_string(i), &panel.transform());
             menu->groups[i] = &b.AddComponent<ButtonGroup>();
             buttons[i] = &b.AddComponent<Button>();
-            buttons[i]->onClick.AddListener([this, h = handlers[i]] { (menu->*h)(); });
+            buttons[i]->onClick.AddListener(handlers[i]);
             menu->texts[i] = &s.CreateObject("Price", &b.transform()).AddComponent<Text>();
         }
         panel.SetActive(false);
