@@ -12,7 +12,9 @@
 #include "entities/LivingDeer.h"
 #include "entities/LivingPlayer.h"
 #include "entities/Storage.h"
+#include "flow/DisplayParent.h"
 #include "flow/GameManager.h"
+#include "flow/StrengthSlider.h"
 #include "flow/UIManager.h"
 #include "host/nav/NavMesh.h"
 #include "host/physics/Collider.h"
@@ -23,8 +25,10 @@
 #include "host/services/Log.h"
 #include "host/services/Random.h"
 #include "host/services/Store.h"
+#include "presentation/CamController.h"
 #include "presentation/Column.h"
 #include "presentation/Flag.h"
+#include "presentation/Inputer.h"
 #include "presentation/ObjectPooler.h"
 #include "world/Building.h"
 #include "world/BuildingStats.h"
@@ -77,11 +81,19 @@ Island::Island() {
     RegisterInvoke(kSingleDeer, [this] { SingleDeer(); });
 }
 
-void Island::Awake() { FetchServices(); }
+void Island::Awake() {
+    FetchServices();
+    // The strength bar redraws after every conquest.
+    if (GameManager* gm = GameManager::instance(); gm && gm->_ui)
+        if (StrengthSlider* bar = gm->_ui->_strengthSlider)
+            onTeamChange.AddListener(bar->lifeToken(), [bar] { bar->ReColor(); });
+}
 
 void Island::FetchServices() {
-    if (GameManager* gm = GameManager::instance(); gm && gm->_ui && !_glStorage)
-        _glStorage = gm->_ui->_globalStorage;
+    if (GameManager* gm = GameManager::instance(); gm && gm->_ui) {
+        if (!_glStorage) _glStorage = gm->_ui->_globalStorage;
+        if (!_display) _display = gm->_ui->_display;
+    }
     if (!_generator) _generator = GetComponentInParent<IslandGenerator>();
 }
 
@@ -273,20 +285,83 @@ void Island::TryConquest() {
         ConquerIsland(enemyTroops_.front()->team);
 }
 
+// ---- conquest ---------------------------------------------------------------------------
+
 void Island::ConquerIsland(TeamType _type) {
     if (_type == team || !allyTroops_.empty() || !allyCharacters_.empty() ||
         (enemyTroops_.empty() && enemyCharacters_.empty()))
         return;
-    // The owner, flags, column and lists change at once. The battle view, the joystick, the
-    // share of the old team and the delayed recolouring of everything else come with the
-    // rest of conquest.
+    StartBattleView(_type);
+    // Taken while the island still counts for its old team: 1 means this was its last.
+    float share = 0;
+    if (_generator)
+        share = _generator->GetTypePercent(*this);
+    else
+        Log::Warning(Where() + " has no IslandGenerator among its parents: its old team " +
+                     "keeps its ship and nobody checks for a win");
     for (Flag* f : _flag) f->ChangeTeam(_type, true);
+    StartCoroutine(DelayConquer(team, share));
     team = _type;
     if (_column) _column->ChangeTeam(_type);
     allyTroops_.insert(allyTroops_.end(), enemyTroops_.begin(), enemyTroops_.end());
     allyCharacters_.insert(allyCharacters_.end(), enemyCharacters_.begin(), enemyCharacters_.end());
     enemyTroops_.clear();
     enemyCharacters_.clear();
+}
+
+void Island::StartBattleView(TeamType _type) {
+    GameManager* gm = GameManager::instance();
+    CamController* camera = gm ? gm->_camera : nullptr;
+    Inputer* joystick = gm ? gm->_inputer : nullptr;
+    if (!camera) {
+        Log::Warning(Where() + " changes hands without a battle view: the game controller " +
+                     "has no `_camera` (CamController)");
+        return;
+    }
+    Callback onEnd;
+    if (_type == TeamType::Blue) {
+        if (joystick) {
+            // The player watches the battle: no steering until the view ends.
+            onEnd = [joystick = Handle<Inputer>(joystick)] {
+                if (Inputer* j = joystick.get()) j->TurnOn();
+            };
+        } else {
+            Log::Warning(Where() + ": the game controller has no `_inputer` (Inputer) to " +
+                         "switch off for the battle view");
+        }
+    }
+    camera->ActivateBattleMotion(std::move(onEnd), kBattleViewTime);
+    if (_type == TeamType::Blue && joystick) joystick->TurnOff();
+}
+
+Routine Island::DelayConquer(TeamType _oldTeam, float _percent) {
+    co_await Wait{kConquerDelay};
+    EndConquer(_oldTeam, _percent);
+}
+
+void Island::EndConquer(TeamType /*_oldTeam*/, float _percent) {
+    for (LivingDeer* d : deers_) d->ChangeTeam(team);
+    for (Storage* s : storages_) s->ChangeTeam(team);
+    for (LimitlessHarvester* m : limitless_) m->ChangeTeam(team);
+    if (market_) market_->ChangeTeam(team);
+    if (_display) _display->RecalculateCounts();
+    if (_percent == 1.0f) {
+        if (Ship* ship = ship_.get()) {
+            ship->Sink();
+            ship_ = nullptr;
+        }
+    }
+    // Whoever stands here now, whichever list holds them. A switched-off island's characters
+    // are hidden and keep their team; so does a crew aboard the island's ship, which stands
+    // on no island.
+    for (LivingCharacter* c : GetComponentsInChildren<LivingCharacter>())
+        if (c->_jumpState != JumpingState::OnShip) c->ChangeTeam(team);
+    if (_generator) _generator->PopuleteAlive();
+    for (const auto* list : {&allyTroops_, &allyCharacters_}) {
+        const auto snapshot = *list;
+        for (LivingCharacter* c : snapshot) c->Heal();
+    }
+    onTeamChange();
 }
 
 // ---- target queries ---------------------------------------------------------------------

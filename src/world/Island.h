@@ -15,6 +15,7 @@ class Building;
 class BuildingStats;
 class Column;
 class DeerStats;
+class DisplayParent;
 class Flag;
 class GlobalStorage;
 class Harvestable;
@@ -91,8 +92,19 @@ public:
 
     void AddTroop(LivingCharacter& troop);
     void RemoveTroop(LivingCharacter& troop);
-    // Hands the island to `_type` when it has attackers and no defenders left.
+    // Hands the island to `_type` when it has attackers and no defenders left. At once: the
+    // owner, flags (animated), column and lists, and a 3-second battle view (with the
+    // joystick off for it when `_type` is Blue). 3.01 s later EndConquer does the rest.
     void ConquerIsland(TeamType _type);
+    // The second step of a conquest, for the owner current when it runs: deer, depots,
+    // mines, market and the active characters standing here change team; the counters
+    // recount; the ship sinks when `_percent` is exactly 1 (the island was its old team's
+    // last); the win check; the island's side is healed; onTeamChange. `_oldTeam` is
+    // carried along only.
+    void EndConquer(TeamType _oldTeam, float _percent);
+    // Seconds between the two steps of a conquest, and of the battle view.
+    static constexpr float kConquerDelay = 3.01f;
+    static constexpr float kBattleViewTime = 3;
 
     // Nearest targets by squared distance; ties keep the earlier entry; none when nothing
     // qualifies. Enemies of a defender (Fighters first, leaders only when no Fighter):
@@ -139,6 +151,10 @@ private:
     void ReadSavedCounts(int islandIndex);
     // Conquest by the first listed attacker, leaders before Fighters.
     void TryConquest();
+    // One per conquest; a second conquest within the delay runs its own.
+    Routine DelayConquer(TeamType _oldTeam, float _percent);
+    // The camera's battle view, and the joystick off for it when Blue conquers.
+    void StartBattleView(TeamType _type);
     void ResetQuery();
     // One deer cast; CannotPlace when the island lacks what placing needs (logged).
     DeerPlacement PlaceOneDeer();
@@ -170,6 +186,7 @@ private:
     GlobalStorage* _glStorage = nullptr;
     ObjectPooler* _pooler = nullptr;
     IslandGenerator* _generator = nullptr;
+    DisplayParent* _display = nullptr;      // the counters' parent; lives as long as the scene
     std::vector<Vector3> circleMeshPoints;  // unused
     int fighterCount = 0;                   // leader included
     int hunterCount = 0;
