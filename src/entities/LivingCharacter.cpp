@@ -62,6 +62,7 @@ void LivingCharacter::SpawnPoolObject() {
     LivingEntity::SpawnPoolObject();
     // A character that died while boarding or aboard starts its next life on the ground.
     _jumpState = JumpingState::None;
+    reportedNoDeck_ = false;
     _harvestable = nullptr;
     OverRidedAwake();
     if ((_type == LivingType::Player || _type == LivingType::PlayerFighter) && _pallet)
@@ -304,8 +305,7 @@ void LivingCharacter::LateUpdate() {
             measured = Math::Clamp01(Math::Magnitude(position - oldPos) / (_agent->speed * dt));
         m_AnimatorSpeedParameterValueTarget = measured;
         const float factor = Math::Clamp01(dt * kSpeedSmoothing);
-        // Written out rather than through Math::Lerp: a 0 / 0 above must come out as NaN
-        // here, where it is caught, whatever the helpers do with it.
+        // A zero agent speed or frame time measures 0 / 0: its NaN is caught below.
         float smoothed =
             m_AnimatorSpeedParameterValue + (measured - m_AnimatorSpeedParameterValue) * factor;
         if (std::isnan(smoothed)) smoothed = 0;
@@ -320,7 +320,10 @@ void LivingCharacter::LateUpdate() {
 
 void LivingCharacter::JumpOn() {
     if (!newParent || newParentAlive_.expired()) {
-        Log::Error(Where() + " cannot leave the ground: the ship it boards is gone");
+        // It stays walking to its jump point; once a life is enough to hear about it.
+        if (!reportedNoDeck_)
+            Log::Error(Where() + " cannot leave the ground: the ship it boards is gone");
+        reportedNoDeck_ = true;
         return;
     }
     if (_agent) _agent->SetEnabled(false);

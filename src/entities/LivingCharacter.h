@@ -152,4 +152,5 @@ private:
     float m_AnimatorSpeedParameterValue = 0;        // smoothed, sent as "Speed"
     float reach_ = 2;                               // attackRange before it was squared
     bool subscribedCounts_ = false;
+    bool reportedNoDeck_ = false;
 };

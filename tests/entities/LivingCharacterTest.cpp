@@ -391,6 +391,20 @@ TEST_F(LivingCharacterTest, ItLeavesTheGroundWithinFiveUnitsOfItsJumpPoint) {
     }
 }
 
+TEST_F(LivingCharacterTest, WhenItsShipIsGoneItKeepsWalkingAndSaysSoOnce) {
+    auto* b = dynamic_cast<Boarder*>(w.Spawn("Boarder", 0));
+    GameObject& deck = w.scene.CreateObject("Deck");
+    const Vector3 jumpPoint = b->transform().position() + Vector3{10, 0, 0};
+    b->Board(jumpPoint, {0, 2, 0}, deck.transform(), {});
+    w.scene.Destroy(deck);
+    w.Step();
+    b->transform().SetPosition(jumpPoint);
+    w.Step(5);
+    EXPECT_EQ(b->_jumpState, JumpingState::TillJump);
+    EXPECT_EQ(w.log.Count(LogSink::Level::Error), 1);
+    EXPECT_TRUE(w.log.Contains(LogSink::Level::Error, "the ship it boards is gone"));
+}
+
 TEST_F(LivingCharacterTest, DeathOnAShipBleedsNothingAndTouchesNoIsland) {
     auto* b = dynamic_cast<Boarder*>(w.Spawn("Boarder", 0));
     Transform& ship = w.islands[0].ship->transform();
