@@ -11,11 +11,6 @@
 namespace {
 // A unit vector shorter than this is the zero one: the drag had no length.
 constexpr float kMinDirectionSqr = 1e-10f;
-// TEMPORARY: sends nothing until LivingPlayer::Movement exists.
-void SendMovement(LivingPlayer& p, Vector2 d) {
-    (void)p;
-    (void)d;
-}
 }  // namespace
 
 void Inputer::Initialize(LivingPlayer* player) {
@@ -46,7 +41,7 @@ void Inputer::OnPointerDown(Vector3 screenPosition) {
 void Inputer::OnPointerUp(Vector3 /*screenPosition*/) {
     active_ = false;
     if (_fullJoystick) _fullJoystick->gameObject().SetActive(false);
-    if (_player) SendMovement(*_player, Vector2{0, 0});
+    if (_player) _player->Movement(Vector2{0, 0});
 }
 
 void Inputer::Update() {
@@ -71,7 +66,7 @@ void Inputer::Update() {
     }
 
     if (Math::SqrMagnitude(unit) >= kMinDirectionSqr) direction_ = unit;
-    SendMovement(*_player, direction_);
+    _player->Movement(direction_);
 }
 
 void Inputer::ReportLoss() {

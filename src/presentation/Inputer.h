@@ -10,11 +10,11 @@ class RectTransform;
 class Transform;
 
 // The on-screen joystick that steers the player character. It sits on the invisible touch
-// area of the display (a widget under a screen canvas, so the EventSystem hands it the
-// pointer); the graphic appears wherever a touch begins there. While the finger is held
-// the character gets, every frame, the unit direction from the touch-down point to the
-// finger: how far the finger goes moves only the knob. The joystick is also where the loss
-// of the character is noticed and reported to the game controller.
+// area of the display (its object needs a RectTransform under a screen canvas for the
+// EventSystem to hand it the pointer); the graphic appears wherever a touch begins there.
+// While the finger is held the character gets, every frame, the unit direction from the
+// touch-down point to the finger: how far the finger goes moves only the knob. The joystick
+// is also where the loss of the character is noticed and reported to the game controller.
 //
 // Screen positions are pixels, origin bottom-left, z = 0.
 class Inputer : public Behaviour, public PointerHandler {
