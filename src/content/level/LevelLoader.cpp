@@ -1,0 +1,122 @@
+#include "content/level/LevelLoader.h"
+
+#include <algorithm>
+#include <exception>
+#include <functional>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <system_error>
+
+#include "content/level/LevelChecks.h"
+#include "content/level/LevelReader.h"
+#include "content/level/ParseWatch.h"
+#include "host/services/Log.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+std::string Lines(const std::vector<LevelProblem>& problems) {
+    std::string out;
+    for (const LevelProblem& p : problems) out += p.Text() + "\n";
+    return out;
+}
+
+// "line 3, column 7" of the byte nlohmann stopped at (1-based, as it counts).
+std::string Where(const std::string& text, std::size_t byte) {
+    const std::size_t end = std::min(byte == 0 ? 0 : byte - 1, text.size());
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < end; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// nlohmann's message without its "[json.exception...] parse error at line 3, column 7: ".
+std::string Reason(const std::string& what) {
+    const std::size_t column = what.find("column ");
+    std::size_t from = column == std::string::npos ? what.find("] ") : what.find(": ", column);
+    if (from == std::string::npos) return what;
+    return what.substr(from + 2);
+}
+
+}  // namespace
+
+std::string LevelLoader::Result::Message() const { return Lines(problems); }
+std::string LevelLoader::List::Message() const { return Lines(problems); }
+
+LevelLoader::Result LevelLoader::Reject(std::vector<LevelProblem> problems) {
+    for (const LevelProblem& p : problems) Log::Error(p.Text());
+    return Result{std::nullopt, std::move(problems), {}};
+}
+
+LevelLoader::Result LevelLoader::Parse(const std::string& text, const std::string& file) {
+    std::vector<LevelProblem> problems;
+    try {
+        Json root;
+        ParseWatch watch(file, problems);
+        try {
+            root = Json::parse(text, std::ref(watch));
+        } catch (const Json::parse_error& e) {
+            return Reject({{file, Where(text, e.byte), Reason(e.what())}});
+        } catch (const Json::out_of_range&) {
+            // The one number JSON can write and a double cannot hold: 1e999 and the like.
+            return Reject({{file, watch.Current(), "expected a finite number, got one too large "
+                                                   "to hold"}});
+        }
+        std::optional<LevelData> level = LevelReader(file, problems).Read(root);
+        std::vector<LevelProblem> warnings;
+        if (level && problems.empty()) LevelChecks::Check(*level, problems, warnings);
+        if (!problems.empty()) return Reject(std::move(problems));
+        for (const LevelProblem& w : warnings) Log::Warning(w.Text());
+        return Result{std::move(level), {}, std::move(warnings)};
+    } catch (const std::exception& e) {
+        // Not expected (the reader checks every type before it reads a value); kept so that
+        // nothing escapes, with what there is to say.
+        problems.push_back({file, "", std::string("could not be read: ") + e.what()});
+        return Reject(std::move(problems));
+    }
+}
+
+LevelLoader::Result LevelLoader::Load(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return Reject({{file.string(), "", "cannot be opened for reading"}});
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return Reject({{file.string(), "", "could not be read to its end"}});
+    return Parse(text.str(), file.string());
+}
+
+LevelLoader::List LevelLoader::LoadFolder(const std::filesystem::path& folder) {
+    List list;
+    std::error_code error;
+    std::vector<std::filesystem::path> files;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error))
+        if (it->path().extension() == ".json" && it->is_regular_file(error)) files.push_back(it->path());
+    if (error) {
+        list.problems.push_back(
+            {folder.string(), "", "the level folder cannot be read: " + error.message()});
+    } else if (files.empty()) {
+        list.problems.push_back({folder.string(), "", "no level files (*.json) in the folder"});
+    }
+    for (const LevelProblem& p : list.problems) Log::Error(p.Text());
+    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
+        return a.filename().string() < b.filename().string();
+    });
+    for (const std::filesystem::path& f : files) {
+        Result r = Load(f);
+        list.warnings.insert(list.warnings.end(), r.warnings.begin(), r.warnings.end());
+        if (r.level)
+            list.levels.push_back(std::move(*r.level));
+        else
+            list.problems.insert(list.problems.end(), r.problems.begin(), r.problems.end());
+    }
+    return list;
+}
