@@ -33,7 +33,7 @@ public:
     State* state = nullptr;
     AIStats* stats = nullptr;       // required; shared, read-only
     Slider* _slider = nullptr;      // the hunger bar, optional
-    GameObject* _canvas = nullptr;  // the bar's holder: shown while starving, optional
+    GameObject* _canvas = nullptr;  // the bar's holder: shown while hungry without meat
     // What the character is after (a deer, mine, depot, enemy or leader); none when empty.
     // Written by actions and decisions. Targets are pooled or live as long as the level.
     Harvestable* _target = nullptr;
