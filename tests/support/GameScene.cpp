@@ -1,5 +1,7 @@
 #include "support/GameScene.h"
 
+#include "support/FeedbackScene.h"
+
 #include <string>
 #include <tuple>
 
@@ -71,20 +73,6 @@ Template DeerTemplate() {
                         GameObject& o = s.CreateObject("Deer");
                         o.AddComponent<LivingDeer>().destroyName = "Deer";
                         return o;
-                    }};
-}
-
-Template HealthBarTemplate() {
-    return Template{"HealthBar", [](Scene& s) -> GameObject& {
-                        GameObject& root = s.CreateObject("HealthBar");
-                        root.AddComponent<BillBoard>();
-                        GameObject& bar = s.CreateObject("Bar", &root.transform());
-                        auto& slider = bar.AddComponent<Slider>();
-                        bar.AddComponent<HealthBar>();
-                        GameObject& fill = s.CreateObject("Fill", &bar.transform());
-                        slider.fillRect = &fill.AddComponent<RectTransform>();
-                        fill.AddComponent<Image>();
-                        return root;
                     }};
 }
 
@@ -214,6 +202,11 @@ void GameScene::Build(Scene& s) {
         MakePool("Hunter", CharacterTemplate<LivingCharacter>("Hunter", LivingType::Hunter), 4),
         MakePool("Miner", CharacterTemplate<LivingCharacter>("Miner", LivingType::Miner), 4),
         MakePool("Deer", DeerTemplate(), 4)};
+    // Deaths bleed into their team's pool.
+    for (TeamType team : {TeamType::Blue, TeamType::Red, TeamType::Yellow, TeamType::Pink}) {
+        const std::string blood = std::string("Blood") + TeamName(team);
+        pooler->pools.push_back(MakePool(blood, BloodTemplate(blood), 1));
+    }
     s.CreateObject("ParticlePooler").AddComponent<ParticlePooler>();
 
     // The display: palette, ledger, fighter counter and the four screens.
@@ -331,6 +324,7 @@ void GameScene::Build(Scene& s) {
     game->_ui = ui;
     game->_camera = camera;
     game->_inputer = inputer;
+    camera->_inputer = inputer;
     game->_generator = generator;
     game->_pooler = pooler;
     // The scene's wiring: analytics with the game's moments, and a log of the signals.
