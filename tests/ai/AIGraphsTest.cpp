@@ -226,4 +226,32 @@ TEST(AIGraphs, AHunterKilledMidHuntFreesItsDeerAndHuntsAfreshNextLife) {
     EXPECT_GT(Math::Magnitude(hunter.transform().position() - from), 1);  // it walks
 }
 
+// A fixed-seed run of every kind of worker and a guard, as a trace of states and places.
+std::vector<std::string> Trace() {
+    AiScene scene;
+    scene.PlaceDeer(0, 20);
+    scene.PlaceDeer(0, 20);
+    std::vector<StateController*> ais = {
+        &scene.SpawnAI("Hunter", 0, {-14, 0, 14}, &scene.hunterGraph),
+        &scene.SpawnAI("Miner", 0, {-4, 0, 2}, &scene.minerGraph),
+        &scene.SpawnAI("Miner", 0, {4, 0, 2}, &scene.minerGraph),
+        &scene.SpawnAI("PlayerFighter", 0, {6, 0, 6}, &scene.fighterGraph),
+        &scene.SpawnAI("Fighter", 0, {-6, 0, -6}, &scene.fighterGraph)};
+    std::vector<std::string> trace;
+    for (int second = 0; second < 20; ++second) {
+        scene.RunSeconds(1);
+        for (StateController* ai : ais) {
+            const Vector3 p = ai->transform().position();
+            trace.push_back(ai->state->name + " " + std::to_string(p.x) + " " +
+                            std::to_string(p.z) + " " + std::to_string(ai->currHunger));
+        }
+    }
+    return trace;
+}
+
+TEST(AIGraphs, ARunIsReproducible) {
+    const auto first = Trace();
+    EXPECT_EQ(Trace(), first);
+}
+
 }  // namespace
