@@ -23,7 +23,9 @@ constexpr int kGroundLayer = 8;
 
 Vector2 Flat(Vector3 v) { return {v.x, v.z}; }
 
-float TriangleArea(Vector3 a, Vector3 b, Vector3 c) { return 0.5f * glm::length(glm::cross(b - a, c - a)); }
+float TriangleArea(Vector3 a, Vector3 b, Vector3 c) {
+    return 0.5f * glm::length(glm::cross(b - a, c - a));
+}
 
 std::vector<LevelData> GameLevels() {
     const LevelLoader::List list = LevelLoader::LoadFolder(LevelFolder());
@@ -63,24 +65,28 @@ private:
 TEST_F(LevelGeometryTest, WalkersFindGroundOnEveryIslandAndNoneAtSea) {
     for (const LevelData& level : GameLevels()) {
         SCOPED_TRACE(level.file);
+        log.entries.clear();
         DetourNavigationWorld nav;
         ASSERT_TRUE(nav.Build(LevelGeometry::NavInput(level)));
         ASSERT_TRUE(nav.hasMesh(NavAgentKind::Walker));
-        EXPECT_EQ(log.Count(LogSink::Level::Error), 0) << log.entries.back().text;
+        EXPECT_EQ(log.Count(LogSink::Level::Error), 0);
 
         for (const LevelData::Island& island : level.islands) {
             SCOPED_TRACE(island.name);
             const Vector3 at = island.position;
             const float top = island.ground.height;
             // The deer area's centre is open ground.
-            const auto deer = nav.SamplePosition(at + island.deer.centre, 1.5f, NavAgentKind::Walker);
+            const auto deer =
+                nav.SamplePosition(at + island.deer.centre, 1.5f, NavAgentKind::Walker);
             ASSERT_TRUE(deer);
             EXPECT_NEAR(deer->y, top, 0.25f);
             // Every depot and mine can be walked up to.
             for (const LevelData::Depot& d : island.depots)
-                EXPECT_TRUE(nav.SamplePosition(at + d.position, d.radius + 1.5f, NavAgentKind::Walker));
+                EXPECT_TRUE(
+                    nav.SamplePosition(at + d.position, d.radius + 1.5f, NavAgentKind::Walker));
             for (const LevelData::Mine& m : island.mines)
-                EXPECT_TRUE(nav.SamplePosition(at + m.position, m.radius + 1.5f, NavAgentKind::Walker));
+                EXPECT_TRUE(
+                    nav.SamplePosition(at + m.position, m.radius + 1.5f, NavAgentKind::Walker));
             // Nobody stands inside a building.
             for (const LevelData::Building& b : island.buildings) {
                 const float inside = 0.5f * std::min(b.size.x, b.size.z) - 0.3f;
@@ -89,7 +95,8 @@ TEST_F(LevelGeometryTest, WalkersFindGroundOnEveryIslandAndNoneAtSea) {
             }
             // A ship's spot is sea to a walker.
             if (island.ship) {
-                EXPECT_FALSE(nav.SamplePosition(at + island.ship->position, 2, NavAgentKind::Walker));
+                EXPECT_FALSE(
+                    nav.SamplePosition(at + island.ship->position, 2, NavAgentKind::Walker));
             }
         }
         // Midway between two islands, where that is sea, nobody walks.
@@ -122,9 +129,9 @@ TEST_F(LevelGeometryTest, ShipsLieOnTheSeaAndTheIslandsAreCutOutOfIt) {
                 const Vector2 inland = corner * 0.6f;  // well inside a shape drawn round 0
                 if (Polygon::DistanceOutside(LevelGeometry::Outline(island.ground), inland) > 0)
                     continue;
-                EXPECT_FALSE(nav.SamplePosition({island.position.x + inland.x, 0,
-                                                 island.position.z + inland.y},
-                                                1, NavAgentKind::Ship));
+                EXPECT_FALSE(nav.SamplePosition(
+                    {island.position.x + inland.x, 0, island.position.z + inland.y}, 1,
+                    NavAgentKind::Ship));
             }
         }
         // Open water between the islands is navigable.
@@ -151,8 +158,8 @@ TEST_F(LevelGeometryTest, SeaCoversTheMapLessTheIslands) {
             area += TriangleArea(a, b, c);
             EXPECT_EQ(a.y, 0);
             const Vector2 centroid = Flat(a + b + c) / 3.0f;
-            ASSERT_FALSE(OnLand(level, centroid)) << "sea over land at " << centroid.x << ", "
-                                                  << centroid.y;
+            ASSERT_FALSE(OnLand(level, centroid))
+                << "sea over land at " << centroid.x << ", " << centroid.y;
         }
         double land = 0;
         for (const LevelData::Island& island : level.islands)
@@ -274,7 +281,8 @@ TEST(PolygonTest, SubtractLeavesConvexPiecesOutsideTheHole) {
 
 TEST(PolygonTest, SimpleProblemNamesWhatIsWrongWithAnOutline) {
     EXPECT_EQ(Polygon::SimpleProblem({{0, 0}, {4, 0}, {4, 4}}), "");
-    EXPECT_EQ(Polygon::SimpleProblem({{0, 0}, {4, 0}}), "an outline needs at least 3 corners, got 2");
+    EXPECT_EQ(Polygon::SimpleProblem({{0, 0}, {4, 0}}),
+              "an outline needs at least 3 corners, got 2");
     EXPECT_EQ(Polygon::SimpleProblem({{0, 0}, {4, 0}, {4, 0}, {4, 4}}),
               "corner 1 and corner 2 are the same point");
     EXPECT_EQ(Polygon::SimpleProblem({{0, 0}, {4, 4}, {4, 0}, {0, 4}}),

@@ -163,10 +163,12 @@ TEST_F(LevelLoaderTest, LandingZoneIsFittedToTheShape) {
     const Case cases[] = {
         {R"({"shape": "circle", "radius": 14})", {0, 18}, LevelData::LandingZone::Shape::Circle},
         // Its short axis points along (sin 30, cos 30).
-        {R"({"shape": "ellipse", "radii": [15, 7], "heading": 30})", {5.5f, 9.526f},
+        {R"({"shape": "ellipse", "radii": [15, 7], "heading": 30})",
+         {5.5f, 9.526f},
          LevelData::LandingZone::Shape::Stadium},
         {R"({"shape": "polygon", "points": [[-15, -6], [15, -6], [15, 6], [-15, 6]]})",
-         {0, 10}, LevelData::LandingZone::Shape::Box},
+         {0, 10},
+         LevelData::LandingZone::Shape::Box},
     };
     for (const Case& c : cases) {
         Json j = Fixture();
@@ -214,32 +216,55 @@ const Rejection kRejections[] = {
      "levels/bad.json: /islands: expected a list of islands, got {}"},
     {"IslandsMissing", [](Json& j) { j.erase("islands"); },
      "levels/bad.json: /islands: missing (the level's islands, 1 to 4)"},
-    {"DepotOutsideItsIsland", [](Json& j) { j["islands"][0]["depots"][1]["position"] = {20, 0}; },
+    {"DepotOutsideItsIsland",
+     [](Json& j) {
+         j["islands"][0]["depots"][1]["position"] = {20, 0};
+     },
      "levels/bad.json: /islands/0/depots/1/position: expected a position on the island's "
      "ground, got (20, 0), 5 units off its shore"},
     {"DepotFootprintOverTheShore",
-     [](Json& j) { j["islands"][0]["depots"][1]["position"] = {14.5, 0}; },
+     [](Json& j) {
+         j["islands"][0]["depots"][1]["position"] = {14.5, 0};
+     },
      "levels/bad.json: /islands/0/depots/1/position: expected the whole footprint (radius 1) "
      "on the island's ground, but it reaches 0.5 units past the shore"},
     {"MarketMissing", [](Json& j) { j["islands"][0].erase("market"); },
      "levels/bad.json: /islands/0/market: missing (every island needs a market)"},
     {"ColumnMissing", [](Json& j) { j["islands"][1].erase("column"); },
      "levels/bad.json: /islands/1/column: missing (every island needs a column)"},
-    {"MarketOffTheGround", [](Json& j) { j["islands"][1]["market"]["position"] = {0, 14}; },
+    {"MarketOffTheGround",
+     [](Json& j) {
+         j["islands"][1]["market"]["position"] = {0, 14};
+     },
      "levels/bad.json: /islands/1/market/position: expected the whole footprint on the "
      "island's ground, but its corner"},
-    {"ShipOnItsOwnLand", [](Json& j) { j["islands"][0]["ship"]["position"] = {5, 0}; },
+    {"ShipOnItsOwnLand",
+     [](Json& j) {
+         j["islands"][0]["ship"]["position"] = {5, 0};
+     },
      "levels/bad.json: /islands/0/ship/position: expected a position at sea, but it lies on "
      "its own island's ground"},
-    {"ShipOnAnotherIsland", [](Json& j) { j["islands"][0]["ship"]["position"] = {80, 0}; },
+    {"ShipOnAnotherIsland",
+     [](Json& j) {
+         j["islands"][0]["ship"]["position"] = {80, 0};
+     },
      R"(levels/bad.json: /islands/0/ship/position: expected a position at sea, but it lies on island 1 ("Island 1")'s ground)"},
-    {"ShipHuggingTheShore", [](Json& j) { j["islands"][0]["ship"]["position"] = {16, 0}; },
+    {"ShipHuggingTheShore",
+     [](Json& j) {
+         j["islands"][0]["ship"]["position"] = {16, 0};
+     },
      "levels/bad.json: /islands/0/ship/position: expected at least 3 units off its own "
      "island's shore, got 1"},
-    {"ShipOutsideTheMap", [](Json& j) { j["islands"][0]["ship"]["position"] = {-62, 0}; },
+    {"ShipOutsideTheMap",
+     [](Json& j) {
+         j["islands"][0]["ship"]["position"] = {-62, 0};
+     },
      "levels/bad.json: /islands/0/ship/position: expected at sea inside the map, at least 3 "
      "units from its edge (x within ±97, z within ±47), got (-102, 0) in the world"},
-    {"ShipTooFarOut", [](Json& j) { j["islands"][0]["ship"]["position"] = {30, 0}; },
+    {"ShipTooFarOut",
+     [](Json& j) {
+         j["islands"][0]["ship"]["position"] = {30, 0};
+     },
      "levels/bad.json: /islands/0/ship/position: expected within 12 units of its island's "
      "shore (boarding reaches no further), got 15"},
     {"ShipNearerAnotherIslandsCentre",
@@ -249,21 +274,36 @@ const Rejection kRejections[] = {
          j["islands"][1]["ground"]["radius"] = 10;
      },
      R"(levels/bad.json: /islands/0/ship/position: expected nearer its own island's centre than any other (a ship boards from the island nearest to it), but island 1 ("Island 1")'s centre is nearer)"},
-    {"MapWithoutSize", [](Json& j) { j["fullMap"] = {0, 100}; },
+    {"MapWithoutSize",
+     [](Json& j) {
+         j["fullMap"] = {0, 100};
+     },
      "levels/bad.json: /fullMap: expected two sizes above 0 ([x, z]), got [0,100]"},
-    {"MapNegative", [](Json& j) { j["fullMap"] = {200, -100}; },
+    {"MapNegative",
+     [](Json& j) {
+         j["fullMap"] = {200, -100};
+     },
      "levels/bad.json: /fullMap: expected two sizes above 0 ([x, z]), got [200,-100]"},
-    {"IslandOffTheMap", [](Json& j) { j["islands"][1]["position"] = {90, 0}; },
+    {"IslandOffTheMap",
+     [](Json& j) {
+         j["islands"][1]["position"] = {90, 0};
+     },
      "levels/bad.json: /islands/1/ground: expected inside the map (x within ±100, z within "
      "±50), but the shore reaches (105, 0)"},
     {"EnableNotBelowDisable", [](Json& j) { j["enableDistance"] = 60; },
      "levels/bad.json: /enableDistance: expected less than disableDistance (60), got 60"},
     {"DistanceNotPositive", [](Json& j) { j["disableDistance"] = -5; },
      "levels/bad.json: /disableDistance: expected a number above 0, got -5"},
-    {"FighterRangeUpsideDown", [](Json& j) { j["islands"][1]["minMaxFighterCount"] = {9, 6}; },
+    {"FighterRangeUpsideDown",
+     [](Json& j) {
+         j["islands"][1]["minMaxFighterCount"] = {9, 6};
+     },
      "levels/bad.json: /islands/1/minMaxFighterCount: expected the minimum (9) not above the "
      "maximum (6)"},
-    {"FighterRangeWithoutLeader", [](Json& j) { j["islands"][1]["minMaxFighterCount"] = {0, 6}; },
+    {"FighterRangeWithoutLeader",
+     [](Json& j) {
+         j["islands"][1]["minMaxFighterCount"] = {0, 6};
+     },
      "levels/bad.json: /islands/1/minMaxFighterCount: expected a minimum of at least 1 (the "
      "island's leader), got 0"},
     {"HunterShareAboveOne", [](Json& j) { j["islands"][0]["hunterPercent"] = 1.5; },
@@ -272,14 +312,20 @@ const Rejection kRejections[] = {
      "levels/bad.json: /islands/1/minerPercent: expected a number from 0 to 1, got -0.25"},
     {"DeerShareNegative", [](Json& j) { j["islands"][1]["deerPercent"] = -1; },
      "levels/bad.json: /islands/1/deerPercent: expected a number of 0 or more, got -1"},
-    {"UnknownField", [](Json& j) { j["islands"][0]["market"]["postion"] = {0, 0}; },
+    {"UnknownField",
+     [](Json& j) {
+         j["islands"][0]["market"]["postion"] = {0, 0};
+     },
      "levels/bad.json: /islands/0/market/postion: unknown field of a market (expected one of: "
      "position, heading, size)"},
     {"PositionMissing", [](Json& j) { j["islands"][0].erase("position"); },
      "levels/bad.json: /islands/0/position: missing (where the island stands [x, z])"},
     {"PositionNotAPair", [](Json& j) { j["islands"][0]["position"] = {1}; },
      "levels/bad.json: /islands/0/position: expected a position [x, z], got [1]"},
-    {"CoordinateNotANumber", [](Json& j) { j["islands"][0]["position"] = {"west", 0}; },
+    {"CoordinateNotANumber",
+     [](Json& j) {
+         j["islands"][0]["position"] = {"west", 0};
+     },
      R"(levels/bad.json: /islands/0/position: expected a position [x, z], got ["west",0])"},
     {"NoStacks", [](Json& j) { j["islands"][0]["depots"][0]["stacks"] = 0; },
      "levels/bad.json: /islands/0/depots/0/stacks: expected a whole number from 1 to 16, got 0"},
@@ -294,25 +340,35 @@ const Rejection kRejections[] = {
      "levels/bad.json: /islands/0/ground/height: expected a number above 0, got 0"},
     {"SelfCrossingOutline",
      [](Json& j) {
-         j["islands"][0]["ground"] =
-             Json::parse(R"({"shape": "polygon", "points": [[-10,-10],[10,10],[10,-10],[-10,10]]})");
+         j["islands"][0]["ground"] = Json::parse(
+             R"({"shape": "polygon", "points": [[-10,-10],[10,10],[10,-10],[-10,10]]})");
      },
      "levels/bad.json: /islands/0/ground/points: expected the outline of one piece of land, but "
      "the edge from corner 0 and the edge from corner 2 cross"},
     {"TwoCornerOutline",
      [](Json& j) {
-         j["islands"][0]["ground"] = Json::parse(R"({"shape": "polygon", "points": [[0,0],[1,1]]})");
+         j["islands"][0]["ground"] =
+             Json::parse(R"({"shape": "polygon", "points": [[0,0],[1,1]]})");
      },
      "levels/bad.json: /islands/0/ground/points: expected 3 to 256 corners [[x, z], ...], got "
      "[[0,0],[1,1]]"},
-    {"MineInsideABuilding", [](Json& j) { j["islands"][0]["mines"][0]["position"] = {-7, -6}; },
+    {"MineInsideABuilding",
+     [](Json& j) {
+         j["islands"][0]["mines"][0]["position"] = {-7, -6};
+     },
      R"(levels/bad.json: /islands/0/mines/0/position: expected clear of building 0 ("Building 0"), but it stands inside it)"},
-    {"BuildingOffTheGround", [](Json& j) { j["islands"][0]["buildings"][0]["position"] = {-14, 0}; },
+    {"BuildingOffTheGround",
+     [](Json& j) {
+         j["islands"][0]["buildings"][0]["position"] = {-14, 0};
+     },
      "levels/bad.json: /islands/0/buildings/0/position: expected the whole footprint on the "
      "island's ground, but its corner"},
     {"BuildingWithoutSize", [](Json& j) { j["islands"][0]["buildings"][0].erase("size"); },
      "levels/bad.json: /islands/0/buildings/0/size: missing (the building's size [x, y, z])"},
-    {"IslandsOverlap", [](Json& j) { j["islands"][1]["position"] = {-20, 0}; },
+    {"IslandsOverlap",
+     [](Json& j) {
+         j["islands"][1]["position"] = {-20, 0};
+     },
      R"(levels/bad.json: /islands/1/ground: expected clear of island 0 ("Island 0")'s ground, but they overlap)"},
     {"LandingZoneHugsTheShore",
      [](Json& j) {
@@ -337,7 +393,9 @@ const Rejection kRejections[] = {
      },
      R"(levels/bad.json: /islands/1/landingZone/size: not used by a circle (it takes "center" and "radius"))"},
     {"LandingZonesOverlap",
-     [](Json& j) { j["islands"][1]["position"] = {0, 0}; },
+     [](Json& j) {
+         j["islands"][1]["position"] = {0, 0};
+     },
      R"(levels/bad.json: /islands/1/landingZone: expected clear of island 0 ("Island 0")'s landing zone, but they overlap)"},
 };
 
@@ -351,9 +409,9 @@ TEST_P(LevelRejectionTest, NamesTheFileThePointerAndWhatWasExpected) {
     const LevelLoader::Result r = LevelLoader::Parse(j.dump(2), kFile);
     EXPECT_FALSE(r.ok());
     EXPECT_FALSE(r.level);
-    const bool found = std::any_of(r.problems.begin(), r.problems.end(), [&](const LevelProblem& p) {
-        return p.Text().rfind(c.message, 0) == 0;
-    });
+    const bool found =
+        std::any_of(r.problems.begin(), r.problems.end(),
+                    [&](const LevelProblem& p) { return p.Text().rfind(c.message, 0) == 0; });
     EXPECT_TRUE(found) << "wanted: " << c.message << "\ngot:\n" << AllText(r);
     // Every problem is logged as an error, once.
     EXPECT_EQ(log.Count(LogSink::Level::Error), static_cast<int>(r.problems.size()));
@@ -382,11 +440,12 @@ TEST_F(LevelLoaderTest, TextThatIsNoSoundDocumentIsRejectedWithItsPlace) {
          "levels/bad.json: line 3, column 25: syntax error while parsing object key"},
         {"empty", "", "levels/bad.json: line 1, column 1: syntax error while parsing value"},
         {"cut short", "{\"islands\": [", "levels/bad.json: line 1, column 14: syntax error"},
-        {"not an object", "[1, 2]",
-         "levels/bad.json: /: expected a level (an object), got [1,2]"},
-        {"repeated key", "{\"name\": \"a\", \"name\": \"b\", \"fullMap\": [10, 10], \"islands\": []}",
+        {"not an object", "[1, 2]", "levels/bad.json: /: expected a level (an object), got [1,2]"},
+        {"repeated key",
+         "{\"name\": \"a\", \"name\": \"b\", \"fullMap\": [10, 10], \"islands\": []}",
          "levels/bad.json: /name: expected each field once, got it again"},
-        {"repeated key deep inside", [] {
+        {"repeated key deep inside",
+         [] {
              std::string t = Fixture().dump();
              const std::string from = "\"heading\":90";
              t.replace(t.find(from), from.size(), "\"heading\":90,\"heading\":45");
@@ -405,9 +464,8 @@ TEST_F(LevelLoaderTest, TextThatIsNoSoundDocumentIsRejectedWithItsPlace) {
         const LevelLoader::Result r = LevelLoader::Parse(c.text, kFile);
         EXPECT_FALSE(r.ok()) << c.name;
         const bool found =
-            std::any_of(r.problems.begin(), r.problems.end(), [&](const LevelProblem& p) {
-                return p.Text().rfind(c.message, 0) == 0;
-            });
+            std::any_of(r.problems.begin(), r.problems.end(),
+                        [&](const LevelProblem& p) { return p.Text().rfind(c.message, 0) == 0; });
         EXPECT_TRUE(found) << c.name << ": wanted " << c.message << "\ngot:\n" << AllText(r);
         EXPECT_TRUE(log.Contains(LogSink::Level::Error, c.message)) << c.name;
     }

@@ -63,14 +63,14 @@ void LevelChecks::MapAndNeighbours(std::size_t i, const std::string& at) {
     for (const Vector2& p : worldShores_[i])
         if (std::abs(p.x) > half.x || std::abs(p.y) > half.y) {
             Problem(at + "/ground", "expected inside the map (x within ±" + Num(half.x) +
-                                        ", z within ±" + Num(half.y) +
-                                        "), but the shore reaches " + Point(p));
+                                        ", z within ±" + Num(half.y) + "), but the shore reaches " +
+                                        Point(p));
             break;
         }
     for (std::size_t k = 0; k < i; ++k)
         if (Polygon::Overlap(worldShores_[i], worldShores_[k]))
-            Problem(at + "/ground", "expected clear of " + IslandName(level_, k) +
-                                        "'s ground, but they overlap");
+            Problem(at + "/ground",
+                    "expected clear of " + IslandName(level_, k) + "'s ground, but they overlap");
 }
 
 // A point (and a round footprint of `radius` round it) on the island's ground.
@@ -89,12 +89,15 @@ void LevelChecks::OnGround(std::size_t i, const std::string& path, Vector3 posit
                           " units past the shore");
 }
 
-void LevelChecks::BoxOnGround(std::size_t i, const std::string& path, const std::vector<Vector2>& box) {
+void LevelChecks::BoxOnGround(std::size_t i, const std::string& path,
+                              const std::vector<Vector2>& box) {
     for (const Vector2& c : box) {
         const float off = Polygon::DistanceOutside(shores_[i], c);
         if (off > 0) {
-            Problem(path, "expected the whole footprint on the island's ground, but its "
-                          "corner " + Point(c) + " is " + Num(off) + " units off the shore");
+            Problem(path,
+                    "expected the whole footprint on the island's ground, but its "
+                    "corner " +
+                        Point(c) + " is " + Num(off) + " units off the shore");
             return;
         }
     }
@@ -119,10 +122,9 @@ void LevelChecks::Furniture(std::size_t i, const std::string& at) {
     }
 
     const std::string market = at + "/market/position";
-    const std::vector<Vector2> marketBox =
-        LevelGeometry::BoxCorners(Flat(island.market.position),
-                                  {island.market.size.x, island.market.size.z},
-                                  island.market.heading);
+    const std::vector<Vector2> marketBox = LevelGeometry::BoxCorners(
+        Flat(island.market.position), {island.market.size.x, island.market.size.z},
+        island.market.heading);
     BoxOnGround(i, market, marketBox);
     for (std::size_t b = 0; b < footprints_.size(); ++b)
         if (Polygon::Overlap(marketBox, footprints_[b]))
@@ -162,19 +164,17 @@ void LevelChecks::ShipOf(std::size_t i, const std::string& at) {
     const Vector2 p = Flat(island.position + island.ship->position);
     const Vector2 room = level_.fullMap * 0.5f - Vector2{kShipClearance};
     if (std::abs(p.x) > room.x || std::abs(p.y) > room.y)
-        Problem(path, "expected at sea inside the map, at least " +
-                          Num(kShipClearance) + " units from its edge (x within ±" +
-                          Num(room.x) + ", z within ±" + Num(room.y) + "), got " + Point(p) +
-                          " in the world");
+        Problem(path, "expected at sea inside the map, at least " + Num(kShipClearance) +
+                          " units from its edge (x within ±" + Num(room.x) + ", z within ±" +
+                          Num(room.y) + "), got " + Point(p) + " in the world");
     for (std::size_t k = 0; k < level_.islands.size(); ++k) {
         const float off = Polygon::DistanceOutside(worldShores_[k], p);
         const std::string whose = k == i ? "its own island" : IslandName(level_, k);
         if (off <= 0)
-            Problem(path, "expected a position at sea, but it lies on " + whose +
-                              "'s ground");
+            Problem(path, "expected a position at sea, but it lies on " + whose + "'s ground");
         else if (off < kShipClearance)
-            Problem(path, "expected at least " + Num(kShipClearance) +
-                              " units off " + whose + "'s shore, got " + Num(off));
+            Problem(path, "expected at least " + Num(kShipClearance) + " units off " + whose +
+                              "'s shore, got " + Num(off));
     }
     const float own = Polygon::DistanceOutside(worldShores_[i], p);
     if (own > kShipReach)
@@ -184,9 +184,10 @@ void LevelChecks::ShipOf(std::size_t i, const std::string& at) {
     const float mine = glm::length(p - Flat(island.position));
     for (std::size_t k = 0; k < level_.islands.size(); ++k)
         if (k != i && glm::length(p - Flat(level_.islands[k].position)) < mine)
-            Problem(path, "expected nearer its own island's centre than any other (a ship "
-                          "boards from the island nearest to it), but " +
-                              IslandName(level_, k) + "'s centre is nearer");
+            Problem(path,
+                    "expected nearer its own island's centre than any other (a ship "
+                    "boards from the island nearest to it), but " +
+                        IslandName(level_, k) + "'s centre is nearer");
 }
 
 void LevelChecks::LandingZone(std::size_t i, const std::string& at) {
@@ -195,20 +196,18 @@ void LevelChecks::LandingZone(std::size_t i, const std::string& at) {
     const std::string path = at + "/landingZone";
     if (const auto gap = LevelGeometry::Uncovered(zone, shores_[i], kZoneMinReach))
         Problem(path, "expected to reach at least " + Num(kZoneMinReach) +
-                          " units past the shore all round, but it leaves out " +
-                          Point(*gap));
+                          " units past the shore all round, but it leaves out " + Point(*gap));
     const float reach = LevelGeometry::Reach(zone, shores_[i]);
     if (reach > kZoneMaxReach)
         Problem(path, "expected no part further than " + Num(kZoneMaxReach) +
                           " units from the shore (a landing looks for ground no further), "
                           "but it reaches " +
                           Num(reach));
-    const std::vector<Vector2> mine =
-        Shifted(LevelGeometry::Outline(zone), Flat(island.position));
+    const std::vector<Vector2> mine = Shifted(LevelGeometry::Outline(zone), Flat(island.position));
     for (std::size_t k = 0; k < i; ++k) {
         const Island& other = level_.islands[k];
-        if (Polygon::Overlap(mine, Shifted(LevelGeometry::Outline(other.landingZone),
-                                           Flat(other.position))))
+        if (Polygon::Overlap(
+                mine, Shifted(LevelGeometry::Outline(other.landingZone), Flat(other.position))))
             Problem(path, "expected clear of " + IslandName(level_, k) +
                               "'s landing zone, but they overlap (a ship leaving one while "
                               "inside the other would lose \"Off Board\")");

@@ -21,17 +21,17 @@ struct LevelData {
     struct Ground {
         enum class Shape { Circle, Ellipse, Polygon };
         Shape shape = Shape::Circle;
-        float radius = 0;           // Circle: > 0
-        Vector2 radii{0, 0};        // Ellipse: half-widths along its local x and z, > 0
-        float heading = 0;          // Ellipse: turns its local axes
+        float radius = 0;             // Circle: > 0
+        Vector2 radii{0, 0};          // Ellipse: half-widths along its local x and z, > 0
+        float heading = 0;            // Ellipse: turns its local axes
         std::vector<Vector2> points;  // Polygon: the shore as (x, z), as written; simple
-        float height = 1;           // top above sea level, > 0
+        float height = 1;             // top above sea level, > 0
     };
 
     struct Market {
         Vector3 position{0, 0, 0};
-        float heading = 0;       // the side it faces, where its walk-in zone goes
-        Vector3 size{4, 3, 3};   // footprint box (x, y, z), carved out of the walkers' mesh
+        float heading = 0;      // the side it faces, where its walk-in zone goes
+        Vector3 size{4, 3, 3};  // footprint box (x, y, z), carved out of the walkers' mesh
     };
 
     struct Depot {

@@ -98,15 +98,16 @@ NavSurface Sea(const LevelData& level) {
     NavSurface sea;
     sea.name = "sea";
     const Vector2 half = level.fullMap * 0.5f;
-    const int cellsX = std::max(1, static_cast<int>(std::ceil(level.fullMap.x / LevelGeometry::kSeaCell)));
-    const int cellsZ = std::max(1, static_cast<int>(std::ceil(level.fullMap.y / LevelGeometry::kSeaCell)));
+    const int cellsX =
+        std::max(1, static_cast<int>(std::ceil(level.fullMap.x / LevelGeometry::kSeaCell)));
+    const int cellsZ =
+        std::max(1, static_cast<int>(std::ceil(level.fullMap.y / LevelGeometry::kSeaCell)));
     for (int cz = 0; cz < cellsZ; ++cz)
         for (int cx = 0; cx < cellsX; ++cx) {
             const Vector2 min{-half.x + static_cast<float>(cx) * LevelGeometry::kSeaCell,
                               -half.y + static_cast<float>(cz) * LevelGeometry::kSeaCell};
             const Vector2 max = glm::min(min + Vector2{LevelGeometry::kSeaCell}, half);
-            std::vector<std::vector<Vector2>> pieces{
-                {min, {max.x, min.y}, max, {min.x, max.y}}};
+            std::vector<std::vector<Vector2>> pieces{{min, {max.x, min.y}, max, {min.x, max.y}}};
             for (const Hole& h : holes) {
                 if (!BoxesMeet(min, max, h.min, h.max)) continue;
                 std::vector<std::vector<Vector2>> next;
@@ -126,8 +127,12 @@ NavSurface Sea(const LevelData& level) {
             for (const std::vector<Vector2>& piece : pieces) {
                 const int base = static_cast<int>(sea.vertices.size());
                 for (const Vector2& p : piece) sea.vertices.push_back({p.x, 0, p.y});
-                for (int k = 1; k + 1 < static_cast<int>(piece.size()); ++k)
+                for (int k = 1; k + 1 < static_cast<int>(piece.size()); ++k) {
+                    const std::vector<Vector2> tri{piece[0], piece[static_cast<std::size_t>(k)],
+                                                   piece[static_cast<std::size_t>(k) + 1]};
+                    if (Polygon::SignedArea(tri) < 1e-5f) continue;  // flat: a corner twice
                     sea.indices.insert(sea.indices.end(), {base, base + k, base + k + 1});
+                }
             }
         }
     return sea;
@@ -142,8 +147,8 @@ Vector2 LevelGeometry::Turn(Vector2 v, float heading) {
 std::vector<Vector2> LevelGeometry::BoxCorners(Vector2 centre, Vector2 size, float heading) {
     const Vector2 h = size * 0.5f;
     std::vector<Vector2> out;
-    for (const Vector2 c : {Vector2{-h.x, -h.y}, Vector2{h.x, -h.y}, Vector2{h.x, h.y},
-                            Vector2{-h.x, h.y}})
+    for (const Vector2 c :
+         {Vector2{-h.x, -h.y}, Vector2{h.x, -h.y}, Vector2{h.x, h.y}, Vector2{-h.x, h.y}})
         out.push_back(centre + Turn(c, heading));
     MakeCounterClockwise(out);
     return out;
@@ -232,7 +237,8 @@ NavBuildInput LevelGeometry::NavInput(const LevelData& level) {
         NavSurface top;
         top.name = name + " ground";
         const std::vector<Vector2> shore = Outline(island.ground);
-        for (const Vector2& p : shore) top.vertices.push_back({at.x + p.x, island.ground.height, at.z + p.y});
+        for (const Vector2& p : shore)
+            top.vertices.push_back({at.x + p.x, island.ground.height, at.z + p.y});
         for (const std::uint32_t k : Polygon::Triangulate(shore))
             top.indices.push_back(static_cast<int>(k));
         in.walkers.surfaces.push_back(std::move(top));
@@ -240,10 +246,9 @@ NavBuildInput LevelGeometry::NavInput(const LevelData& level) {
         auto& obstacles = in.walkers.obstacles;
         for (std::size_t b = 0; b < island.buildings.size(); ++b) {
             const LevelData::Building& building = island.buildings[b];
-            obstacles.push_back(BoxObstacle(name + " building " + std::to_string(b) + " (" +
-                                                building.name + ")",
-                                            at + building.position, building.size,
-                                            building.heading));
+            obstacles.push_back(
+                BoxObstacle(name + " building " + std::to_string(b) + " (" + building.name + ")",
+                            at + building.position, building.size, building.heading));
         }
         obstacles.push_back(BoxObstacle(name + " market", at + island.market.position,
                                         island.market.size, island.market.heading));
@@ -277,8 +282,7 @@ float LevelGeometry::Reach(const LevelData::LandingZone& zone, const std::vector
 }
 
 std::optional<Vector2> LevelGeometry::Uncovered(const LevelData::LandingZone& zone,
-                                                const std::vector<Vector2>& shore,
-                                                float offshore) {
+                                                const std::vector<Vector2>& shore, float offshore) {
     for (std::size_t i = 0, n = shore.size(); i < n; ++i) {
         const Vector2 a = shore[i], b = shore[(i + 1) % n];
         const float len = glm::length(b - a);
@@ -287,16 +291,16 @@ std::optional<Vector2> LevelGeometry::Uncovered(const LevelData::LandingZone& zo
         const Vector2 out{d.y, -d.x};  // the right of a counter-clockwise edge is the sea
         const int steps = std::max(1, static_cast<int>(std::ceil(len)));
         for (int k = 0; k <= steps; ++k) {
-            const Vector2 p = a + (b - a) * (static_cast<float>(k) / static_cast<float>(steps)) +
-                              out * offshore;
+            const Vector2 p =
+                a + (b - a) * (static_cast<float>(k) / static_cast<float>(steps)) + out * offshore;
             if (!Contains(zone, p)) return p;
         }
     }
     return std::nullopt;
 }
 
-LevelData::LandingZone LevelGeometry::FitLandingZone(const LevelData::Ground& ground,
-                                                     float margin, float height) {
+LevelData::LandingZone LevelGeometry::FitLandingZone(const LevelData::Ground& ground, float margin,
+                                                     float height) {
     const std::vector<Vector2> shore = Outline(ground);
     // Fitted in the ellipse's own axes, so that a turned ellipse gets a turned box.
     const float frame = ground.shape == LevelData::Ground::Shape::Ellipse ? ground.heading : 0;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <exception>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <system_error>
@@ -67,8 +67,9 @@ LevelLoader::Result LevelLoader::Parse(const std::string& text, const std::strin
             return Reject({{file, Where(text, e.byte), Reason(e.what())}});
         } catch (const Json::out_of_range&) {
             // The one number JSON can write and a double cannot hold: 1e999 and the like.
-            return Reject({{file, watch.Current(), "expected a finite number, got one too large "
-                                                   "to hold"}});
+            return Reject({{file, watch.Current(),
+                            "expected a finite number, got one too large "
+                            "to hold"}});
         }
         std::optional<LevelData> level = LevelReader(file, problems).Read(root);
         std::vector<LevelProblem> warnings;
@@ -99,7 +100,8 @@ LevelLoader::List LevelLoader::LoadFolder(const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> files;
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
          it.increment(error))
-        if (it->path().extension() == ".json" && it->is_regular_file(error)) files.push_back(it->path());
+        if (it->path().extension() == ".json" && it->is_regular_file(error))
+            files.push_back(it->path());
     if (error) {
         list.problems.push_back(
             {folder.string(), "", "the level folder cannot be read: " + error.message()});

@@ -18,7 +18,7 @@
 class LevelLoader {
 public:
     struct Result {
-        std::optional<LevelData> level;     // set exactly when `problems` is empty
+        std::optional<LevelData> level;  // set exactly when `problems` is empty
         std::vector<LevelProblem> problems;
         std::vector<LevelProblem> warnings;  // of a good level: allowed, worth knowing
         bool ok() const { return level.has_value(); }
@@ -27,7 +27,7 @@ public:
 
     // The level list: every *.json file of a folder, sorted by file name (level 1 first).
     struct List {
-        std::vector<LevelData> levels;  // the good files, in order
+        std::vector<LevelData> levels;       // the good files, in order
         std::vector<LevelProblem> problems;  // of every bad file, and of the folder itself
         std::vector<LevelProblem> warnings;  // of the good files
         bool ok() const { return problems.empty() && !levels.empty(); }

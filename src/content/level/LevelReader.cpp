@@ -110,14 +110,14 @@ std::optional<int> LevelReader::Whole(const Json& j, const std::string& path) {
         if (v >= -1000000 && v <= 1000000) return static_cast<int>(v);
     } else if (j.is_number_float()) {
         const double v = j.get<double>();
-        if (std::isfinite(v) && v == std::floor(v) && std::abs(v) <= 1e6) return static_cast<int>(v);
+        if (std::isfinite(v) && v == std::floor(v) && std::abs(v) <= 1e6)
+            return static_cast<int>(v);
     }
     Problem(path, "expected a whole number, got " + Got(j));
     return std::nullopt;
 }
 
-std::optional<Vector2> LevelReader::Pair(const Json& j, const std::string& path,
-                                         const char* what) {
+std::optional<Vector2> LevelReader::Pair(const Json& j, const std::string& path, const char* what) {
     if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) {
         Problem(path, std::string("expected ") + what + ", got " + Got(j));
         return std::nullopt;
@@ -175,8 +175,8 @@ Vector3 LevelReader::PositionField(const Json& obj, const std::string& path, con
 }
 
 template <typename Each>
-void LevelReader::Array(const Json& obj, const std::string& path, const char* key,
-                        const char* what, Each&& each) {
+void LevelReader::Array(const Json& obj, const std::string& path, const char* key, const char* what,
+                        Each&& each) {
     const Json* j = Field(obj, path, key);
     if (!j) return;
     const std::string at = Join(path, key);
@@ -192,8 +192,8 @@ std::optional<LevelData> LevelReader::Read(const Json& root) {
     LevelData level;
     level.file = file_;
     level.name = std::filesystem::path(file_).stem().string();
-    if (!Object(root, "",
-                {"name", "fullMap", "enableDistance", "disableDistance", "islands"}, "a level"))
+    if (!Object(root, "", {"name", "fullMap", "enableDistance", "disableDistance", "islands"},
+                "a level"))
         return std::nullopt;
 
     if (const Json* name = Field(root, "", "name")) {
@@ -241,8 +241,8 @@ void LevelReader::ReadIsland(const Json& j, const std::string& path, int index,
     island.name = "Island " + std::to_string(index);
     if (!Object(j, path,
                 {"name", "position", "ground", "market", "depots", "mines", "flags", "column",
-                 "buildings", "ship", "deer", "landingZone", "minMaxFighterCount",
-                 "hunterPercent", "minerPercent", "deerPercent"},
+                 "buildings", "ship", "deer", "landingZone", "minMaxFighterCount", "hunterPercent",
+                 "minerPercent", "deerPercent"},
                 "an island"))
         return;
     if (const Json* name = Field(j, path, "name")) {
@@ -251,8 +251,8 @@ void LevelReader::ReadIsland(const Json& j, const std::string& path, int index,
         else
             Problem(Join(path, "name"), "expected a text, got " + Got(*name));
     }
-    island.position = PositionField(j, path, "position", std::nullopt, 0,
-                                    "where the island stands [x, z]");
+    island.position =
+        PositionField(j, path, "position", std::nullopt, 0, "where the island stands [x, z]");
 
     const std::size_t beforeGround = problems_.size();
     if (const Json* ground = Field(j, path, "ground", "every island needs its ground"))
@@ -346,8 +346,8 @@ void LevelReader::ReadGround(const Json& j, const std::string& path, LevelData::
     if (name == "circle") {
         ground.shape = LevelData::Ground::Shape::Circle;
         unused({"radii", "heading", "points"}, "\"radius\"");
-        ground.radius = NumberField(j, path, "radius", std::nullopt, Range::Positive,
-                                    "a circle's radius");
+        ground.radius =
+            NumberField(j, path, "radius", std::nullopt, Range::Positive, "a circle's radius");
     } else if (name == "ellipse") {
         ground.shape = LevelData::Ground::Shape::Ellipse;
         unused({"radius", "points"}, "\"radii\" and \"heading\"");
@@ -388,7 +388,8 @@ void LevelReader::ReadGround(const Json& j, const std::string& path, LevelData::
 void LevelReader::ReadMarket(const Json& j, const std::string& path, float height,
                              LevelData::Market& m) {
     if (!Object(j, path, {"position", "heading", "size"}, "a market")) return;
-    m.position = PositionField(j, path, "position", std::nullopt, height, "where the market stands");
+    m.position =
+        PositionField(j, path, "position", std::nullopt, height, "where the market stands");
     m.heading = NumberField(j, path, "heading", 0.0f, Range::Any);
     if (const Json* size = Field(j, path, "size")) {
         const std::string at = Join(path, "size");
@@ -491,8 +492,8 @@ void LevelReader::ReadLandingZone(const Json* j, const std::string& path,
     if (name == "circle") {
         zone.shape = LevelData::LandingZone::Shape::Circle;
         unused({"size", "length", "heading"}, "\"center\" and \"radius\"");
-        zone.radius = NumberField(*j, path, "radius", std::nullopt, Range::Positive,
-                                  "the circle's radius");
+        zone.radius =
+            NumberField(*j, path, "radius", std::nullopt, Range::Positive, "the circle's radius");
     } else if (name == "box") {
         zone.shape = LevelData::LandingZone::Shape::Box;
         unused({"radius", "length"}, "\"center\", \"size\" and \"heading\"");
@@ -510,8 +511,8 @@ void LevelReader::ReadLandingZone(const Json* j, const std::string& path,
         zone.shape = LevelData::LandingZone::Shape::Stadium;
         unused({"size"}, "\"center\", \"radius\", \"length\" and \"heading\"");
         zone.heading = NumberField(*j, path, "heading", 0.0f, Range::Any);
-        zone.radius = NumberField(*j, path, "radius", std::nullopt, Range::Positive,
-                                  "the stadium's radius");
+        zone.radius =
+            NumberField(*j, path, "radius", std::nullopt, Range::Positive, "the stadium's radius");
         zone.length = NumberField(*j, path, "length", std::nullopt, Range::NonNegative,
                                   "the distance between the stadium's two round ends");
     } else {

@@ -1,11 +1,10 @@
 #pragma once
 
 #include <initializer_list>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "content/level/LevelData.h"
 #include "content/level/LevelProblem.h"
@@ -49,7 +48,8 @@ private:
     // A number field with a default (nullopt: required), positive or unbounded.
     enum class Range { Any, Positive, Fraction, NonNegative };
     float NumberField(const Json& obj, const std::string& path, const char* key,
-                      std::optional<float> fallback, Range range, const char* requiredFor = nullptr);
+                      std::optional<float> fallback, Range range,
+                      const char* requiredFor = nullptr);
     // A position [x, z] on the ground (y = height) or at sea (height 0).
     Vector3 PositionField(const Json& obj, const std::string& path, const char* key,
                           std::optional<Vector2> fallback, float height,

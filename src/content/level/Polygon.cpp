@@ -83,8 +83,7 @@ std::string Polygon::SimpleProblem(const std::vector<Vector2>& poly) {
         for (std::size_t j = i + 2; j < n; ++j) {
             if (i == 0 && j == n - 1) continue;  // neighbours through the closing edge
             if (SegmentsMeet(a, b, poly[j], poly[(j + 1) % n]))
-                return "the edge from " + Corner(i) + " and the edge from " + Corner(j) +
-                       " cross";
+                return "the edge from " + Corner(i) + " and the edge from " + Corner(j) + " cross";
         }
     }
     if (std::abs(SignedArea(poly)) < 1e-3f) return "the outline encloses no area";
@@ -94,8 +93,7 @@ std::string Polygon::SimpleProblem(const std::vector<Vector2>& poly) {
 bool Polygon::Overlap(const std::vector<Vector2>& a, const std::vector<Vector2>& b) {
     for (std::size_t i = 0; i < a.size(); ++i)
         for (std::size_t j = 0; j < b.size(); ++j)
-            if (SegmentsMeet(a[i], a[(i + 1) % a.size()], b[j], b[(j + 1) % b.size()]))
-                return true;
+            if (SegmentsMeet(a[i], a[(i + 1) % a.size()], b[j], b[(j + 1) % b.size()])) return true;
     return (!a.empty() && Contains(b, a[0])) || (!b.empty() && Contains(a, b[0]));
 }
 
@@ -122,8 +120,8 @@ std::vector<std::uint32_t> Polygon::Triangulate(const std::vector<Vector2>& poly
         if (ear == n) {
             float flattest = std::numeric_limits<float>::infinity();
             for (std::size_t i = 0; i < n; ++i) {
-                const float turn = std::abs(Side(poly[left[(i + n - 1) % n]], poly[left[i]],
-                                                 poly[left[(i + 1) % n]]));
+                const float turn = std::abs(
+                    Side(poly[left[(i + n - 1) % n]], poly[left[i]], poly[left[(i + 1) % n]]));
                 if (turn < flattest) {
                     flattest = turn;
                     ear = i;
@@ -142,14 +140,15 @@ std::vector<Vector2> Polygon::ClipLeft(const std::vector<Vector2>& convex, Vecto
     for (std::size_t i = 0, n = convex.size(); i < n; ++i) {
         const Vector2 p = convex[i], q = convex[(i + 1) % n];
         const float sp = Side(a, b, p), sq = Side(a, b, q);
-        // Corners on the line would come out twice: once kept, once as a crossing.
+        // Corners on the line would come out twice: once kept, once as a crossing (1e-4 is
+        // a few float steps at the size of a map).
         auto add = [&](Vector2 v) {
-            if (out.empty() || glm::length(v - out.back()) > 1e-6f) out.push_back(v);
+            if (out.empty() || glm::length(v - out.back()) > 1e-4f) out.push_back(v);
         };
         if (sp >= 0) add(p);
         if ((sp > 0 && sq < 0) || (sp < 0 && sq > 0)) add(p + (q - p) * (sp / (sp - sq)));
     }
-    if (out.size() > 1 && glm::length(out.front() - out.back()) <= 1e-6f) out.pop_back();
+    if (out.size() > 1 && glm::length(out.front() - out.back()) <= 1e-4f) out.pop_back();
     if (out.size() < 3) out.clear();
     return out;
 }
