@@ -115,7 +115,7 @@ CountDisplay& Counter(Scene& s, Transform& parent, const char* name, LivingType 
     return counter;
 }
 
-void Furnish(Scene& s, Transform& island) {
+void Furnish(Scene& s, Transform& island, int coinStacks) {
     for (auto [name, type, x] : {std::tuple{"MeatDepot", ResourceType::Meat, -6.0f},
                                  std::tuple{"GoldDepot", ResourceType::Gold, 6.0f}}) {
         GameObject& o = s.CreateObject(name, &island);
@@ -123,7 +123,11 @@ void Furnish(Scene& s, Transform& island) {
         auto& depot = o.AddComponent<Storage>();
         depot._type = type;
         depot.spawnBottomCentre = &s.CreateObject("Bottom", &o.transform()).transform();
-        depot.coinStacks.push_back(&s.CreateObject("Stack", &o.transform()).transform());
+        for (int j = 0; j < coinStacks; ++j) {
+            Transform& stack = s.CreateObject("Stack", &o.transform()).transform();
+            stack.localPosition = {1.5f * static_cast<float>(j), 0, 0};
+            depot.coinStacks.push_back(&stack);
+        }
         depot._triggerer = &s.CreateObject("Zone", &o.transform()).AddComponent<Triggerer>();
     }
     GameObject& mine = s.CreateObject("Mine", &island);
@@ -155,7 +159,7 @@ ObjectPooler::Pool MakePool(const std::string& name, Template t, int size) {
 
 GameScene::GameScene(Options o)
     : options(std::move(o)),
-      previousStore_(Store::Install(&store)),
+      previousStore_(Store::Install(options.installedStore ? options.installedStore : &store)),
       previousSink_(Log::SetSink(&log)),
       previousHaptics_(Haptics::Install(&haptics)),
       previousAnalytics_(Analytics::Install(&analytics)) {
@@ -303,7 +307,7 @@ void GameScene::Build(Scene& s) {
             island._fighterParent = &sc.CreateObject("Fighters", &isl.transform()).transform();
             island._workerParent = &sc.CreateObject("Workers", &isl.transform()).transform();
             island._deerParent = &sc.CreateObject("Deer", &isl.transform()).transform();
-            if (opts.furnish) Furnish(sc, isl.transform());
+            if (opts.furnish) Furnish(sc, isl.transform(), opts.coinStacks);
         }
         return root;
     };

@@ -67,6 +67,10 @@ public:
         // Every island also gets a meat and a gold depot (one coin stack each), a gold
         // mine, two flags with the "Change" animation and a ship with its boarding zone.
         bool furnish = false;
+        int coinStacks = 1;  // per furnished depot, 1.5 units apart along x
+        // Installed in place of the fixture's in-memory `store` (which then stays unused)
+        // when set, for the scene's lifetime; owned by the test.
+        KeyValueStore* installedStore = nullptr;
         std::uint64_t seed = 1;
         Vector3 cameraOffset{0, 10, -10};
         // Runs first in every build (objects made here wake before the controller), and
