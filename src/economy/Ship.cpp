@@ -1,15 +1,226 @@
 #include "economy/Ship.h"
 
+#include "economy/ShipMenu.h"
+#include "economy/ShipStats.h"
+#include "entities/LivingCharacter.h"
+#include "entities/LivingPlayer.h"
+#include "flow/GameManager.h"
+#include "flow/Generator.h"
+#include "flow/Level.h"
+#include "flow/UIManager.h"
+#include "host/nav/NavMeshAgent.h"
 #include "host/scene/GameObject.h"
 #include "host/scene/Scene.h"
+#include "host/scene/Time.h"
+#include "host/services/Log.h"
+#include "host/services/Random.h"
+#include "presentation/MiniMap.h"
+#include "presentation/ObjectUIPointer.h"
 #include "presentation/Triggerer.h"
+#include "world/Island.h"
+#include "world/IslandGenerator.h"
+
+std::string Ship::Where() const { return "Ship '" + name() + "'"; }
+
+// ---- set-up -------------------------------------------------------------------------------
+
+void Ship::Start() {
+    SetUp();
+    if (ObjectUIPointer* pointer = _pointer.get())
+        pointer->gameObject().SetActive(team == TeamType::Blue);
+}
+
+void Ship::SetUp() {
+    if (setUp_) return;
+    setUp_ = true;
+    _agent = GetComponent<NavMeshAgent>();
+    // The ship turns itself toward the steering; the agent only keeps it on the water.
+    if (_agent) _agent->updateRotation = false;
+    if (GameManager* gm = GameManager::instance()) {
+        if (gm->_ui) {
+            _menu = gm->_ui->_shipMenu;
+            _miniMap = gm->_ui->_miniMap;
+        }
+        if (gm->_generator)
+            if (Level* level = gm->_generator->level()) _generator = level->_generator;
+    }
+}
 
 void Ship::ChangeTeam(TeamType newTeam) {
     team = newTeam;
     if (_triggerer) _triggerer->ChangeTeam(newTeam);
 }
 
-void Ship::Sink() { scene().Destroy(gameObject(), kSinkTime); }
+bool Ship::HasStats(const char* operation) {
+    if (_stats) return true;
+    Log::Error(Where() + " has no `_stats` (ShipStats): " + operation + " is ignored");
+    return false;
+}
+
+bool Ship::CanBoard() {
+    const char* missing = nullptr;
+    if (!_playerPoint)
+        missing = "`_playerPoint` is not set";
+    else if (!sailorsCentre)
+        missing = "`sailorsCentre` is not set";
+    else if (_stats->xCount < 1 || _stats->zCount < 1)
+        missing = "its ShipStats' `xCount` and `zCount` must be at least 1";
+    if (!missing) return true;
+    Log::Error(Where() + " cannot take anybody aboard: " + missing);
+    return false;
+}
+
+Island* Ship::NearestIsland(const char* operation) {
+    SetUp();
+    if (!_generator) {
+        Log::Error(Where() + " found no archipelago (the level's IslandGenerator): " +
+                   operation + " is ignored");
+        return nullptr;
+    }
+    return _generator->GetClosestIsland(transform().position());
+}
+
+// ---- the sail menu ------------------------------------------------------------------------
+
+void Ship::ActiveMenu(bool activate) {
+    SetUp();
+    if (_menu) {
+        _menu->UpdateMenu(activate, this);
+        return;
+    }
+    if (!reportedNoMenu_)
+        Log::Error(Where() +
+                   " found no sail menu (the interface manager's `_shipMenu`): it cannot open one");
+    reportedNoMenu_ = true;
+}
+
+void Ship::MenuOn() {
+    if (controlled_) ActiveMenu(true);
+}
+
+void Ship::MenuOff() {
+    if (controlled_) ActiveMenu(false);
+}
+
+void Ship::OnTriggerEnter(Collider& /*other*/) { MenuOn(); }
+void Ship::OnTriggerExit(Collider& /*other*/) { MenuOff(); }
+
+void Ship::Sail() {
+    if (!HasStats("Sail")) return;
+    if (controlled_)
+        UnSail();
+    else
+        DoSail();
+    StartCoroutine(DelayInteraction());
+}
+
+Routine Ship::DelayInteraction() {
+    SetUp();
+    ShipMenu* menu = _menu;  // the interface's: lives as long as the scene
+    if (!menu) co_return;
+    locking_ = true;
+    menu->ActiveButton(false);
+    co_await Wait{_stats->delayAfterInteraction};
+    locking_ = false;
+    menu->ActiveButton(true);
+}
+
+// ---- boarding -----------------------------------------------------------------------------
+
+void Ship::DoSail() {
+    if (!CanBoard()) return;
+    Island* island = NearestIsland("boarding");
+    if (!island) return;
+    const bool owned = island->team == team;
+    const auto& leaders = owned ? island->allyCharacters() : island->enemyCharacters();
+    auto* player = leaders.empty() ? nullptr : dynamic_cast<LivingPlayer*>(leaders.front());
+    if (!player) return;
+    if (_miniMap) _miniMap->ActiveMap(true);
+    // A snapshot: boarding takes them off these very lists. Hunters and miners stay ashore.
+    chars_ = owned ? island->allyTroops() : island->enemyTroops();
+    std::vector<Vector3> points{player->transform().position()};
+    for (const LivingCharacter* c : chars_) points.push_back(c->transform().position());
+    const std::vector<Vector3> jumpPoints =
+        island->GetPointsOnCircle(points, transform().position(), false, kJumpDistance);
+    JumpOnAction(*player, *island, jumpPoints);
+    ActiveMenu(false);
+}
+
+void Ship::JumpOnAction(LivingPlayer& player, Island& island,
+                        const std::vector<Vector3>& jumpPoints) {
+    player.GiveShip(this);
+    player_ = &player;
+    // The deck may sink before somebody reaches it.
+    const Callback onDeck = [ship = Handle<Ship>(this)] {
+        if (Ship* s = ship.get()) s->Roll();
+    };
+    const int r = Random::Range(0, static_cast<int>(jumpPoints.size()));
+    player.JumpOnShip(onDeck, jumpPoints[static_cast<std::size_t>(r)], _playerPoint->localPosition,
+                      transform(), _stats->jumpTime, _stats->jumpForce, island);
+    const int n = static_cast<int>(chars_.size());
+    if (n == 0) return;
+    const std::vector<Vector3> deck = GetShipPoints(n / _stats->xCount + 1, _stats->xCount);
+    // Crew member i takes jump point i: the list starts with the player's own.
+    for (std::size_t i = 0; i < chars_.size(); ++i)
+        chars_[i]->JumpOnShip(onDeck, jumpPoints[i], deck[i], transform(), _stats->jumpTime,
+                              _stats->jumpForce, island);
+}
+
+std::vector<Vector3> Ship::GetShipPoints(int zCount, int xCount) const {
+    if (!_stats || !sailorsCentre) {
+        Log::Error(Where() + " has no " + (_stats ? "`sailorsCentre`" : "`_stats` (ShipStats)") +
+                   ": there is no crew grid");
+        return {};
+    }
+    const Vector3 c = sailorsCentre->localPosition;
+    const float qx = playerQuad.x;
+    const float qz = playerQuad.y;
+    const int X = _stats->xCount;
+    const int Z = _stats->zCount;
+    float s = qz;
+    // A longer crew than the standard grid holds is squeezed into about its length. With a
+    // single row there is nothing to squeeze (and no half to divide by).
+    if (X * Z < zCount * xCount && zCount / 2 > 0)
+        s = qz * static_cast<float>(Z / 2) / static_cast<float>(zCount / 2);
+    std::vector<Vector3> points;
+    for (int j = 0; j < zCount; ++j)
+        for (int i = 0; i < xCount; ++i)
+            points.push_back({c.x - qx * (static_cast<float>(X) * 0.5f) +
+                                  qx * (static_cast<float>(i) + 0.5f),
+                              c.y,
+                              c.z - qz * (static_cast<float>(Z) * 0.5f) +
+                                  s * (static_cast<float>(j) + 0.5f)});
+    return points;
+}
+
+// ---- landing ------------------------------------------------------------------------------
+
+void Ship::UnSail() {
+    Island* island = NearestIsland("landing");
+    if (!island) return;
+    if (!player_) return;
+    if (_miniMap) _miniMap->ActiveMap(false);
+    std::vector<Vector3> points{player_->transform().position()};
+    for (const LivingCharacter* c : chars_) points.push_back(c->transform().position());
+    const std::vector<Vector3> landing =
+        island->GetPointsOnCircle(points, island->transform().position(), true, kJumpDistance);
+    JumpFromAction(*island, landing);
+    ActiveMenu(false);
+    chars_.clear();
+    player_ = nullptr;
+}
+
+void Ship::JumpFromAction(Island& island, const std::vector<Vector3>& landing) {
+    Roll();
+    player_->JumpFromShip(landing[0], island.transform(), _stats->jumpTime, _stats->jumpForce,
+                          island);
+    for (std::size_t i = 0; i < chars_.size(); ++i)
+        chars_[i]->JumpFromShip(landing[i + 1], island.transform(), _stats->jumpTime,
+                                _stats->jumpForce, island);
+    player_->RemoveShip();
+}
+
+// ---- sailing ------------------------------------------------------------------------------
 
 void Ship::Movement(Vector3 direction) {
     if (direction == Vector3{0, 0, 0}) {
@@ -18,4 +229,64 @@ void Ship::Movement(Vector3 direction) {
     }
     const float angle = Math::SignedAngle(Math::forward, direction, Math::up);
     _direction = Math::Normalized(Math::AngleAxis(angle, Math::up) * transform().forward());
+}
+
+void Ship::Update() {
+    if (!controlled_) return;
+    SetUp();
+    if (!_stats || !_agent) {
+        if (!reportedNoSailing_)
+            Log::Error(Where() + " cannot sail: it has no " +
+                       (_stats ? "NavMeshAgent" : "`_stats` (ShipStats)"));
+        reportedNoSailing_ = true;
+        return;
+    }
+    const float dt = Time::deltaTime();
+    const ShipStats& st = *_stats;
+    if (_direction != Vector3{0, 0, 0}) {
+        currLerp_ = Math::Clamp(currLerp_ + st.navRAccel * dt, 0.0f, st.navRSpeed);
+        currSpeed_ = Math::Clamp(currSpeed_ + st.navAccel * dt, 0.0f, st.navSpeed);
+        transform().SetRotation(Math::Slerp(transform().rotation(),
+                                            Math::LookRotation(_direction), currLerp_ * dt));
+    } else {
+        currLerp_ = Math::Clamp(currLerp_ - st.navRAccel * dt, 0.0f, st.navRSpeed);
+        currSpeed_ = Math::Clamp(currSpeed_ - st.navAccel * dt, 0.0f, st.navSpeed);
+    }
+    _agent->Move(transform().forward() * currSpeed_ * dt);
+}
+
+// ---- sinking ------------------------------------------------------------------------------
+
+void Ship::Sink() {
+    if (sinking_) return;
+    sinking_ = true;
+    if (gameObject().activeInHierarchy()) {
+        StartCoroutine(Sinking());
+        return;
+    }
+    // A hidden ship runs no routines: its deck is cleared now, the object goes on time.
+    AbandonShip();
+    scene().Destroy(gameObject(), kSinkTime);
+}
+
+Routine Ship::Sinking() {
+    co_await Wait{kSinkTime};
+    AbandonShip();
+    scene().Destroy(gameObject());
+}
+
+void Ship::AbandonShip() {
+    // Pooled characters are never destroyed: nobody may go down with the ship's object.
+    for (LivingCharacter* c : GetComponentsInChildren<LivingCharacter>(true)) {
+        if (!c->destroyed()) c->FullHarvest(nullptr);
+        if (c->transform().IsChildOf(transform())) c->transform().SetParent(nullptr, true);
+    }
+    if (controlled_ && _miniMap) _miniMap->ActiveMap(false);
+    controlled_ = false;
+    chars_.clear();
+    player_ = nullptr;
+    if (!_menu) return;
+    if (locking_) _menu->ActiveButton(true);
+    locking_ = false;
+    if (_menu->ship() == this) _menu->UpdateMenu(false, this);
 }

@@ -1,21 +1,66 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "core/Signal.h"
 #include "core/TeamType.h"
 #include "host/math/Math.h"
 #include "host/scene/Behaviour.h"
+#include "host/scene/Handle.h"
+#include "host/scene/Routine.h"
 
+class Collider;
+class Island;
+class IslandGenerator;
+class LivingCharacter;
+class LivingPlayer;
+class MiniMap;
+class NavMeshAgent;
+class ObjectUIPointer;
+class ShipMenu;
+class ShipStats;
+class Transform;
 class Triggerer;
 
-// An island's ship, lying at its shore; it carries an army to the next island.
+// An island's ship, lying at its shore; it carries an army to the next island. The sail
+// button boards the player of the ship's side standing on the nearest island and that
+// side's fighters there; the player then steers the ship with the joystick over the ships'
+// navigation mesh; the same button lands everybody on the island nearest the ship.
+//
+// The ship's body (a collider on its object) touching any trigger volume at sea offers the
+// landing button (MenuOn / MenuOff); its boarding zone should sit on a child object, so that
+// the characters jumping aboard do not touch the ship's own object.
 class Ship : public Behaviour {
 public:
     TeamType team = TeamType::Blue;
     Triggerer* _triggerer = nullptr;  // the boarding zone; its team follows the ship's
+    const ShipStats* _stats = nullptr;  // shared tuning asset; the ship cannot sail without it
+    // The player's place on deck and the centre of the crew grid: children of the ship whose
+    // local positions are used.
+    Transform* _playerPoint = nullptr;
+    Vector2 playerQuad{0.7f, 0.7f};  // one crew cell on deck, (x, z) units
+    Transform* sailorsCentre = nullptr;
+    // Raised each time a boarding character lands on deck and once when landing starts.
+    Signal onRoll;
+    Handle<ObjectUIPointer> _pointer;  // screen-edge pointer; shown only for a Blue ship
+
+    // Opens or closes the sail menu for this ship (the boarding zone is wired to it).
+    void ActiveMenu(bool activate);
+    // Open / close the menu, only while controlled: contacts at sea offer the landing.
+    void MenuOn();
+    void MenuOff();
+    // Boards when not controlled, lands when controlled; then the button is locked for
+    // `delayAfterInteraction` seconds, whatever the press did.
+    void Sail();
+    // Raises onRoll; every boarding character calls it when it stands on deck.
+    void Roll() { onRoll(); }
 
     // The ship and its boarding zone change team.
     void ChangeTeam(TeamType team);
-    // Goes down: the whole ship object, with whatever stands on its deck, is removed
-    // kSinkTime seconds of game time later.
+    // Goes down kSinkTime seconds of game time later: whoever stands on its deck (or is in
+    // the air onto it) drowns and goes back to its pool first, then the whole ship object is
+    // removed. A player drowning this way loses the game like any other death.
     void Sink();
     static constexpr float kSinkTime = 3;
 
@@ -28,8 +73,64 @@ public:
     void Movement(Vector3 direction);
     // The heading the ship turns toward (unit, world); zero without steering input.
     Vector3 steering() const { return _direction; }
+    float currLerp() const { return currLerp_; }    // current turn rate
+    float currSpeed() const { return currSpeed_; }  // current forward speed, units per second
+
+    // The crew aboard (not the player), from boarding until landing; pooled characters.
+    const std::vector<LivingCharacter*>& chars() const { return chars_; }
+    // The player aboard, from boarding until landing; none otherwise.
+    LivingPlayer* _player() const { return player_; }
+
+    // Places on deck, in the ship's local space, for a grid of zCount rows by xCount columns
+    // (row-major, row 0 first) around sailorsCentre. When the grid has more cells than the
+    // standard one of the stats, the rows are squeezed closer together.
+    std::vector<Vector3> GetShipPoints(int zCount, int xCount) const;
+
+    // Characters stand this far from the ship to jump aboard, and land this far closer to
+    // the island's centre than where they stood on deck (units).
+    static constexpr float kJumpDistance = 6;
+
+protected:
+    // First frame: the agent, the sail menu, the archipelago and the mini-map.
+    void Start() override;
+    // Sails while controlled.
+    void Update() override;
+    void OnTriggerEnter(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
 
 private:
-    bool controlled_ = false;
+    void SetUp();
+    void DoSail();
+    void UnSail();
+    void JumpOnAction(LivingPlayer& player, Island& island, const std::vector<Vector3>& jumpPoints);
+    void JumpFromAction(Island& island, const std::vector<Vector3>& landing);
+    // The sail button locked now and unlocked after the stats' delay.
+    Routine DelayInteraction();
+    Routine Sinking();
+    // Everyone on deck or jumping onto it drowns (back to the pools, off the deck).
+    void AbandonShip();
+    // The archipelago's island nearest the ship; none (logged when the archipelago is
+    // missing) with fewer than two islands.
+    Island* NearestIsland(const char* operation);
+    // The stats every press needs, and the deck markers boarding needs; false (logged) when
+    // one is missing.
+    bool HasStats(const char* operation);
+    bool CanBoard();
+    std::string Where() const;
+
+    ShipMenu* _menu = nullptr;              // the interface's one sail menu
+    IslandGenerator* _generator = nullptr;  // lives as long as the level
+    MiniMap* _miniMap = nullptr;            // lives as long as the scene
+    NavMeshAgent* _agent = nullptr;         // on the ship's own object
+    std::vector<LivingCharacter*> chars_;   // pooled: never destroyed during play
+    LivingPlayer* player_ = nullptr;        // pooled
     Vector3 _direction{0, 0, 0};
+    float currLerp_ = 0;
+    float currSpeed_ = 0;
+    bool controlled_ = false;
+    bool setUp_ = false;
+    bool locking_ = false;  // this ship's press holds the button locked
+    bool sinking_ = false;
+    bool reportedNoMenu_ = false;
+    bool reportedNoSailing_ = false;
 };

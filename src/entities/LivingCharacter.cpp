@@ -78,6 +78,9 @@ void LivingCharacter::DestroyPoolObject() {
     LivingEntity::DestroyPoolObject();
     m_AnimatorSpeedParameterValueTarget = 0;
     m_AnimatorSpeedParameterValue = 0;
+    // A jump ends with the life: it would carry the pooled body on, into its next life.
+    // Boarding and landing are the only tweens on a character.
+    Tweens::Kill(transform());
 }
 
 void LivingCharacter::EnableEntity(bool _enable) {
@@ -291,6 +294,60 @@ void LivingCharacter::PutIntoBag(int amount, const char* what) {
     }
     if (amount != 0)
         Log::Error(Where() + " has no Bag: " + what + " of " + std::to_string(amount) + " is lost");
+}
+
+// ---- boarding and landing -----------------------------------------------------------------
+
+void LivingCharacter::JumpOnShip(Callback jumpEnd, Vector3 jumpPoint, Vector3 shipPoint,
+                                 Transform& parent, float jumpingTime, float jumpForce,
+                                 Island& fromIsland) {
+    if (_jumpState != JumpingState::None) return;
+    if (!_agent) {
+        Log::Error(Where() + " cannot board: it has no NavMeshAgent to walk to its jump point");
+        return;
+    }
+    if (!_animator)
+        Log::Warning(Where() +
+                     " has no animation controller: it walks to its jump point but never "
+                     "leaves the ground");
+    _agent->SetEnabled(true);
+    _agent->updateRotation = true;
+    _agent->isStopped = false;
+    _jumpState = JumpingState::TillJump;
+    _jumpTime = jumpingTime;
+    _jumpForce = jumpForce;
+    newParent = &parent;
+    newParentAlive_ = parent.gameObject().lifeToken();
+    onJumpEnd = std::move(jumpEnd);
+    _jumpPoint = jumpPoint;
+    _shipPoint = shipPoint;
+    fromIsland.RemoveTroop(*this);
+    currIsland_ = nullptr;
+    _agent->SetDestination(_jumpPoint);
+}
+
+void LivingCharacter::JumpFromShip(Vector3 jumpPoint, Transform& parent, float jumpingTime,
+                                   float jumpForce, Island& toIsland) {
+    // A crew member that died aboard is in its pool, still marked as aboard.
+    if (_jumpState != JumpingState::OnShip || destroyed_) return;
+    if (_animator) _animator->SetFloat(kSpeed, 0);
+    if (_agent) _agent->SetEnabled(false);
+    _jumpState = JumpingState::Jumping;
+    transform().SetParent(&parent, true);
+    toIsland.AddTroop(*this);
+    currIsland_ = &toIsland;
+    Tweens::Jump(transform(), jumpPoint, jumpForce, 1, jumpingTime)
+        .SetEase(Ease::Linear)
+        .OnComplete([this] { JumpFromComplete(); });
+}
+
+void LivingCharacter::JumpFromComplete() {
+    if (destroyed_ || _jumpState != JumpingState::Jumping) return;
+    if (_agent) _agent->SetEnabled(true);
+    if (_animator) _animator->SetFloat(kSpeed, 0);
+    // The joystick and the guards' turning face it from now on.
+    if (_agent) _agent->updateRotation = false;
+    _jumpState = JumpingState::None;
 }
 
 // ---- late step and take-off ---------------------------------------------------------------

@@ -88,13 +88,28 @@ public:
     // (which may hand the island over). Nothing without an island.
     void OverRidedAwake();
 
+    // Boarding, only from JumpingState None: leaves `fromIsland` (now in no island's lists),
+    // walks to `jumpPoint` (world) and, within 5 units of it, jumps onto `shipPoint` in
+    // `newParent`'s local space (a jump `jumpForce` high taking `jumpingTime` seconds),
+    // standing there in OnShip when `onJumpEnd` is called. Ignored in any other state, and
+    // (reported) without a navigation agent. Without an animation controller it leaves the
+    // island but never takes off (the take-off is checked in the late step).
+    void JumpOnShip(Callback onJumpEnd, Vector3 jumpPoint, Vector3 shipPoint,
+                    Transform& newParent, float jumpingTime, float jumpForce, Island& fromIsland);
+    // Landing, only from OnShip: goes under `newParent` (the island), joins `toIsland` at once
+    // (an enemy arriving may start its conquest there and then) and jumps to `jumpPoint`
+    // (world); on arrival it walks again, in state None. Ignored in any other state and once
+    // dead.
+    void JumpFromShip(Vector3 jumpPoint, Transform& newParent, float jumpingTime,
+                      float jumpForce, Island& toIsland);
+
     // Made: also finds its bag and the ledger, squares the reaches, subscribes the
     // counters to its death.
     void OnInstanceCreated() override;
     // The entity's hand-out, then joins the island it stands on (OverRidedAwake); leaders
     // get a health bar; the stroke flags are reset.
     void SpawnPoolObject() override;
-    // The entity's give-back; the walking speed is forgotten.
+    // The entity's give-back; the walking speed and any jump under way are forgotten.
     void DestroyPoolObject() override;
     // Death: the entity's death; on an island, blood and leaving its lists; then back to its
     // pool in the same frame.
@@ -142,6 +157,8 @@ private:
     // Leaves the ground for the deck of newParent (take-off) and lands there (on deck).
     void JumpOn();
     void JumpToComlete();
+    // Stands on the island it jumped to.
+    void JumpFromComplete();
     // Puts `amount` into the bag; a yield with no bag to take it is reported.
     void PutIntoBag(int amount, const char* what);
     std::string Where() const;
