@@ -30,6 +30,9 @@ const char* TypeName(LivingType type) {
     return "Unknown";
 }
 
+// The most fighters a resumed team takes from the store: far more than a game can buy.
+constexpr int kMaxSavedCount = 1000;
+
 std::string KeyPrefix(LivingType type) { return std::string("CountDisplay") + TypeName(type); }
 
 void Append(std::vector<LivingCharacter*>& out, const std::vector<LivingCharacter*>& list) {
@@ -45,7 +48,10 @@ std::vector<LivingCharacter*> Collect(LivingType kind, const IslandGenerator& ge
                 Append(found, island->allyCharacters());
                 Append(found, island->enemyTroops());
                 Append(found, island->enemyCharacters());
-                // SHIP-CREW: the crew and the player aboard, once the ship lists them.
+                if (const Ship* ship = island->_ship()) {
+                    Append(found, ship->chars());
+                    if (LivingPlayer* player = ship->_player()) found.push_back(player);
+                }
                 break;
             case LivingType::Hunter:
                 Append(found, island->hunters());
@@ -93,7 +99,18 @@ std::vector<int> CountDisplay::GetLoad() const {
                      std::to_string(stored) + ", outside 0 to " + std::to_string(kTeamCount) +
                      "; reading " + std::to_string(length) + " entries");
     std::vector<int> loaded;
-    for (int i = 0; i < length; ++i)
-        loaded.push_back(Store::GetInt(prefix + "count" + std::to_string(i), 0));
+    for (int i = 0; i < length; ++i) {
+        const std::string key = prefix + "count" + std::to_string(i);
+        const int saved = Store::GetInt(key, 0);
+        // A team's army is spawned from its entry: below 0 or past the cap is a damaged
+        // store, and creating that many would stall (or exhaust) the start-up.
+        const int used = std::clamp(saved, 0, kMaxSavedCount);
+        if (used != saved)
+            Log::Warning("CountDisplay '" + name() + "': the saved \"" + key + "\" is " +
+                         std::to_string(saved) + ", outside 0 to " +
+                         std::to_string(kMaxSavedCount) + " (damaged save); " +
+                         std::to_string(used) + " is used");
+        loaded.push_back(used);
+    }
     return loaded;
 }
