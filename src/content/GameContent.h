@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+#include "ai/AIGraphs.h"
+#include "ai/StateGraph.h"
+#include "content/level/LevelData.h"
+#include "content/level/LevelLoader.h"
+#include "content/tuning/GameTuning.h"
+
+// Everything the game's scene is made from that outlives one build of it: the tuning, the AI
+// state graphs and the levels. Controllers, islands and menus keep pointers into it, so it
+// must outlive every scene built from it; it is neither copied nor moved.
+class GameContent {
+public:
+    GameContent() = default;
+    GameContent(const GameContent&) = delete;
+    GameContent& operator=(const GameContent&) = delete;
+
+    GameTuning tuning;
+    // The guard (fighters and the computer islands' leaders), hunters' and miners' graphs,
+    // each with its eating detour.
+    StateGraph fighterGraph = AIGraphs::Fighter();
+    StateGraph hunterGraph = AIGraphs::Hunter();
+    StateGraph minerGraph = AIGraphs::Miner();
+    // Level 1 first. Change them before a build, not during one.
+    std::vector<LevelData> levels;
+
+    // Reads every level file of `folder` (sorted by name) into `levels`, replacing them. The
+    // result carries the loader's problems and warnings (also logged); `levels` holds the
+    // good files.
+    LevelLoader::List LoadLevels(const std::filesystem::path& folder);
+};

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+class BrannockScript;
+class Button;
+class CamController;
+class Camera;
+class Canvas;
+class CountDisplay;
+class DisplayParent;
+class GameManager;
+class GameObject;
+class Generator;
+class GlobalStorage;
+class Hapticer;
+class Image;
+class Inputer;
+class MarketMenu;
+class MiniMap;
+class NumberDisplay;
+class ObjectPooler;
+class PalletManger;
+class ParticlePooler;
+class ShipMenu;
+class StrengthSlider;
+class Text;
+class UIManager;
+
+// What GameSceneBuilder made in one build of the game's scene: plain pointers to objects
+// that live as long as that build (a reload builds new ones and rewrites these).
+struct GameSceneParts {
+    // The controller, made last: its creation runs the start-up.
+    GameManager* game = nullptr;
+    Hapticer* hapticer = nullptr;
+    BrannockScript* brannock = nullptr;
+
+    Camera* camera = nullptr;
+    CamController* cameraRig = nullptr;
+    ObjectPooler* pooler = nullptr;
+    ParticlePooler* particlePooler = nullptr;
+    PalletManger* pallet = nullptr;
+    Generator* generator = nullptr;
+
+    // The display.
+    Canvas* hud = nullptr;
+    Canvas* pointerCanvas = nullptr;
+    UIManager* ui = nullptr;
+    Image* fade = nullptr;
+    GlobalStorage* ledger = nullptr;
+    std::array<GameObject*, 4> screens{};  // by UIManager group: load, game, lose, win
+    Text* levelText = nullptr;             // the in-game group's first text: "Level n"
+    DisplayParent* display = nullptr;
+    CountDisplay* fighterCounter = nullptr;  // the one whose counts are saved
+    CountDisplay* hunterCounter = nullptr;
+    CountDisplay* minerCounter = nullptr;
+    NumberDisplay* meatNumber = nullptr;
+    NumberDisplay* goldNumber = nullptr;
+    StrengthSlider* strength = nullptr;
+    MiniMap* miniMap = nullptr;
+    MarketMenu* marketMenu = nullptr;
+    std::array<Button*, 3> buyButtons{};  // fighter, hunter, miner
+    ShipMenu* shipMenu = nullptr;
+    Button* sailButton = nullptr;
+    Button* nextButton = nullptr;     // on the win screen
+    Button* restartButton = nullptr;  // on the loss screen
+    Inputer* joystick = nullptr;      // on the touch area
+};
