@@ -29,9 +29,11 @@ public:
     // Stores the length of `counts`, then every entry. Not flushed.
     void Save() const;
     // The stored counts: as many entries as the stored length (0 when absent), each 0 when
-    // absent. `counts` is left alone. A stored length outside [0, 4] cannot come from a
-    // save: it is reported and clamped into that range.
+    // absent. `counts` is left alone. A stored length outside [0, 4], or an entry below 0
+    // or above 1000, cannot come from a save: it is reported and clamped into that range.
     std::vector<int> GetLoad() const;
 
     static constexpr int kTeamCount = 4;
+    // No game has more characters of one kind per team; larger saved counts are damaged.
+    static constexpr int kMaxSavedCount = 1000;
 };

@@ -109,6 +109,36 @@ TEST_F(CountDisplayTest, AStoredLengthOutsideTheFourTeamsIsDamagedDataWarnedAndC
     Log::SetSink(previous);
 }
 
+TEST_F(CountDisplayTest, ASavedEntryBelowZeroOrBeyondAnyArmyIsDamagedDataWarnedAndClamped) {
+    CapturingLogSink log;
+    LogSink* previous = Log::SetSink(&log);
+    struct Case {
+        int stored, read;
+        const char* warning;  // empty: none
+    };
+    const Case cases[] = {
+        {-5, 0, "\"CountDisplayFightercount1\" is -5, outside 0 to 1000 (damaged save); 0 is used"},
+        {2147483647, 1000,
+         "\"CountDisplayFightercount1\" is 2147483647, outside 0 to 1000 (damaged save); 1000 is "
+         "used"},
+        {1000, 1000, ""},
+        {0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        log.entries.clear();
+        store.SetInt("CountDisplayFightercountCount", 4);
+        for (int t = 0; t < 4; ++t) store.SetInt("CountDisplayFightercount" + std::to_string(t), 3);
+        store.SetInt("CountDisplayFightercount1", c.stored);
+        EXPECT_EQ(display->GetLoad(), (std::vector<int>{3, c.read, 3, 3}));
+        if (*c.warning)
+            EXPECT_TRUE(log.Contains(LogSink::Level::Warning, c.warning));
+        else
+            EXPECT_TRUE(log.entries.empty());
+    }
+    Log::SetSink(previous);
+}
+
 // Recounts over a whole game: a new game of four islands, in which each computer island has
 // a leader and one Fighter and the player starts alone.
 class CountDisplayRecountTest : public ::testing::Test {
