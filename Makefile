@@ -12,9 +12,20 @@ build: bootstrap
 	@cmake --preset $(PRESET) >/dev/null
 	@cmake --build --preset $(PRESET) -j $(JOBS)
 
-# Only the engine exists so far: this shows what the command will offer.
+# The desktop game when there is a display and the build has it; otherwise a headless game
+# (islands sim), saying so. SIM_FLAGS passes flags on: make play SIM_FLAGS="--level 2".
+ISLANDS := build/$(PRESET)/src/app/islands
+SIM_FLAGS ?= --seconds 300
 play: build
-	@build/$(PRESET)/src/app/islands --help
+	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+		echo "No display here: playing a headless game instead (islands sim $(SIM_FLAGS))."; \
+		$(ISLANDS) sim $(SIM_FLAGS); \
+	elif $(ISLANDS) play --help >/dev/null 2>&1; then \
+		$(ISLANDS) play; \
+	else \
+		echo "The desktop build is not there yet: playing a headless game instead (islands sim $(SIM_FLAGS))."; \
+		$(ISLANDS) sim $(SIM_FLAGS); \
+	fi
 
 test: build
 	@ctest --preset $(PRESET)

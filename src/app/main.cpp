@@ -1,11 +1,22 @@
 #include <CLI/CLI.hpp>
 
-#include <iostream>
+#include <cstdio>
+
+#include "app/sim/SimCommand.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Islands: conquer an archipelago, one island at a time."};
-    app.require_subcommand(0, 1);
-    CLI11_PARSE(app, argc, argv);
-    std::cout << app.help();
+    app.require_subcommand(1);
+    SimOptions sim;
+    CLI::App& simCommand = SimCommand::Add(app, sim);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0) return app.exit(e);  // --help, of the command asked about
+        // One line naming what was wrong; --help says the rest.
+        std::fprintf(stderr, "islands: %s (see islands --help)\n", e.what());
+        return e.get_exit_code();
+    }
+    if (simCommand) return SimCommand::Run(sim, argv[0]);
     return 0;
 }

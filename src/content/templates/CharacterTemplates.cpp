@@ -68,6 +68,9 @@ GameObject& Build(Scene& s, const std::string& pool, LivingType type, GameConten
     const Kind kind = KindOf(type, content);
     const CharacterTuning& t = *kind.tuning;
     GameObject& o = s.CreateObject(pool);
+    // Made hidden: a pooled copy wakes (and its agent looks for a mesh) when it is first
+    // handed out, where it stands on its island; the pools are filled before any level exists.
+    o.SetActive(false);
     o.layer = kind.layer;
 
     LivingCharacter* c = nullptr;

@@ -20,6 +20,7 @@ Template DeerTemplates::Deer(GameContent& content) {
     return Template{kDeer, [c](Scene& s) -> GameObject& {
                         const GameTuning& t = c->tuning;
                         GameObject& o = s.CreateObject(kDeer);
+                        o.SetActive(false);  // wakes when first placed (see CharacterTemplates)
                         o.layer = GameLayers::kDeer;
                         auto& deer = o.AddComponent<LivingDeer>();
                         deer.destroyName = kDeer;
