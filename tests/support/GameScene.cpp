@@ -1,13 +1,16 @@
 #include "support/GameScene.h"
 
+#include "support/CharacterKit.h"
 #include "support/FeedbackScene.h"
 
+#include <limits>
 #include <string>
 #include <tuple>
 
 #include "economy/GlobalStorage.h"
 #include "economy/Market.h"
 #include "economy/Ship.h"
+#include "economy/ShipMenu.h"
 #include "entities/HealthBar.h"
 #include "entities/LimitlessHarvester.h"
 #include "entities/LivingCharacter.h"
@@ -22,7 +25,9 @@
 #include "flow/Level.h"
 #include "flow/StrengthSlider.h"
 #include "flow/UIManager.h"
+#include "host/nav/NavMeshAgent.h"
 #include "host/physics/BoxCollider.h"
+#include "host/physics/SphereCollider.h"
 #include "host/render/AnimationController.h"
 #include "host/render/Camera.h"
 #include "host/render/Renderer.h"
@@ -30,6 +35,8 @@
 #include "host/scene/LayerMask.h"
 #include "host/services/Random.h"
 #include "host/services/Store.h"
+#include "host/ui/Button.h"
+#include "host/ui/ButtonGroup.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/CanvasScaler.h"
 #include "host/ui/Image.h"
@@ -55,11 +62,16 @@ namespace {
 const char* const kTeamNames[] = {"Blue", "Red", "Yellow", "Pink"};
 const Color kTeamColors[] = {{0, 0, 1, 1}, {1, 0, 0, 1}, {1, 1, 0, 1}, {1, 0, 1, 1}};
 
+// A walking one is dressed like the island scene's characters, with an agent and a body.
 template <class T>
-Template CharacterTemplate(const std::string& name, LivingType type) {
-    return Template{name, [name, type](Scene& s) -> GameObject& {
+Template CharacterTemplate(const std::string& name, LivingType type, bool walking) {
+    return Template{name, [name, type, walking](Scene& s) -> GameObject& {
                         GameObject& o = s.CreateObject(name);
                         auto& c = o.AddComponent<T>();
+                        if (walking) {
+                            DressCharacter(s, o, c, name, type, CharacterKit{true, true});
+                            return o;
+                        }
                         c._type = type;
                         c.destroyName = name;
                         c._headPoint = &s.CreateObject("Head", &o.transform()).transform();
@@ -115,7 +127,75 @@ CountDisplay& Counter(Scene& s, Transform& parent, const char* name, LivingType 
     return counter;
 }
 
-void Furnish(Scene& s, Transform& island, int coinStacks) {
+constexpr float kGroundHalf = 15;  // of an island's 30 x 30 ground
+
+// The ship lying at an island's shore. A sailing one (with `stats`) moves on the ships' mesh,
+// has a hull for the trigger volumes at sea to touch, its deck markers, and its boarding
+// zone on a child, wired to the sail menu the way the game's scene wires it.
+void MakeShip(Scene& s, Transform& island, const ShipStats* stats) {
+    GameObject& o = s.CreateObject("Ship", &island);
+    o.transform().localPosition = {0, 0, 20};
+    auto& ship = o.AddComponent<Ship>();
+    if (!stats) {
+        ship._triggerer = &o.AddComponent<Triggerer>();
+        return;
+    }
+    ship._stats = stats;
+    auto& agent = o.AddComponent<NavMeshAgent>();
+    agent.agentKind = NavAgentKind::Ship;
+    agent.radius = 1.5f;
+    o.AddComponent<BoxCollider>().size = {3, 2, 6};
+    GameObject& playerPoint = s.CreateObject("PlayerPoint", &o.transform());
+    playerPoint.transform().localPosition = {0, 1, 1.5f};
+    ship._playerPoint = &playerPoint.transform();
+    GameObject& centre = s.CreateObject("SailorsCentre", &o.transform());
+    centre.transform().localPosition = {0, 1, -0.5f};
+    ship.sailorsCentre = &centre.transform();
+    GameObject& zone = s.CreateObject("BoardingZone", &o.transform());
+    auto& ball = zone.AddComponent<SphereCollider>();
+    ball.isTrigger = true;
+    ball.radius = 8;
+    auto& triggerer = zone.AddComponent<Triggerer>();
+    ship._triggerer = &triggerer;
+    Ship* sh = &ship;
+    triggerer.onTriggerEnter.AddListener(o.lifeToken(), [sh] { sh->ActiveMenu(true); });
+    triggerer.onTriggerExit.AddListener(o.lifeToken(), [sh] { sh->ActiveMenu(false); });
+    GameObject& landing = s.CreateObject("LandingZone", &island);
+    auto& box = landing.AddComponent<BoxCollider>();
+    box.isTrigger = true;
+    box.size = {46, 4, 46};
+}
+
+// Walkers on every island's ground; ships on the sea round them, 40 units past the outer
+// islands, with the islands carved out.
+NavBuildInput SailingWaters(const GameLevel& level) {
+    NavBuildInput in;
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    Vector3 lo{kInf, 0, kInf}, hi{-kInf, 0, -kInf};
+    const auto quad = [](const std::string& name, Vector3 a, Vector3 b) {
+        NavSurface q;
+        q.name = name;
+        q.vertices = {{a.x, 0, a.z}, {a.x, 0, b.z}, {b.x, 0, b.z}, {b.x, 0, a.z}};
+        q.indices = {0, 1, 2, 0, 2, 3};
+        return q;
+    };
+    const Vector3 half{kGroundHalf, 0, kGroundHalf};
+    for (std::size_t i = 0; i < level.islands.size(); ++i) {
+        const Vector3 at = level.islands[i];
+        const std::string name = "island " + std::to_string(i);
+        in.walkers.surfaces.push_back(quad(name + " ground", at - half, at + half));
+        in.ships.obstacles.push_back(NavObstacle{.name = name,
+                                                 .center = at,
+                                                 .halfExtents = {kGroundHalf, 2, kGroundHalf}});
+        lo = glm::min(lo, at);
+        hi = glm::max(hi, at);
+    }
+    const Vector3 margin{40, 0, 40};
+    if (!level.islands.empty()) in.ships.surfaces.push_back(quad("sea", lo - margin, hi + margin));
+    return in;
+}
+
+void Furnish(Scene& s, Transform& island, int coinStacks, const ShipStats* sailing) {
     for (auto [name, type, x] : {std::tuple{"MeatDepot", ResourceType::Meat, -6.0f},
                                  std::tuple{"GoldDepot", ResourceType::Gold, 6.0f}}) {
         GameObject& o = s.CreateObject(name, &island);
@@ -142,9 +222,7 @@ void Furnish(Scene& s, Transform& island, int coinStacks) {
         flag._animator = &o.AddComponent<AnimationController>();
         flag._animator->DeclareTrigger("Change");
     }
-    GameObject& ship = s.CreateObject("Ship", &island);
-    ship.transform().localPosition = {0, 0, 20};
-    ship.AddComponent<Ship>()._triggerer = &ship.AddComponent<Triggerer>();
+    MakeShip(s, island, sailing);
 }
 
 ObjectPooler::Pool MakePool(const std::string& name, Template t, int size) {
@@ -167,6 +245,7 @@ GameScene::GameScene(Options o)
     Random::InitState(options.seed);
     scene.SetSystem(Scene::Phase::Physics, &physics);
     scene.SetSystem(Scene::Phase::Tweens, &tweens);
+    if (options.sailing) scene.SetSystem(Scene::Phase::Navigation, &nav);
     scene.MakeCurrent();
 }
 
@@ -188,6 +267,9 @@ void GameScene::Step(int frames) {
 
 void GameScene::Build(Scene& s) {
     if (options.beforeBuild) options.beforeBuild(s);
+    // Before anything walks: a reload drops the meshes with the agents.
+    if (options.sailing && !options.levels.empty())
+        nav.Build(SailingWaters(options.levels.front()));
     // The camera comes first, as in the game's scene, so that it is the main camera when
     // the level is built.
     GameObject& cam = s.CreateObject("Main Camera");
@@ -198,13 +280,20 @@ void GameScene::Build(Scene& s) {
     GameObject& pools = s.CreateObject("Pools");
     pooler = &s.CreateObject("ObjectPooler").AddComponent<ObjectPooler>();
     pooler->_poolObjectsParent = &pools.transform();
+    const bool walking = options.sailing;
     pooler->pools = {
-        MakePool("Player", CharacterTemplate<LivingPlayer>("Player", LivingType::Player), 1),
+        MakePool("Player", CharacterTemplate<LivingPlayer>("Player", LivingType::Player, walking),
+                 1),
         MakePool("PlayerFighter",
-                 CharacterTemplate<LivingCharacter>("PlayerFighter", LivingType::PlayerFighter), 2),
-        MakePool("Fighter", CharacterTemplate<LivingCharacter>("Fighter", LivingType::Fighter), 4),
-        MakePool("Hunter", CharacterTemplate<LivingCharacter>("Hunter", LivingType::Hunter), 4),
-        MakePool("Miner", CharacterTemplate<LivingCharacter>("Miner", LivingType::Miner), 4),
+                 CharacterTemplate<LivingCharacter>("PlayerFighter", LivingType::PlayerFighter,
+                                                    walking),
+                 2),
+        MakePool("Fighter",
+                 CharacterTemplate<LivingCharacter>("Fighter", LivingType::Fighter, walking), 4),
+        MakePool("Hunter",
+                 CharacterTemplate<LivingCharacter>("Hunter", LivingType::Hunter, walking), 4),
+        MakePool("Miner", CharacterTemplate<LivingCharacter>("Miner", LivingType::Miner, walking),
+                 4),
         MakePool("Deer", DeerTemplate(), 4)};
     // Deaths bleed into their team's pool.
     for (TeamType team : {TeamType::Blue, TeamType::Red, TeamType::Yellow, TeamType::Pink}) {
@@ -253,6 +342,18 @@ void GameScene::Build(Scene& s) {
     miniMap->_playerInstance = ImageTemplate("PlayerIcon");
     map.SetActive(false);
     ui->_miniMap = miniMap;
+    GameObject& sail = s.CreateObject("ShipMenu", &canvas.transform());
+    sail.AddComponent<RectTransform>();
+    shipMenu = &sail.AddComponent<ShipMenu>();
+    GameObject& button = s.CreateObject("SailButton", &sail.transform());
+    button.AddComponent<RectTransform>();
+    button.AddComponent<ButtonGroup>();  // the menu finds it on its panel
+    sailButton = &button.AddComponent<Button>();
+    ShipMenu* menu = shipMenu;
+    sailButton->onClick.AddListener(sail.lifeToken(), [menu] { menu->Sail(); });
+    shipMenu->sailText = &s.CreateObject("SailText", &button.transform()).AddComponent<Text>();
+    sail.SetActive(false);
+    ui->_shipMenu = shipMenu;
     GameObject& pointers = s.CreateObject("PointerCanvas");
     pointerCanvas = &pointers.AddComponent<Canvas>();
     pointerCanvas->sortingOrder = 1;
@@ -277,7 +378,8 @@ void GameScene::Build(Scene& s) {
     const Options opts = options;
     DeerStats* deer = &deerStats;
     BuildingStats* buildings = &buildingStats;
-    auto makeLevel = [opts, deer, buildings](Scene& sc, const GameLevel& spec) -> GameObject& {
+    const ShipStats* sailing = options.sailing ? &shipStats : nullptr;
+    auto makeLevel = [opts, deer, buildings, sailing](Scene& sc, const GameLevel& spec) -> GameObject& {
         GameObject& root = sc.CreateObject(spec.name);
         auto& archipelago = root.AddComponent<IslandGenerator>();
         archipelago._deerStats = deer;
@@ -307,7 +409,7 @@ void GameScene::Build(Scene& s) {
             island._fighterParent = &sc.CreateObject("Fighters", &isl.transform()).transform();
             island._workerParent = &sc.CreateObject("Workers", &isl.transform()).transform();
             island._deerParent = &sc.CreateObject("Deer", &isl.transform()).transform();
-            if (opts.furnish) Furnish(sc, isl.transform(), opts.coinStacks);
+            if (opts.furnish || sailing) Furnish(sc, isl.transform(), opts.coinStacks, sailing);
         }
         return root;
     };

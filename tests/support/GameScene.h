@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "core/LivingType.h"
+#include "economy/ShipStats.h"
+#include "engine/nav/DetourNavigationWorld.h"
 #include "engine/physics/BulletPhysicsWorld.h"
 #include "host/math/Math.h"
 #include "host/scene/Scene.h"
@@ -18,6 +20,7 @@
 #include "world/DeerStats.h"
 
 class BrannockScript;
+class Button;
 class CamController;
 class Canvas;
 class CountDisplay;
@@ -34,6 +37,7 @@ class Level;
 class LivingCharacter;
 class MiniMap;
 class ObjectPooler;
+class ShipMenu;
 class StrengthSlider;
 class Text;
 class UIManager;
@@ -68,6 +72,15 @@ public:
         // mine, two flags with the "Change" animation and a ship with its boarding zone.
         bool furnish = false;
         int coinStacks = 1;  // per furnished depot, 1.5 units apart along x
+        // Ships that sail (furnished islands implied): a navigation world with a walkers' mesh
+        // over every island's ground (of the first level) and a ships' mesh over the sea round
+        // them with the islands carved out; characters that walk, with the animation
+        // parameters and a body on layer 13 (see CharacterKit); every ship with an agent of
+        // kind Ship, a hull (a box collider), the deck markers "PlayerPoint" and
+        // "SailorsCentre", the fixture's `shipStats` and its boarding zone on a child
+        // "BoardingZone" (a trigger ball of radius 8) wired to ActiveMenu; and round every
+        // island a landing zone, a trigger box 46 units square.
+        bool sailing = false;
         // Installed in place of the fixture's in-memory `store` (which then stays unused)
         // when set, for the scene's lifetime; owned by the test.
         KeyValueStore* installedStore = nullptr;
@@ -107,6 +120,8 @@ public:
     RecordingAnalytics analytics;
     TweenManager tweens;
     BulletPhysicsWorld physics;
+    DetourNavigationWorld nav;  // registered only for sailing
+    ShipStats shipStats;        // every sailing ship's
     DeerStats deerStats;
     BuildingStats buildingStats;
     Scene scene;
@@ -129,6 +144,9 @@ public:
     CountDisplay* minerCounter = nullptr;
     StrengthSlider* strength = nullptr;  // bands under its own object, 420 units wide
     MiniMap* miniMap = nullptr;          // hidden until a ship sails
+    // The sail menu (hidden) with its button, wired to Sail, and its label.
+    ShipMenu* shipMenu = nullptr;
+    Button* sailButton = nullptr;
     Canvas* pointerCanvas = nullptr;
     Inputer* inputer = nullptr;
     CamController* camera = nullptr;

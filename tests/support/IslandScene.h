@@ -16,6 +16,7 @@
 #include "host/services/Log.h"
 #include "host/services/MemoryStore.h"
 #include "host/tween/TweenManager.h"
+#include "support/CharacterKit.h"
 #include "world/BuildingStats.h"
 #include "world/DeerStats.h"
 
@@ -51,12 +52,6 @@ struct IslandSceneOptions {
     bool bodies = false;
     // Further pools, two objects each, made after the scene's own (a test's own classes).
     std::vector<std::pair<std::string, Template>> extraPools;
-};
-
-// What a character template gives its character beyond the scene's usual parts.
-struct CharacterKit {
-    bool walking = false;  // a NavMeshAgent
-    bool body = false;     // a sphere collider one unit up, on kCharacterLayer
 };
 
 // What one island of the scene is made of, in hierarchy order.
@@ -134,9 +129,6 @@ private:
 // for "Player") of `type`, an animation controller with the characters' parameters, a body
 // renderer, a head point, a shooting point 1.5 units up and a Bag (of 5), plus the kit.
 Template CharacterTemplate(const std::string& name, LivingType type, CharacterKit kit = {});
-// Gives `c` on `o` everything CharacterTemplate gives its character.
-void DressCharacter(Scene& s, GameObject& o, LivingCharacter& c, const std::string& name,
-                    LivingType type, CharacterKit kit);
 // The same template for a character class of the test's own.
 template <class T>
 Template CharacterTemplateOf(const std::string& name, LivingType type, CharacterKit kit = {}) {
