@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -11,6 +12,7 @@
 #include "economy/GlobalStorage.h"
 #include "economy/Market.h"
 #include "economy/Ship.h"
+#include "entities/Storage.h"
 #include "entities/LivingCharacter.h"
 #include "entities/LivingDeer.h"
 #include "entities/LivingPlayer.h"
@@ -108,6 +110,111 @@ TEST(GameSceneTest, FullStartUpFromAnEmptyStore) {
             if (d->gameObject().activeInHierarchy()) {
                 EXPECT_TRUE(d->agent()->isOnNavMesh()) << island->name();
             }
+    EXPECT_EQ(w.log.Count(LogSink::Level::Error), 0) << w.Errors();
+}
+
+}  // namespace
+
+namespace {
+
+// Every object of a kind in the scene, shown or waiting in a pool.
+template <class T>
+std::vector<T*> Everything(const Scene& scene) {
+    std::vector<T*> out;
+    for (const auto& o : scene.objects())
+        if (T* c = o->GetComponent<T>()) out.push_back(c);
+    return out;
+}
+
+// Slow (five minutes of game time, about 18,000 frames): the only long run of the suite.
+TEST(GameSceneSlowTest, ComputerIslandsKeepTheirEconomyGoingForFiveMinutes) {
+    // Every island awake wherever the camera is, so that the computer islands run their
+    // real workers rather than their depots' off-screen simulation.
+    GameWorld w([](GameContent& c) {
+        ASSERT_GE(c.levels.size(), 2u);
+        c.levels.resize(2);
+        c.levels[0] = c.levels[1];  // the three-island level is level 1
+        for (LevelData& l : c.levels) {
+            l.enableDistance = 1e5f;
+            l.disableDistance = 2e5f;
+        }
+    });
+    w.Load();
+    w.Step();
+    const std::vector<Island*> islands = w.islands();
+    ASSERT_EQ(islands.size(), 3u);
+    GlobalStorage& ledger = *w.parts.ledger;
+
+    // Deaths and deer placements, from the first frame on.
+    struct Death {
+        std::string who;
+        TeamType team;
+        int meatLeft;
+    };
+    std::vector<Death> deaths;
+    const std::vector<LivingCharacter*> characters = Everything<LivingCharacter>(w.scene);
+    for (LivingCharacter* c : characters)
+        c->onDeath.AddListener([&deaths, &ledger, c] {
+            deaths.push_back({c->name(), c->team,
+                              ledger.resourses[static_cast<std::size_t>(c->team)][0]});
+        });
+    int deerKilled = 0, deerPlaced = 0;
+    const std::vector<LivingDeer*> deer = Everything<LivingDeer>(w.scene);
+    for (LivingDeer* d : deer) {
+        d->onDeath.AddListener([&deerKilled] { ++deerKilled; });
+        d->onSpawn.AddListener([&deerPlaced] { ++deerPlaced; });
+    }
+    std::vector<int> population;
+    for (std::size_t i = 1; i < islands.size(); ++i)
+        population.push_back(static_cast<int>(islands[i]->allyTroops().size() +
+                                              islands[i]->hunters().size() +
+                                              islands[i]->miners().size()));
+
+    // Income: what the ledger gained, and the most each computer team's depots held.
+    std::vector<std::vector<int>> gained(4, std::vector<int>(2, 0));
+    std::vector<std::vector<int>> before = ledger.resourses;
+    ledger.onValueChange.AddListener([&] {
+        if (before.size() == ledger.resourses.size())
+            for (std::size_t t = 0; t < before.size(); ++t)
+                for (std::size_t r = 0; r < 2; ++r)
+                    gained[t][r] += std::max(0, ledger.resourses[t][r] - before[t][r]);
+        before = ledger.resourses;
+    });
+    std::vector<std::vector<int>> stocked(4, std::vector<int>(2, 0));
+    for (int second = 0; second < 300; ++second) {
+        w.RunSeconds(1);
+        for (Island* island : islands)
+            for (Storage* depot : island->storages()) {
+                int& most = stocked[static_cast<std::size_t>(depot->team)]
+                                   [static_cast<std::size_t>(depot->_type)];
+                most = std::max(most, depot->currValue());
+            }
+    }
+
+    EXPECT_EQ(Everything<LivingCharacter>(w.scene).size(), characters.size())
+        << "the pools grew, so some characters were not watched";
+    EXPECT_EQ(Everything<LivingDeer>(w.scene).size(), deer.size());
+    for (const Death& d : deaths)
+        EXPECT_EQ(d.meatLeft, 0) << d.who << " of " << static_cast<int>(d.team)
+                                 << " died with meat in its team's ledger";
+    EXPECT_TRUE(deaths.empty()) << "nobody fights and meat is plentiful: " << deaths.size()
+                                << " died, the first " << deaths.front().who;
+    EXPECT_GT(deerKilled, 20) << "hunters shoot and collect deer";
+    const int initialDeer = islands[0]->deerCount() + islands[1]->deerCount() + islands[2]->deerCount();
+    EXPECT_GT(deerPlaced, initialDeer + 20) << "collected deer are replaced";
+    for (std::size_t i = 1; i < islands.size(); ++i) {
+        const auto t = static_cast<std::size_t>(islands[i]->team);
+        const std::string where = islands[i]->name();
+        EXPECT_GT(gained[t][0], 100) << where << ": meat paid into the ledger";
+        EXPECT_GT(gained[t][1], 50) << where << ": gold paid into the ledger";
+        EXPECT_GT(stocked[t][0], 0) << where << ": meat kept in the depots";
+        EXPECT_GT(stocked[t][1], 0) << where << ": gold kept in the depots";
+        EXPECT_EQ(static_cast<int>(islands[i]->allyTroops().size() + islands[i]->hunters().size() +
+                                   islands[i]->miners().size()),
+                  population[i - 1])
+            << where;
+        EXPECT_GT(static_cast<int>(islands[i]->deers().size()), 0) << where;
+    }
     EXPECT_EQ(w.log.Count(LogSink::Level::Error), 0) << w.Errors();
 }
 

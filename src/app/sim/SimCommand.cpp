@@ -24,7 +24,8 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr double kDt = 1.0 / 60.0;
-constexpr int kFolderLevelsUp = 5;  // how far above the program a "levels" folder is looked for
+constexpr int kFolderLevelsUp = 5;
+constexpr float kAwakeDistance = 1e5f;  // beyond any map: every island stays switched on  // how far above the program a "levels" folder is looked for
 // Saved-game keys the sim sets before the start-up reads them.
 const std::string kLoadKey = "load";
 const std::string kLevelKey = "_level";
@@ -99,6 +100,9 @@ CLI::App& SimCommand::Add(CLI::App& app, SimOptions& o) {
         ->type_name("T")
         ->check(CLI::NonNegativeNumber)
         ->capture_default_str();
+    sim.add_flag("--all-awake", o.allAwake,
+                 "Keep every island's people switched on, wherever the camera is (the computer "
+                 "islands then run their real AI instead of the off-screen simulation)");
     sim.add_flag("--no-progress", o.noProgress, "No progress bar on stderr");
     return sim;
 }
@@ -148,13 +152,19 @@ int SimCommand::Run(const SimOptions& o, const std::string& program) {
     LogSink* previous = Log::SetSink(&loading);
     const LevelLoader::List list = content.LoadLevels(*folder);
     Log::SetSink(previous);
-    for (const LevelProblem& problem : list.problems) sink.Write(LogSink::Level::Error, problem.Text());
     if (content.levels.empty())
-        return Fail(progress, "no level can be played from " + folder->string());
+        return Fail(progress, "no level can be played from " + folder->string() +
+                                  (list.problems.empty() ? "" : " (" + list.problems.front().Text() + ")"));
+    for (const LevelProblem& problem : list.problems) sink.Write(LogSink::Level::Error, problem.Text());
     if (level > static_cast<int>(content.levels.size()))
         return Fail(progress, "--level " + std::to_string(level) + ": " + folder->string() +
                                   " has " + std::to_string(content.levels.size()) + " level" +
                                   (content.levels.size() == 1 ? "" : "s"));
+    if (o.allAwake)
+        for (LevelData& l : content.levels) {
+            l.enableDistance = kAwakeDistance;
+            l.disableDistance = 2 * kAwakeDistance;
+        }
     if (!o.resume)
         for (const LevelProblem& warning : list.warnings)
             if (warning.file == content.levels[static_cast<std::size_t>(level - 1)].file)

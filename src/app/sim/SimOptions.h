@@ -12,5 +12,8 @@ struct SimOptions {
     bool resume = false;       // start from the saved game in `save`
     std::string levels;        // the level files' folder; "" = found next to the program
     double reportEvery = 30;   // seconds of game time between the aggregate lines
+    // Every island's people stay switched on wherever the camera is, so that the computer
+    // islands run their real AI rather than the off-screen simulation of their depots.
+    bool allAwake = false;
     bool noProgress = false;   // no progress bar (otherwise one on stderr when it is a terminal)
 };

@@ -1,0 +1,143 @@
+// The game's own scene saved on pause into a SQLite file and resumed from that file by a
+// fresh scene, as an app that was killed in the background and started again.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/GameWorld.h"
+#include "economy/GlobalStorage.h"
+#include "economy/Market.h"
+#include "economy/MarketMenu.h"
+#include "engine/store/SqliteStore.h"
+#include "entities/LivingCharacter.h"
+#include "entities/LivingPlayer.h"
+#include "entities/Storage.h"
+#include "flow/CountDisplay.h"
+#include "flow/GameManager.h"
+#include "host/services/Random.h"
+#include "host/ui/Button.h"
+#include "world/Island.h"
+#include "world/IslandGenerator.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a save should bring back.
+struct Snapshot {
+    std::vector<std::string> shuffle;      // island names by position
+    std::vector<std::vector<int>> depots;  // per position, each depot's content
+    std::vector<std::vector<int>> ledger;
+    std::vector<int> fighters;             // the fighter counter's counts, per team
+};
+
+Snapshot Take(const GameWorld& w) {
+    Snapshot s;
+    for (Island* island : w.islands()) {
+        s.shuffle.push_back(island->name());
+        s.depots.emplace_back();
+        for (Storage* depot : island->storages()) s.depots.back().push_back(depot->currValue());
+    }
+    s.ledger = w.parts.ledger->resourses;
+    s.fighters = w.parts.fighterCounter->counts;
+    return s;
+}
+
+class ResumeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* root = std::getenv("ISLANDS_TEST_TMP");
+        const fs::path base = root && *root ? fs::path(root) : fs::temp_directory_path();
+        fs::create_directories(base);
+        std::string pattern = (base / "resume-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        file_ = dir_ / "islands" / "save.db";
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    std::unique_ptr<SqliteStore> Open() {
+        SqliteStore::Opened opened = SqliteStore::Open(file_);
+        EXPECT_TRUE(opened.store) << opened.message;
+        return std::move(opened.store);
+    }
+
+    fs::path dir_, file_;
+};
+
+// Level 2 (three islands) with every island awake, so that the computer depots fill from
+// real deliveries.
+void AllAwakeThreeIslands(GameContent& c) {
+    ASSERT_GE(c.levels.size(), 2u);
+    c.levels.resize(2);
+    c.levels[0] = c.levels[1];
+    for (LevelData& l : c.levels) {
+        l.enableDistance = 1e5f;
+        l.disableDistance = 2e5f;
+    }
+}
+
+TEST_F(ResumeTest, PauseSavesIntoTheFileAndAFreshSceneResumesTheSameGame) {
+    Snapshot saved;
+    {
+        std::unique_ptr<SqliteStore> store = Open();
+        ASSERT_TRUE(store);
+        GameWorld w(AllAwakeThreeIslands);
+        w.UseStore(*store);
+        w.Load();
+        w.RunSeconds(60);
+        // The player buys a fighter at its market: the army the save keeps changes.
+        Market* market = w.islands()[0]->_market();
+        ASSERT_NE(market, nullptr);
+        market->ShowMenu(true);
+        w.parts.buyButtons[0]->onClick();
+        w.Step();
+        w.scene.NotifyPause(true);
+        saved = Take(w);
+        EXPECT_EQ(store->pendingCount(), 0u) << "the pause flushed the save";
+        EXPECT_EQ(w.log.Count(LogSink::Level::Error), 0) << w.Errors();
+    }
+    ASSERT_EQ(saved.fighters.size(), 4u);
+    EXPECT_EQ(saved.fighters[0], 2) << "the player and the fighter it bought";
+    int stocked = 0;
+    for (const auto& island : saved.depots)
+        for (int v : island) stocked += v;
+    EXPECT_GT(stocked, 0) << "a minute of deliveries left something in the depots";
+
+    // A new process would start here: a fresh store object on the same file, a fresh scene.
+    std::unique_ptr<SqliteStore> store = Open();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt("load", 0), 1);
+    GameWorld w(AllAwakeThreeIslands);
+    w.UseStore(*store);
+    Random::InitState(7);  // another seed: a new game would shuffle the islands afresh
+    w.Load();
+    const Snapshot loaded = Take(w);
+    EXPECT_EQ(loaded.shuffle, saved.shuffle) << "every team starts on its saved island";
+    EXPECT_EQ(loaded.depots, saved.depots);
+    EXPECT_EQ(loaded.ledger, saved.ledger);
+    EXPECT_TRUE(w.parts.ledger->loaded);
+    w.Step();  // the counters recount on their first frame
+    EXPECT_EQ(w.parts.fighterCounter->counts, saved.fighters);
+    for (std::size_t i = 0; i < w.islands().size(); ++i) {
+        const Island& island = *w.islands()[i];
+        EXPECT_EQ(static_cast<int>(island.allyTroops().size() + island.allyCharacters().size()),
+                  saved.fighters[i])
+            << island.name() << ": its team's army stands on its starting island";
+    }
+    ASSERT_NE(w.player(), nullptr);
+    EXPECT_EQ(w.player()->currIsland(), w.islands()[0]);
+    EXPECT_TRUE(w.parts.game->gameOn());
+    EXPECT_EQ(w.log.Count(LogSink::Level::Error), 0) << w.Errors();
+}
+
+}  // namespace
