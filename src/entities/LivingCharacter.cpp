@@ -345,6 +345,10 @@ void LivingCharacter::JumpFromComplete() {
     if (destroyed_ || _jumpState != JumpingState::Jumping) return;
     if (_agent) _agent->SetEnabled(true);
     if (_animator) _animator->SetFloat(kSpeed, 0);
+    // Walking starts from standing: neither the jump nor the walk before boarding is eased in.
+    m_AnimatorSpeedParameterValueTarget = 0;
+    m_AnimatorSpeedParameterValue = 0;
+    oldPos = transform().position();
     // The joystick and the guards' turning face it from now on.
     if (_agent) _agent->updateRotation = false;
     _jumpState = JumpingState::None;

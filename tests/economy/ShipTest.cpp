@@ -28,26 +28,13 @@
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
-
-// Two islands side by side, 60 units apart on x; each ship lies 20 units north of its
-// island's centre, so a ship sails along z = 20 from one to the other.
-GameScene::Options AtSeaOptions(std::vector<Vector3> islands) {
-    GameScene::Options o;
-    o.sailing = true;
-    o.levels = {GameLevel{.islands = std::move(islands)}};
-    // The camera close behind the player, so that the island it stands on stays switched on.
-    o.cameraOffset = {0, 0.7f, -0.7f};
-    return o;
-}
-
 float Flat(Vector3 v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 
 // A started game on the two islands with `fighters` Blue fighters bought at Blue's market.
 class AtSea {
 public:
     explicit AtSea(int fighters = 3, std::vector<Vector3> islands = {{0, 0, 0}, {60, 0, 0}})
-        : g(AtSeaOptions(std::move(islands))) {
+        : g(GameScene::AtSea(std::move(islands))) {
         g.Load();
         g.Step();
         for (int i = 0; i < fighters; ++i)

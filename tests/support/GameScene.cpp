@@ -235,6 +235,14 @@ ObjectPooler::Pool MakePool(const std::string& name, Template t, int size) {
 
 }  // namespace
 
+GameScene::Options GameScene::AtSea(std::vector<Vector3> islands) {
+    Options o;
+    o.sailing = true;
+    o.levels = {GameLevel{.islands = std::move(islands)}};
+    o.cameraOffset = {0, 0.7f, -0.7f};
+    return o;
+}
+
 GameScene::GameScene(Options o)
     : options(std::move(o)),
       previousStore_(Store::Install(options.installedStore ? options.installedStore : &store)),

@@ -92,6 +92,11 @@ public:
         std::function<void(GameScene&)> afterBuild;
     };
 
+    // Sailing ships on the given islands of one level (by default two, 60 units apart on x,
+    // so that a ship lying 20 units north of its island sails along z = 20 to the other),
+    // with the camera close behind the player so that the island it stands on stays on.
+    static Options AtSea(std::vector<Vector3> islands = {{0, 0, 0}, {60, 0, 0}});
+
     explicit GameScene(Options options);
     GameScene() : GameScene(Options{}) {}
     ~GameScene();
