@@ -76,18 +76,22 @@ void IslandGenerator::GetStaff(bool load) {
 
 void IslandGenerator::ReadStoredOrder(int count) {
     const int stored = Store::GetInt(kIndexCountKey, count);
+    // No level holds more islands: a damaged count must not have the start-up read (and
+    // keep) billions of entries.
+    const int readable = std::clamp(stored, 0, kMaxIslands + 1);
     std::vector<int> order;
-    for (int i = 0; i < stored; ++i)
+    for (int i = 0; i < readable; ++i)
         order.push_back(Store::GetInt(kIndexKey + std::to_string(i), i));
     std::vector<int> sorted = order;
     std::sort(sorted.begin(), sorted.end());
-    bool permutation = static_cast<int>(sorted.size()) == count;
+    bool permutation = stored == count && static_cast<int>(sorted.size()) == count;
     for (int i = 0; permutation && i < count; ++i)
         permutation = sorted[static_cast<std::size_t>(i)] == i;
     if (!permutation) {
         // The level changed since the save, or the store is damaged.
         std::string text;
         for (int v : order) text += (text.empty() ? "" : " ") + std::to_string(v);
+        if (readable < stored) text += " ...";
         Log::Warning("IslandGenerator '" + name() + "': the stored island order (" +
                      kIndexCountKey + " " + std::to_string(stored) + ": " + text +
                      ") is not a permutation of the level's " + std::to_string(count) +
