@@ -1,6 +1,8 @@
 #include "entities/Storage.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "economy/GlobalStorage.h"
 #include "entities/LivingPlayer.h"
@@ -248,7 +250,12 @@ void Storage::SaveValues(const std::string& _islandIndex, int index) const {
 
 void Storage::LoadValues(const std::string& _islandIndex, int index) {
     const std::string key = _islandIndex + std::to_string(index);
-    currValue_ = Store::GetInt(key + kValueKey, currValue_);
+    const int savedValue = Store::GetInt(key + kValueKey, currValue_);
+    // Deliveries only add and emptying stops at 0: a depot never holds less.
+    currValue_ = std::max(savedValue, 0);
+    if (currValue_ != savedValue)
+        Log::Warning("Storage '" + name() + "': the saved \"" + key + kValueKey + "\" is " +
+                     std::to_string(savedValue) + ", below 0 (damaged save); 0 is used");
     const int savedIndex = Store::GetInt(key + kSpawnIndexKey, spawnIndex_);
     // During play the index never passes one beyond the top layer.
     spawnIndex_ = std::clamp(savedIndex, 0, std::max(0, maxSpawnIndex + 1));
@@ -261,11 +268,23 @@ void Storage::LoadValues(const std::string& _islandIndex, int index) {
     SetUp();
     for (std::size_t j = 0; j < coinStacks.size(); ++j) {
         if (!coinStacks[j]) continue;
-        const Vector3 p = coinStacks[j]->position();
+        Vector3 p = coinStacks[j]->position();
         const std::string n = std::to_string(j);
-        coinStacks[j]->SetPosition({Store::GetFloat(key + kStackXKey + n, p.x),
-                                    Store::GetFloat(key + kStackYKey + n, p.y),
-                                    Store::GetFloat(key + kStackZKey + n, p.z)});
+        // A coordinate that is not a number would poison everything placed from the stack;
+        // only a damaged store holds one, and the stack then keeps its place on that axis.
+        for (auto [axis, axisKey] : {std::pair{0, &kStackXKey}, std::pair{1, &kStackYKey},
+                                     std::pair{2, &kStackZKey}}) {
+            const std::string full = key + *axisKey + n;
+            const float saved = Store::GetFloat(full, p[axis]);
+            if (std::isfinite(saved))
+                p[axis] = saved;
+            else
+                Log::Warning("Storage '" + name() + "': the saved \"" + full + "\" is " +
+                             std::to_string(saved) + ", not a finite number (damaged save); " +
+                             "the stack's current place, " + std::to_string(p[axis]) +
+                             ", is kept");
+        }
+        coinStacks[j]->SetPosition(p);
     }
     loaded_ = true;
 }

@@ -55,7 +55,8 @@ public:
     void SaveValues(const std::string& _islandIndex, int index) const;
     // Reads them back (current values as defaults), runs the set-up, moves the stacks to
     // their saved places; the first-frame set-up is then skipped. A saved spawnIndex outside
-    // 0 to maxSpawnIndex + 1 is damaged data: reported and brought into that range.
+    // 0 to maxSpawnIndex + 1 is damaged data: reported and brought into that range; so is a
+    // content below 0 (0 is used) and a stack coordinate that is not finite (kept as it is).
     void LoadValues(const std::string& _islandIndex, int index);
 
     int spawnIndex() const { return spawnIndex_; }
