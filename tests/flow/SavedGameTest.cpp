@@ -471,4 +471,160 @@ TEST_F(SqliteSaveTest, AGameSavedToTheFileResumesItsShuffleWorkersDepotsLedgerAn
     EXPECT_EQ(g.log.Count(LogSink::Level::Warning), 0);
 }
 
+// ---- a damaged store ----------------------------------------------------------------------
+
+// A saved game of four islands in hierarchy order: Blue the player alone, the others a
+// leader and one Fighter, one hunter, miner and deer on every island, a ledger of 5s.
+void StoreSanity(KeyValueStore& s) {
+    s.SetInt("load", 1);
+    s.SetInt("indexCount", 4);
+    for (int i = 0; i < 4; ++i) {
+        const std::string p = std::to_string(i);
+        s.SetInt("indexesIndex" + p, i);
+        for (const char* kind : {"hunterCount", "minerCount", "deerCount"}) s.SetInt(p + kind, 1);
+    }
+    s.SetInt("CountDisplayFightercountCount", 4);
+    const int armies[] = {1, 2, 2, 2};
+    for (int t = 0; t < 4; ++t) s.SetInt("CountDisplayFightercount" + std::to_string(t), armies[t]);
+    s.SetInt("GlobalStorage resouceCount", 4);
+    for (int t = 0; t < 4; ++t)
+        for (int r = 0; r < 2; ++r)
+            s.SetInt("GlobalStorage" + std::to_string(t) + "outIndex" + std::to_string(r), 5);
+}
+
+std::size_t Leaders(GameScene& g, int position) { return At(g, position).allyCharacters().size(); }
+std::size_t Troops(GameScene& g, int position) { return At(g, position).allyTroops().size(); }
+
+TEST(SavedGameTest, DamagedSavedDataIsWarnedAboutAndClampedAndTheGameStillStarts) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        std::function<void(KeyValueStore&)> damage;
+        std::string warning;  // a fragment of the warning that names the damage
+        std::function<void(GameScene&)> check;
+    };
+    const Case cases[] = {
+        {"a fighter counter's length above 4",
+         [](KeyValueStore& s) { s.SetInt("CountDisplayFightercountCount", 9); },
+         "\"CountDisplayFightercountCount\" is 9, outside 0 to 4",
+         [](GameScene& g) {
+             EXPECT_EQ(Leaders(g, 3), 1u);
+             EXPECT_EQ(Troops(g, 3), 1u) << "the four saved entries are used";
+         }},
+        {"a fighter counter's length below 0",
+         [](KeyValueStore& s) { s.SetInt("CountDisplayFightercountCount", -3); },
+         "\"CountDisplayFightercountCount\" is -3, outside 0 to 4",
+         [](GameScene& g) {
+             EXPECT_EQ(Leaders(g, 0), 1u) << "the player";
+             EXPECT_EQ(Troops(g, 0), 0u);
+             for (int i = 1; i < 4; ++i) EXPECT_EQ(Leaders(g, i) + Troops(g, i), 0u) << i;
+         }},
+        {"a negative fighter count",
+         [](KeyValueStore& s) { s.SetInt("CountDisplayFightercount1", -5); },
+         "\"CountDisplayFightercount1\" is -5, outside 0 to 1000 (damaged save); 0 is used",
+         [](GameScene& g) {
+             EXPECT_EQ(Leaders(g, 1) + Troops(g, 1), 0u);
+             EXPECT_EQ(Leaders(g, 2) + Troops(g, 2), 2u);
+         }},
+        {"a fighter count no game reaches",
+         [](KeyValueStore& s) { s.SetInt("CountDisplayFightercount2", INT_MAX); },
+         "\"CountDisplayFightercount2\" is 2147483647, outside 0 to 1000 (damaged save); 1000",
+         [](GameScene& g) {
+             EXPECT_EQ(Leaders(g, 2), 1u);
+             EXPECT_EQ(Troops(g, 2), 999u);
+         }},
+        {"negative hunters", [](KeyValueStore& s) { s.SetInt("1hunterCount", -2); },
+         "\"1hunterCount\" is -2, outside 0 to 1000 (damaged save); 0 is used",
+         [](GameScene& g) {
+             EXPECT_TRUE(At(g, 1).hunters().empty());
+             EXPECT_EQ(At(g, 1).miners().size(), 1u);
+         }},
+        {"negative miners", [](KeyValueStore& s) { s.SetInt("2minerCount", -1); },
+         "\"2minerCount\" is -1, outside 0 to 1000 (damaged save); 0 is used",
+         [](GameScene& g) { EXPECT_TRUE(At(g, 2).miners().empty()); }},
+        {"a negative herd", [](KeyValueStore& s) { s.SetInt("3deerCount", -7); },
+         "\"3deerCount\" is -7, outside 0 to 1000 (damaged save); 0 is used",
+         [](GameScene& g) {
+             EXPECT_EQ(At(g, 3).deerCount(), 0);
+             EXPECT_TRUE(At(g, 3).deers().empty());
+         }},
+        {"hunters no game reaches", [](KeyValueStore& s) { s.SetInt("0hunterCount", INT_MAX); },
+         "\"0hunterCount\" is 2147483647, outside 0 to 1000 (damaged save); 1000 is used",
+         [](GameScene& g) { EXPECT_EQ(At(g, 0).hunters().size(), 1000u); }},
+        {"a herd no level places", [](KeyValueStore& s) { s.SetInt("1deerCount", INT_MAX); },
+         "\"1deerCount\" is 2147483647, outside 0 to 1000 (damaged save); 1000 is used",
+         [](GameScene& g) { EXPECT_EQ(At(g, 1).deerCount(), 1000); }},
+        {"an island count no level holds", [](KeyValueStore& s) { s.SetInt("indexCount", INT_MAX); },
+         "(indexCount 2147483647: 0 1 2 3 4 ...) is not a permutation of the level's 4 islands",
+         [](GameScene& g) { EXPECT_EQ(At(g, 3).name(), g.hierarchyIslands()[3]->name()); }},
+        {"a negative island count", [](KeyValueStore& s) { s.SetInt("indexCount", -1); },
+         "(indexCount -1: ) is not a permutation of the level's 4 islands",
+         [](GameScene& g) { EXPECT_EQ(At(g, 0).name(), g.hierarchyIslands()[0]->name()); }},
+        {"ledger rows beyond the four teams",
+         [](KeyValueStore& s) { s.SetInt("GlobalStorage resouceCount", 1000); },
+         "\"GlobalStorage resouceCount\" is 1000, outside 1 to 4",
+         [](GameScene& g) {
+             EXPECT_EQ(g.ledger->resourses, (std::vector<std::vector<int>>(4, {5, 5})));
+         }},
+        {"no ledger rows", [](KeyValueStore& s) { s.SetInt("GlobalStorage resouceCount", -2); },
+         "\"GlobalStorage resouceCount\" is -2, outside 1 to 4",
+         [](GameScene& g) { EXPECT_EQ(g.ledger->resourses.size(), 4u); }},
+        {"a depot holding less than nothing",
+         [](KeyValueStore& s) { s.SetInt("1island0currValue", -10); },
+         "\"1island0currValue\" is -10, below 0 (damaged save); 0 is used",
+         [](GameScene& g) { EXPECT_EQ(At(g, 1).storages()[0]->GetValue(), 0); }},
+        {"a depot's layer past the top",
+         [](KeyValueStore& s) { s.SetInt("1island0spawnIndex", INT_MAX); },
+         "\"1island0spawnIndex\" is 2147483647, outside 0 to 251",
+         [](GameScene& g) { EXPECT_EQ(At(g, 1).storages()[0]->spawnIndex(), 251); }},
+        {"a stack height that is not a number",
+         [](KeyValueStore& s) {
+             s.SetFloat("1island1coinStackPosX2", 40);
+             s.SetFloat("1island1coinStackPosY2", kNaN);
+         },
+         "\"1island1coinStackPosY2\" is nan, not a finite number (damaged save)",
+         [](GameScene& g) {
+             const Storage& depot = *At(g, 1).storages()[1];
+             const Vector3 at = depot.coinStacks[2]->position();
+             EXPECT_EQ(at.x, 40) << "the finite coordinates are used";
+             EXPECT_EQ(at.y, depot.transform().position().y) << "the scene's height is kept";
+         }},
+        {"a stack infinitely far", [](KeyValueStore& s) { s.SetFloat("2island0coinStackPosZ0", -kInf); },
+         "\"2island0coinStackPosZ0\" is -inf, not a finite number (damaged save)",
+         [](GameScene& g) {
+             const Storage& depot = *At(g, 2).storages()[0];
+             EXPECT_EQ(depot.coinStacks[0]->position().z, depot.transform().position().z);
+         }},
+        {"a level number below 1", [](KeyValueStore& s) { s.SetInt("_level", -4); },
+         "level number -4 is below 1; playing level 1",
+         [](GameScene& g) { EXPECT_EQ(At(g, 0).name(), g.hierarchyIslands()[0]->name()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingStore store;
+        StoreSanity(store);
+        c.damage(store);
+        GameScene g(Furnished(&store));
+        g.Load();
+        ASSERT_TRUE(g.game->gameOn());
+        EXPECT_TRUE(g.log.Contains(LogSink::Level::Warning, c.warning)) << c.warning;
+        EXPECT_EQ(g.log.Count(LogSink::Level::Error), 0);
+        c.check(g);  // as the start-up left it, before the first frame's deliveries
+
+        // The game runs on, and its next save writes no damage back.
+        g.Step(10);
+        store.ops.clear();
+        g.scene.NotifyPause(true);
+        ASSERT_EQ(store.flushCount(), 1);
+        for (const RecordingStore::Op& op : store.Of(RecordingStore::Op::Write)) {
+            if (const int* v = std::get_if<int>(&op.value))
+                EXPECT_GE(*v, 0) << op.key;
+            else
+                EXPECT_TRUE(std::isfinite(std::get<float>(op.value))) << op.key;
+        }
+        EXPECT_EQ(g.log.Count(LogSink::Level::Error), 0);
+    }
+}
+
 }  // namespace
