@@ -1,5 +1,8 @@
 #include "flow/UIManager.h"
 
+#include <limits>
+#include <string>
+
 #include "host/scene/GameObject.h"
 #include "host/services/Log.h"
 #include "host/services/Store.h"
@@ -41,7 +44,13 @@ void UIManager::RenewUI(GameTime gameTime) {
             ActiveComponents(kLoseGroup);
             return;
         case GameTime::Next:
-            ++level_;
+            // Only a damaged store holds the last number there is; going past it would wrap.
+            if (level_ == std::numeric_limits<int>::max())
+                Log::Warning("UIManager '" + name() + "': the level number " +
+                             std::to_string(level_) +
+                             " (damaged save) is the largest there is; it stays");
+            else
+                ++level_;
             Store::SetInt(kLevelKey, level_);
             LoadState();
             return;
