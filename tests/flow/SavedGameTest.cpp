@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/GameTime.h"
 #include "economy/GlobalStorage.h"
 #include "economy/Market.h"
 #include "engine/store/SaveStore.h"
@@ -599,6 +600,12 @@ TEST(SavedGameTest, DamagedSavedDataIsWarnedAboutAndClampedAndTheGameStillStarts
         {"a level number below 1", [](KeyValueStore& s) { s.SetInt("_level", -4); },
          "level number -4 is below 1; playing level 1",
          [](GameScene& g) { EXPECT_EQ(At(g, 0).name(), g.hierarchyIslands()[0]->name()); }},
+        {"the largest level number there is", [](KeyValueStore& s) { s.SetInt("_level", INT_MAX); },
+         "the level number 2147483647 (damaged save) is the largest there is; it stays",
+         [](GameScene& g) {
+             EXPECT_EQ(g.ui->level(), INT_MAX) << "a level drawn at random is played";
+             g.ui->RenewUI(GameTime::Next);  // the win screen's Next: no wrap to below 1
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -608,9 +615,9 @@ TEST(SavedGameTest, DamagedSavedDataIsWarnedAboutAndClampedAndTheGameStillStarts
         GameScene g(Furnished(&store));
         g.Load();
         ASSERT_TRUE(g.game->gameOn());
-        EXPECT_TRUE(g.log.Contains(LogSink::Level::Warning, c.warning)) << c.warning;
         EXPECT_EQ(g.log.Count(LogSink::Level::Error), 0);
         c.check(g);  // as the start-up left it, before the first frame's deliveries
+        EXPECT_TRUE(g.log.Contains(LogSink::Level::Warning, c.warning)) << c.warning;
 
         // The game runs on, and its next save writes no damage back.
         g.Step(10);
