@@ -73,8 +73,8 @@ bool Ship::CanBoard() {
 Island* Ship::NearestIsland(const char* operation) {
     SetUp();
     if (!_generator) {
-        Log::Error(Where() + " found no archipelago (the level's IslandGenerator): " +
-                   operation + " is ignored");
+        Log::Error(Where() + " found no archipelago (the level's IslandGenerator): " + operation +
+                   " is ignored");
         return nullptr;
     }
     return _generator->GetClosestIsland(transform().position());
@@ -185,11 +185,10 @@ std::vector<Vector3> Ship::GetShipPoints(int zCount, int xCount) const {
     std::vector<Vector3> points;
     for (int j = 0; j < zCount; ++j)
         for (int i = 0; i < xCount; ++i)
-            points.push_back({c.x - qx * (static_cast<float>(X) * 0.5f) +
-                                  qx * (static_cast<float>(i) + 0.5f),
-                              c.y,
-                              c.z - qz * (static_cast<float>(Z) * 0.5f) +
-                                  s * (static_cast<float>(j) + 0.5f)});
+            points.push_back(
+                {c.x - qx * (static_cast<float>(X) * 0.5f) + qx * (static_cast<float>(i) + 0.5f),
+                 c.y,
+                 c.z - qz * (static_cast<float>(Z) * 0.5f) + s * (static_cast<float>(j) + 0.5f)});
     return points;
 }
 
@@ -246,8 +245,8 @@ void Ship::Update() {
     if (_direction != Vector3{0, 0, 0}) {
         currLerp_ = Math::Clamp(currLerp_ + st.navRAccel * dt, 0.0f, st.navRSpeed);
         currSpeed_ = Math::Clamp(currSpeed_ + st.navAccel * dt, 0.0f, st.navSpeed);
-        transform().SetRotation(Math::Slerp(transform().rotation(),
-                                            Math::LookRotation(_direction), currLerp_ * dt));
+        transform().SetRotation(
+            Math::Slerp(transform().rotation(), Math::LookRotation(_direction), currLerp_ * dt));
     } else {
         currLerp_ = Math::Clamp(currLerp_ - st.navRAccel * dt, 0.0f, st.navRSpeed);
         currSpeed_ = Math::Clamp(currSpeed_ - st.navAccel * dt, 0.0f, st.navSpeed);

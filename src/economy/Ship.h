@@ -34,7 +34,7 @@ class Triggerer;
 class Ship : public Behaviour {
 public:
     TeamType team = TeamType::Blue;
-    Triggerer* _triggerer = nullptr;  // the boarding zone; its team follows the ship's
+    Triggerer* _triggerer = nullptr;    // the boarding zone; its team follows the ship's
     const ShipStats* _stats = nullptr;  // shared tuning asset; the ship cannot sail without it
     // The player's place on deck and the centre of the crew grid: children of the ship whose
     // local positions are used.

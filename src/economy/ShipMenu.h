@@ -15,9 +15,9 @@ class Text;
 class ShipMenu : public Behaviour {
 public:
     TeamType team = TeamType::Blue;
-    Text* sailText = nullptr;         // the button's label
-    ButtonGroup* _group = nullptr;    // the button's alpha and lock; found on the panel when not set
-    Hapticer* _hapticer = nullptr;    // the scene's haptics player when not set
+    Text* sailText = nullptr;       // the button's label
+    ButtonGroup* _group = nullptr;  // the button's alpha and lock; found on the panel when not set
+    Hapticer* _hapticer = nullptr;  // the scene's haptics player when not set
 
     // Remembers `ship`, shows (true) or hides the panel and labels the button for what the
     // ship would do: "Off Board" while it is controlled, else "On Board". Nothing for an empty

@@ -94,14 +94,14 @@ public:
     // standing there in OnShip when `onJumpEnd` is called. Ignored in any other state, and
     // (reported) without a navigation agent. Without an animation controller it leaves the
     // island but never takes off (the take-off is checked in the late step).
-    void JumpOnShip(Callback onJumpEnd, Vector3 jumpPoint, Vector3 shipPoint,
-                    Transform& newParent, float jumpingTime, float jumpForce, Island& fromIsland);
+    void JumpOnShip(Callback onJumpEnd, Vector3 jumpPoint, Vector3 shipPoint, Transform& newParent,
+                    float jumpingTime, float jumpForce, Island& fromIsland);
     // Landing, only from OnShip: goes under `newParent` (the island), joins `toIsland` at once
     // (an enemy arriving may start its conquest there and then) and jumps to `jumpPoint`
     // (world); on arrival it walks again, in state None. Ignored in any other state and once
     // dead.
-    void JumpFromShip(Vector3 jumpPoint, Transform& newParent, float jumpingTime,
-                      float jumpForce, Island& toIsland);
+    void JumpFromShip(Vector3 jumpPoint, Transform& newParent, float jumpingTime, float jumpForce,
+                      Island& toIsland);
 
     // Made: also finds its bag and the ledger, squares the reaches, subscribes the
     // counters to its death.

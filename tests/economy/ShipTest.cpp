@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/Market.h"
 #include "economy/Ship.h"
 #include "economy/ShipMenu.h"
 #include "economy/ShipStats.h"
@@ -18,7 +19,6 @@
 #include "host/ui/Button.h"
 #include "host/ui/ButtonGroup.h"
 #include "host/ui/Text.h"
-#include "economy/Market.h"
 #include "presentation/CamController.h"
 #include "presentation/MiniMap.h"
 #include "presentation/ObjectPooler.h"
@@ -89,8 +89,7 @@ public:
         for (int f = 0; f < 1200; ++f) {
             Vector3 to = target - ship().transform().position();
             to.y = 0;
-            const float braking =
-                ship().currSpeed() * ship().currSpeed() / (2 * stats.navAccel);
+            const float braking = ship().currSpeed() * ship().currSpeed() / (2 * stats.navAccel);
             if (Flat(to) <= braking + 0.5f) {
                 player().Movement(Vector2{0, 0});
                 return true;
@@ -162,7 +161,8 @@ TEST(ShipTest, ThePlayerAndThreeFightersBoardSailAndLandOnAnEnemyIsland) {
                "player on deck");
     for (std::size_t i = 0; i < w.crew.size(); ++i) {
         EXPECT_EQ(w.crew[i]->transform().parent(), &ship.transform());
-        ExpectNear(w.crew[i]->transform().localPosition, deck[i], 1e-3f, "crew " + std::to_string(i));
+        ExpectNear(w.crew[i]->transform().localPosition, deck[i], 1e-3f,
+                   "crew " + std::to_string(i));
     }
 
     // Out of Blue's landing zone the menu is withdrawn; in Red's, landing is offered.
@@ -210,14 +210,13 @@ TEST(ShipTest, ThePlayerAndThreeFightersBoardSailAndLandOnAnEnemyIsland) {
 TEST(ShipTest, WithoutCrewThePlayerTakesTheOnlyJumpPointAndNoGridIsBuilt) {
     AtSea w(0);
     Ship& ship = w.ship();
-    const Vector3 expected = w.blue().GetPointsOnCircle(
-        {w.player().transform().position()}, ship.transform().position(), false, 6)[0];
+    const Vector3 expected = w.blue().GetPointsOnCircle({w.player().transform().position()},
+                                                        ship.transform().position(), false, 6)[0];
     ship.ActiveMenu(true);
     w.Press();
     EXPECT_TRUE(ship.chars().empty());
     ExpectNear(w.player().agent()->destination(), expected, 1e-3f, "the player's jump point");
-    ASSERT_GE(w.StepUntil([&] { return w.player()._jumpState == JumpingState::OnShip; }, 900),
-              0);
+    ASSERT_GE(w.StepUntil([&] { return w.player()._jumpState == JumpingState::OnShip; }, 900), 0);
     ExpectNear(w.player().transform().localPosition, ship._playerPoint->localPosition, 1e-3f,
                "on deck");
 }
@@ -234,8 +233,8 @@ TEST(ShipTest, TheCrewGridSqueezesItsRowsWhenItOutgrowsTheStandardOne) {
         float spacing;
     };
     // The standard grid holds 6 x 2 = 12; 12 crew ask for 7 rows (14 cells), 15 for 8.
-    for (const Case k : {Case{5, 3, 0.7f}, Case{10, 6, 0.7f}, Case{12, 7, 0.7f},
-                         Case{15, 8, 0.525f}}) {
+    for (const Case k :
+         {Case{5, 3, 0.7f}, Case{10, 6, 0.7f}, Case{12, 7, 0.7f}, Case{15, 8, 0.525f}}) {
         const int rows = k.crew / 2 + 1;
         ASSERT_EQ(rows, k.rows);
         const std::vector<Vector3> deck = ship.GetShipPoints(rows, 2);
@@ -262,9 +261,7 @@ class Steering : public ::testing::Test {
 protected:
     Steering() : w(0) { ship().ControlledShip(true); }
     Ship& ship() { return w.ship(); }
-    float Yaw() {
-        return Math::SignedAngle(Math::forward, ship().transform().forward(), Math::up);
-    }
+    float Yaw() { return Math::SignedAngle(Math::forward, ship().transform().forward(), Math::up); }
     void Hold(Vector3 input, int frames) {
         for (int f = 0; f < frames; ++f) {
             ship().Movement(input);
@@ -427,12 +424,13 @@ TEST(ShipTest, PressesWithNobodyToCarryOrNowhereToGoOnlyLockTheButton) {
     struct Case {
         const char* what;
         std::vector<Vector3> islands;
-        bool red;         // Red's ship: Red's island has no player character
-        bool atSea;       // controlled, nobody aboard
+        bool red;    // Red's ship: Red's island has no player character
+        bool atSea;  // controlled, nobody aboard
     };
-    for (const Case& c : {Case{"no player of the ship's side", {{0, 0, 0}, {60, 0, 0}}, true, false},
-                          Case{"landing with no player aboard", {{0, 0, 0}, {60, 0, 0}}, false, true},
-                          Case{"a single island", {{0, 0, 0}}, false, false}}) {
+    for (const Case& c :
+         {Case{"no player of the ship's side", {{0, 0, 0}, {60, 0, 0}}, true, false},
+          Case{"landing with no player aboard", {{0, 0, 0}, {60, 0, 0}}, false, true},
+          Case{"a single island", {{0, 0, 0}}, false, false}}) {
         SCOPED_TRACE(c.what);
         AtSea w(1, c.islands);
         Ship& ship = c.red ? *w.red()._ship() : w.ship();

@@ -82,8 +82,8 @@ TEST_F(Boarding, ItLeavesItsIslandWalksToItsJumpPointAndTakesOffWithinFiveUnits)
 
     // A second order while it walks changes nothing: its first point and callback stay.
     int second = 0;
-    c->JumpOnShip([&] { ++second; }, On(blue(), {-8, 0, 10}), {0, 0, 0}, ship().transform(), 2,
-                  5, blue());
+    c->JumpOnShip([&] { ++second; }, On(blue(), {-8, 0, 10}), {0, 0, 0}, ship().transform(), 2, 5,
+                  blue());
     EXPECT_LT(FlatDistance(c->agent()->destination(), jumpPoint), 1e-3f);
 
     // It takes off in the first frame that ends within 5 units (squared 25) of the point.
@@ -244,15 +244,14 @@ TEST(BoardingParts, ACharacterWithoutAnAgentStaysOnItsIslandAndSaysSo) {
 TEST(BoardingParts, ACharacterWithoutAnAnimationControllerLeavesButNeverTakesOff) {
     IslandSceneOptions o;
     o.navMesh = true;
-    o.extraPools.emplace_back(
-        "Mute", Template{"Mute", [](Scene& s) -> GameObject& {
-                             GameObject& obj = s.CreateObject("Mute");
-                             auto& m = obj.AddComponent<LivingCharacter>();
-                             m._type = LivingType::Fighter;
-                             m.destroyName = "Mute";
-                             obj.AddComponent<NavMeshAgent>();
-                             return obj;
-                         }});
+    o.extraPools.emplace_back("Mute", Template{"Mute", [](Scene& s) -> GameObject& {
+                                                   GameObject& obj = s.CreateObject("Mute");
+                                                   auto& m = obj.AddComponent<LivingCharacter>();
+                                                   m._type = LivingType::Fighter;
+                                                   m.destroyName = "Mute";
+                                                   obj.AddComponent<NavMeshAgent>();
+                                                   return obj;
+                                               }});
     IslandScene w(o);
     w.StaffAll();
     LivingCharacter* c = w.Spawn("Mute", 0);

@@ -184,9 +184,8 @@ NavBuildInput SailingWaters(const GameLevel& level) {
         const Vector3 at = level.islands[i];
         const std::string name = "island " + std::to_string(i);
         in.walkers.surfaces.push_back(quad(name + " ground", at - half, at + half));
-        in.ships.obstacles.push_back(NavObstacle{.name = name,
-                                                 .center = at,
-                                                 .halfExtents = {kGroundHalf, 2, kGroundHalf}});
+        in.ships.obstacles.push_back(
+            NavObstacle{.name = name, .center = at, .halfExtents = {kGroundHalf, 2, kGroundHalf}});
         lo = glm::min(lo, at);
         hi = glm::max(hi, at);
     }
@@ -292,10 +291,10 @@ void GameScene::Build(Scene& s) {
     pooler->pools = {
         MakePool("Player", CharacterTemplate<LivingPlayer>("Player", LivingType::Player, walking),
                  1),
-        MakePool("PlayerFighter",
-                 CharacterTemplate<LivingCharacter>("PlayerFighter", LivingType::PlayerFighter,
-                                                    walking),
-                 2),
+        MakePool(
+            "PlayerFighter",
+            CharacterTemplate<LivingCharacter>("PlayerFighter", LivingType::PlayerFighter, walking),
+            2),
         MakePool("Fighter",
                  CharacterTemplate<LivingCharacter>("Fighter", LivingType::Fighter, walking), 4),
         MakePool("Hunter",
@@ -387,7 +386,8 @@ void GameScene::Build(Scene& s) {
     DeerStats* deer = &deerStats;
     BuildingStats* buildings = &buildingStats;
     const ShipStats* sailing = options.sailing ? &shipStats : nullptr;
-    auto makeLevel = [opts, deer, buildings, sailing](Scene& sc, const GameLevel& spec) -> GameObject& {
+    auto makeLevel = [opts, deer, buildings, sailing](Scene& sc,
+                                                      const GameLevel& spec) -> GameObject& {
         GameObject& root = sc.CreateObject(spec.name);
         auto& archipelago = root.AddComponent<IslandGenerator>();
         archipelago._deerStats = deer;
