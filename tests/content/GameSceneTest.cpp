@@ -18,7 +18,9 @@
 #include "entities/LivingPlayer.h"
 #include "flow/GameManager.h"
 #include "flow/Level.h"
+#include "host/nav/NavAgentKind.h"
 #include "host/nav/NavMeshAgent.h"
+#include "engine/nav/DetourNavigationWorld.h"
 #include "host/scene/GameObject.h"
 #include "host/scene/LayerMask.h"
 #include "host/ui/Text.h"
@@ -111,6 +113,51 @@ TEST(GameSceneTest, FullStartUpFromAnEmptyStore) {
                 EXPECT_TRUE(d->agent()->isOnNavMesh()) << island->name();
             }
     EXPECT_EQ(w.log.Count(LogSink::Level::Error), 0) << w.Errors();
+}
+
+}  // namespace
+
+namespace {
+
+// Every level file, built as the game builds it: a new game of level n.
+TEST(GameSceneTest, EveryLevelFileStartsAGame) {
+    const std::size_t levels = GameWorld().content.levels.size();
+    ASSERT_GE(levels, 5u);
+    for (std::size_t n = 1; n <= levels; ++n) {
+        GameWorld w;
+        w.memoryStore.SetInt("_level", static_cast<int>(n));
+        w.Load();
+        w.Step();
+        const LevelData& data = w.content.levels[n - 1];
+        const std::string where = data.file;
+        ASSERT_NE(w.level(), nullptr) << where;
+        EXPECT_EQ(w.level()->name(), data.name) << where;
+        EXPECT_EQ(w.parts.levelText->text, "Level " + std::to_string(n)) << where;
+        EXPECT_TRUE(w.systems.navigation().hasMesh(NavAgentKind::Walker)) << where;
+        EXPECT_TRUE(w.systems.navigation().hasMesh(NavAgentKind::Ship)) << where;
+        ASSERT_EQ(w.islands().size(), data.islands.size()) << where;
+        for (Island* island : w.islands()) {
+            const auto it = std::find_if(data.islands.begin(), data.islands.end(),
+                                         [&](const LevelData::Island& d) { return d.name == island->name(); });
+            ASSERT_NE(it, data.islands.end()) << where << ": " << island->name();
+            const std::string at = where + ": " + island->name();
+            EXPECT_NE(island->_market(), nullptr) << at;
+            EXPECT_EQ(island->storages().size(), it->depots.size()) << at;
+            EXPECT_EQ(island->limitless().size(), it->mines.size()) << at;
+            EXPECT_EQ(island->flags().size(), it->flags.size()) << at;
+            EXPECT_EQ(island->buildings().size(), it->buildings.size()) << at;
+            EXPECT_EQ(island->_ship() != nullptr, it->ship.has_value()) << at;
+            EXPECT_EQ(static_cast<int>(island->deers().size()), island->deerCount()) << at;
+            if (island != w.islands()[0]) ExpectStaffed(*island, at);
+        }
+        ASSERT_NE(w.player(), nullptr) << where;
+        EXPECT_EQ(w.player()->currIsland(), w.islands()[0]) << where;
+        EXPECT_TRUE(w.player()->agent()->isOnNavMesh()) << where;
+        for (LivingCharacter* c : w.scene.FindObjectsOfType<LivingCharacter>())
+            EXPECT_TRUE(c->agent()->isOnNavMesh()) << where << ": " << c->name();
+        EXPECT_EQ(w.log.Count(LogSink::Level::Error), 0) << where << "\n" << w.Errors();
+        EXPECT_EQ(w.log.Count(LogSink::Level::Warning), 0) << where;
+    }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ GameWorld::GameWorld(const std::function<void(GameContent&)>& edit)
       oldAnalytics_(Analytics::Install(&analytics)),
       oldLog_(Log::SetSink(&log)) {
     content.LoadLevels(LevelFolder());
+    log.entries.clear();  // the loader's design notes (islands without ships) are not the scene's
     if (edit) edit(content);
     scene.MakeCurrent();
     systems.Install(scene);

@@ -1,0 +1,281 @@
+// The scene's connections at work in the game's own scene: the walk-in zones, the menus'
+// buttons clicked through the pointer, the ledger's listeners, the characters' resets, the
+// ship's zones and roll, the screens' buttons and the analytics forwarding.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "ai/State.h"
+#include "ai/StateController.h"
+#include "content/GameWorld.h"
+#include "content/scene/ShipRoll.h"
+#include "economy/GlobalStorage.h"
+#include "economy/Market.h"
+#include "economy/MarketMenu.h"
+#include "economy/Ship.h"
+#include "economy/ShipMenu.h"
+#include "entities/LivingCharacter.h"
+#include "entities/LivingPlayer.h"
+#include "entities/Storage.h"
+#include "flow/GameManager.h"
+#include "flow/NumberDisplay.h"
+#include "flow/UIManager.h"
+#include "host/nav/NavMesh.h"
+#include "host/nav/NavMeshAgent.h"
+#include "host/scene/GameObject.h"
+#include "host/ui/Button.h"
+#include "host/ui/ButtonGroup.h"
+#include "host/ui/EventSystem.h"
+#include "host/ui/RectTransform.h"
+#include "host/ui/Text.h"
+#include "flow/Level.h"
+#include "presentation/MiniMap.h"
+#include "presentation/Triggerer.h"
+#include "presentation/ObjectPooler.h"
+#include "world/Building.h"
+#include "host/math/Math.h"
+#include "world/Island.h"
+
+namespace {
+
+// Frames until `done` holds, at most `seconds` of game time; whether it came to hold.
+bool RunUntil(GameWorld& w, const std::function<bool()>& done, float seconds) {
+    const int frames = static_cast<int>(seconds / GameWorld::kDt);
+    for (int i = 0; i < frames; ++i) {
+        if (done()) return true;
+        w.Step();
+    }
+    return done();
+}
+
+// Down and up on the middle of a widget, through the event system, as a finger would.
+void Click(GameWorld& w, Component& widget) {
+    RectTransform* rect = widget.GetComponent<RectTransform>();
+    ASSERT_NE(rect, nullptr) << widget.name();
+    const Vector2 at = rect->screenRect().center();
+    ASSERT_EQ(w.systems.events().HitTest(at), &widget.gameObject())
+        << widget.name() << " is covered at (" << at.x << ", " << at.y << ")";
+    w.systems.events().PointerDown(at);
+    w.Step();
+    w.systems.events().PointerUp(at);
+    w.Step();
+}
+
+// Puts the player where it can stand nearest `point`, as if it had walked there.
+void WalkTo(GameWorld& w, Vector3 point) {
+    const std::optional<Vector3> ground = NavMesh::SamplePosition(point, 15);
+    ASSERT_TRUE(ground) << "no ground near (" << point.x << ", " << point.z << ")";
+    ASSERT_TRUE(w.player()->agent()->Warp(*ground));
+    w.Step(2);  // the next physics phase sees the body there
+}
+
+TEST(SceneWiringTest, ThePlayerSailsToTheOtherIslandAndLandsThere) {
+    GameWorld w;
+    w.Load();
+    w.Step();
+    Island& home = *w.islands()[0];
+    Island& away = *w.islands()[1];
+    Ship* ship = home._ship();
+    ASSERT_NE(ship, nullptr) << "level 1 gives every island a ship";
+    LivingPlayer& player = *w.player();
+    ShipMenu& menu = *w.parts.shipMenu;
+
+    // The boarding zone reaches the shore: walking up to the ship offers the boarding.
+    EXPECT_FALSE(menu.gameObject().activeSelf());
+    WalkTo(w, ship->transform().position());
+    ASSERT_TRUE(menu.gameObject().activeSelf()) << "the boarding zone did not open the sail menu";
+    EXPECT_EQ(menu.sailText->text, "On Board");
+    Click(w, *w.parts.sailButton);
+    ASSERT_TRUE(RunUntil(w, [&] { return player._jumpState == JumpingState::OnShip; }, 15))
+        << "the player never stood on deck";
+    EXPECT_FALSE(menu.gameObject().activeSelf()) << "boarding closes the menu";
+    EXPECT_TRUE(w.parts.miniMap->gameObject().activeSelf()) << "the map shows while sailing";
+
+    // The joystick: held and pushed up the screen, the ship keeps its course, which points
+    // at the other island; touching that island's landing zone offers the landing.
+    const Vector2 touch{200, 700};
+    w.systems.events().PointerDown(touch);
+    w.Step();
+    w.systems.events().PointerMove(touch + Vector2{0, 150});
+    const bool offered = RunUntil(
+        w, [&] { return menu.gameObject().activeSelf() && menu.sailText->text == "Off Board"; }, 30);
+    w.systems.events().PointerUp(touch + Vector2{0, 150});
+    w.Step();
+    ASSERT_TRUE(offered) << "the ship sailed without touching a landing zone; it is at ("
+                         << ship->transform().position().x << ", " << ship->transform().position().z
+                         << ")";
+    // Wait for the sail button's lock from the boarding press to end.
+    ASSERT_TRUE(RunUntil(w, [&] { return menu._group->interactable; }, 10));
+    Click(w, *w.parts.sailButton);
+    ASSERT_TRUE(RunUntil(w, [&] { return player._jumpState == JumpingState::None; }, 10))
+        << "the landing never ended";
+    EXPECT_EQ(player.currIsland(), &away);
+    const Vector3 at = ship->transform().position();
+    EXPECT_LT(Math::SqrMagnitude(at - away.transform().position()),
+              Math::SqrMagnitude(at - home.transform().position()))
+        << "the ship lies at the island it landed on";
+    EXPECT_FALSE(w.parts.miniMap->gameObject().activeSelf());
+    EXPECT_EQ(w.log.Count(LogSink::Level::Error), 0) << w.Errors();
+}
+
+TEST(SceneWiringTest, TheMarketZoneOpensTheBuyMenuWhoseButtonsBuyAndGreyOut) {
+    GameWorld w;
+    w.Load();
+    w.Step();
+    Island& home = *w.islands()[0];
+    Market& market = *home._market();
+    MarketMenu& menu = *w.parts.marketMenu;
+    GlobalStorage& ledger = *w.parts.ledger;
+    EXPECT_EQ(w.parts.goldNumber->_text->text, "100") << "the starting gold is shown";
+    EXPECT_EQ(w.parts.meatNumber->_text->text, std::to_string(ledger.resourses[0][0]));
+
+    EXPECT_FALSE(menu.gameObject().activeSelf());
+    WalkTo(w, market._triggerer->transform().position());
+    ASSERT_TRUE(menu.gameObject().activeSelf()) << "walking into the zone opens the menu";
+    EXPECT_EQ(menu.texts[0]->text, "40");
+    EXPECT_EQ(menu.caller(), &market);
+
+    Click(w, *w.parts.buyButtons[0]);
+    EXPECT_EQ(ledger.resourses[0][1], 60);
+    EXPECT_EQ(w.parts.goldNumber->_text->text, "60") << "the ledger's change reached the number";
+    EXPECT_EQ(home.allyTroops().size(), 1u) << "a fighter came out of the market";
+    EXPECT_TRUE(menu.groups[0]->interactable);
+    Click(w, *w.parts.buyButtons[0]);
+    EXPECT_EQ(ledger.resourses[0][1], 20);
+    for (ButtonGroup* g : menu.groups) {
+        EXPECT_FALSE(g->interactable) << "20 gold pays for nothing: the ledger recoloured the menu";
+        EXPECT_FLOAT_EQ(g->alpha, 0.6f);
+    }
+    Click(w, *w.parts.buyButtons[1]);  // greyed out: the click does nothing
+    EXPECT_EQ(ledger.resourses[0][1], 20);
+    EXPECT_TRUE(home.hunters().empty());
+
+    WalkTo(w, home.transform().position());
+    EXPECT_FALSE(menu.gameObject().activeSelf()) << "walking out closes it";
+    EXPECT_EQ(w.log.Count(LogSink::Level::Error), 0) << w.Errors();
+}
+
+TEST(SceneWiringTest, WalkingIntoADepotEmptiesItIntoTheLedger) {
+    GameWorld w;
+    w.Load();
+    w.Step();
+    Island& home = *w.islands()[0];
+    Storage* meat = nullptr;
+    for (Storage* d : home.storages())
+        if (d->_type == ResourceType::Meat) meat = d;
+    ASSERT_NE(meat, nullptr);
+    meat->Populate(12, nullptr);  // Blue's depots keep whole deliveries
+    w.Step(60);                   // the icon lands and lays its layer
+    ASSERT_EQ(meat->currValue(), 12);
+    const int before = w.parts.ledger->resourses[0][0];
+
+    WalkTo(w, meat->_triggerer->transform().position());
+    EXPECT_EQ(meat->currValue(), 0);
+    EXPECT_EQ(w.parts.ledger->resourses[0][0], before + 12);
+    EXPECT_EQ(w.parts.meatNumber->_text->text, std::to_string(before + 12));
+}
+
+// A computer hunter of island 1, with its controller.
+StateController& AHunter(GameWorld& w) {
+    Island& island = *w.islands()[1];
+    EXPECT_FALSE(island.hunters().empty());
+    return *island.hunters().front()->GetComponent<StateController>();
+}
+
+TEST(SceneWiringTest, CharactersResetOnSpawnOnReuseAndOnDeath) {
+    GameWorld w([](GameContent& c) {
+        for (LevelData& l : c.levels) {
+            l.enableDistance = 1e5f;  // island 1 awake, its hunters at work
+            l.disableDistance = 2e5f;
+        }
+    });
+    w.Load();
+    w.RunSeconds(3);
+    Island& island = *w.islands()[1];
+    StateController& ai = AHunter(w);
+    LivingCharacter& hunter = *ai._livingChacracter();
+    ASSERT_NE(ai._startState(), nullptr);
+
+    // Switched off and on with its island: back to work from the start, hunger kept.
+    ai.state = nullptr;
+    ai.currHunger = 42;
+    island.EnableAI(false);
+    island.EnableAI(true);
+    EXPECT_EQ(ai.state, ai._startState());
+    EXPECT_FLOAT_EQ(ai.currHunger, 42);
+
+    // Death frees the deer it had marked at once.
+    w.RunSeconds(1);
+    ASSERT_TRUE(RunUntil(w, [&] { return ai._target != nullptr; }, 5)) << "the hunter found no deer";
+    Harvestable* deer = ai._target;
+    ASSERT_TRUE(deer->isTargeted());
+    hunter.Harvest(hunter.fullValue, nullptr);
+    EXPECT_TRUE(hunter.destroyed());
+    EXPECT_FALSE(deer->isTargeted()) << "its mark went with it";
+    EXPECT_EQ(ai._target, nullptr);
+
+    // Handed out again (the oldest idle hunter is the one that died last only when the pool
+    // has no other; take it from the pool by name): full hunger, start state.
+    ai.currHunger = 5;
+    ai.state = nullptr;
+    LivingCharacter* again = nullptr;
+    for (int i = 0; i < 100 && again != &hunter; ++i)
+        again = island._market()->SpawnHunter(island._workerParent, false);
+    ASSERT_EQ(again, &hunter) << "the pool never handed the hunter out again";
+    EXPECT_EQ(ai.state, ai._startState());
+    EXPECT_FLOAT_EQ(ai.currHunger, ai.stats->maxHunger);
+}
+
+TEST(SceneWiringTest, WinScreensNextPlaysTheNextLevelAndLossScreensRestartTheSame) {
+    GameWorld w;
+    w.Load();
+    w.Step();
+    EXPECT_EQ(w.analytics.reports, (std::vector<double>{-1.0}));
+    w.parts.game->Win();
+    EXPECT_TRUE(w.parts.screens[3]->activeSelf());
+    EXPECT_EQ(w.analytics.reports, (std::vector<double>{-1.0, 1.0})) << "the win is reported";
+    Click(w, *w.parts.nextButton);
+    w.Step();  // the reload asked for by Next happens at the end of a frame
+    EXPECT_EQ(w.memoryStore.GetInt("_level", 0), 2);
+    EXPECT_EQ(w.scene.loadCount(), 2);
+    EXPECT_EQ(w.parts.levelText->text, "Level 2");
+    EXPECT_EQ(w.level()->name(), w.content.levels[1].name);
+
+    w.parts.game->Lose();
+    EXPECT_TRUE(w.parts.screens[2]->activeSelf());
+    Click(w, *w.parts.restartButton);
+    w.Step();
+    EXPECT_EQ(w.scene.loadCount(), 3);
+    EXPECT_EQ(w.parts.levelText->text, "Level 2") << "a restart plays the same level";
+    EXPECT_EQ(w.analytics.reports, (std::vector<double>{-1.0, 1.0, -1.0, 0.0, -1.0}));
+    EXPECT_EQ(w.log.Count(LogSink::Level::Error), 0) << w.Errors();
+}
+
+TEST(SceneWiringTest, TheShipRollsWhenSomeoneLandsOnDeckAndBuildingsShakeWhenTheirIslandFalls) {
+    GameWorld w;
+    w.Load();
+    w.Step();
+    Ship& ship = *w.islands()[0]->_ship();
+    ShipRoll& roll = *ship.GetComponent<ShipRoll>();
+    ASSERT_NE(roll._hull, nullptr);
+    ship.onRoll();
+    w.Step(6);
+    EXPECT_GT(Math::Angle(roll._hull->localRotation, Math::Identity()), 1.0f) << "heeled over";
+    w.RunSeconds(1);
+    EXPECT_LT(Math::Angle(roll._hull->localRotation, Math::Identity()), 0.01f) << "upright again";
+
+    Island& island = *w.islands()[1];
+    ASSERT_FALSE(island.buildings().empty());
+    Building& building = *island.buildings().front();
+    const Vector3 size = building._waubleTr->localScale;
+    island.onTeamChange();
+    w.Step(5);
+    EXPECT_NE(building._waubleTr->localScale, size) << "shaking";
+    w.RunSeconds(1);
+    EXPECT_EQ(building._waubleTr->localScale, size) << "back to its size";
+}
+
+}  // namespace
