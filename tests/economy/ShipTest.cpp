@@ -83,8 +83,8 @@ public:
     }
     // Steers toward `target` with the joystick the way a player would, relative to the
     // ship's heading, and lets go where the ship would coast to it. False if it never gets
-    // there.
-    bool SailToward(Vector3 target) {
+    // there. `eachFrame` runs after every frame of the way.
+    bool SailToward(Vector3 target, const std::function<void()>& eachFrame = [] {}) {
         const ShipStats& stats = g.shipStats;
         for (int f = 0; f < 1200; ++f) {
             Vector3 to = target - ship().transform().position();
@@ -99,6 +99,7 @@ public:
             const float a = Math::SignedAngle(heading, to, Math::up) * Math::Deg2Rad;
             player().Movement(Vector2{std::sin(a), std::cos(a)});
             g.Step();
+            eachFrame();
         }
         return false;
     }
@@ -165,10 +166,17 @@ TEST(ShipTest, ThePlayerAndThreeFightersBoardSailAndLandOnAnEnemyIsland) {
                    "crew " + std::to_string(i));
     }
 
-    // Out of Blue's landing zone the menu is withdrawn; in Red's, landing is offered.
+    // Opened at sea (as a contact would), the menu is withdrawn once the ship leaves Blue's
+    // landing zone; in Red's, landing is offered again.
+    ship.MenuOn();
+    ASSERT_TRUE(w.MenuOpen());
+    bool withdrawn = false;
     const Vector3 redAt = red.transform().position();
     const Vector3 toBlue = Math::Normalized(blue.transform().position() - redAt);
-    ASSERT_TRUE(w.SailToward(redAt + toBlue * 4.0f + Vector3{0, 0, 19}));
+    ASSERT_TRUE(w.SailToward(redAt + toBlue * 4.0f + Vector3{0, 0, 19}, [&] {
+        if (!w.MenuOpen()) withdrawn = true;
+    }));
+    EXPECT_TRUE(withdrawn);
     ASSERT_TRUE(w.MenuOpen());
     EXPECT_EQ(w.Label(), "Off Board");
     ASSERT_TRUE(w.g.sailButton->IsInteractable()) << "the boarding press is 5 s ago";
