@@ -84,7 +84,8 @@ public:
     // Steers toward `target` with the joystick the way a player would, relative to the
     // ship's heading, and lets go where the ship would coast to it. False if it never gets
     // there. `eachFrame` runs after every frame of the way.
-    bool SailToward(Vector3 target, const std::function<void()>& eachFrame = [] {}) {
+    bool SailToward(
+        Vector3 target, const std::function<void()>& eachFrame = [] {}) {
         const ShipStats& stats = g.shipStats;
         for (int f = 0; f < 1200; ++f) {
             Vector3 to = target - ship().transform().position();
