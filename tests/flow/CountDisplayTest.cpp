@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "economy/Market.h"
+#include "economy/Ship.h"
 #include "entities/LivingCharacter.h"
 #include "entities/LivingPlayer.h"
 #include "flow/CountDisplay.h"
@@ -218,6 +220,36 @@ TEST_F(CountDisplayRecountTest, TheSavedCountsAreTheLastRecount) {
     g.fighterCounter->Save();
     EXPECT_EQ(g.fighterCounter->GetLoad(), (std::vector<int>{1, 2, 2, 2}));
     EXPECT_EQ(g.store.GetInt("CountDisplayFightercountCount", -1), 4);
+}
+
+TEST(CountDisplayShipTest, ThePlayerAndFightersAboardAShipCountForTheirTeam) {
+    GameScene g(GameScene::AtSea());
+    g.Load();
+    g.Step();
+    Island& blue = *g.archipelago()->islands()[0];
+    for (int i = 0; i < 2; ++i) blue._market()->SpawnFighter(blue._fighterParent, false);
+    ASSERT_EQ(g.fighterCounter->counts, (std::vector<int>{3, 2, 0, 0}));
+
+    Ship& ship = *blue._ship();
+    ship.Sail();
+    ASSERT_EQ(ship.chars().size(), 2u);
+    ASSERT_NE(ship._player(), nullptr);
+    ASSERT_TRUE(blue.allyTroops().empty()) << "they left the island as they set off";
+    ASSERT_TRUE(blue.allyCharacters().empty());
+    g.fighterCounter->Recalculate(*g.archipelago());
+    EXPECT_EQ(g.fighterCounter->counts, (std::vector<int>{3, 2, 0, 0}));
+    EXPECT_EQ(g.fighterCounter->_text->text, "3");
+
+    auto onDeck = [&] {
+        if (ship._player()->_jumpState != JumpingState::OnShip) return false;
+        for (const LivingCharacter* c : ship.chars())
+            if (c->_jumpState != JumpingState::OnShip) return false;
+        return true;
+    };
+    for (int f = 0; f < 900 && !onDeck(); ++f) g.Step();
+    ASSERT_TRUE(onDeck());
+    g.display->RecalculateCounts();
+    EXPECT_EQ(g.fighterCounter->counts, (std::vector<int>{3, 2, 0, 0}));
 }
 
 }  // namespace

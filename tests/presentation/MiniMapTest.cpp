@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "economy/Ship.h"
 #include "entities/LivingPlayer.h"
 #include "flow/Level.h"
 #include "flow/UIManager.h"
@@ -125,6 +126,28 @@ TEST(MiniMapScaleTest, AnEmptyWorldExtentIsReported) {
     g.Step();
     EXPECT_TRUE(g.log.Contains(LogSink::Level::Error, "must be positive on both axes"));
     EXPECT_EQ(g.miniMap->multiplier, (Vector2{0, 0}));
+}
+
+TEST(MiniMapAtSeaTest, SettingSailShowsTheMapWithThePlayerIconAboard) {
+    GameScene g(GameScene::AtSea());
+    g.Load();
+    g.Step();
+    EXPECT_FALSE(g.miniMap->gameObject().activeSelf());
+    Ship& ship = *g.archipelago()->islands()[0]->_ship();
+    ship.Sail();
+    EXPECT_TRUE(g.miniMap->gameObject().activeSelf());
+    LivingPlayer& player = *g.level()->_player;
+    for (int f = 0; f < 900 && player._jumpState != JumpingState::OnShip; ++f) g.Step();
+    ASSERT_EQ(player._jumpState, JumpingState::OnShip);
+    g.Step(2);  // still on deck: the icon has caught up
+    ASSERT_EQ(g.miniMap->playerImages.size(), 1u);
+    const Vector3 at = player.transform().position();
+    EXPECT_GT(at.z, 15) << "aboard, at the ship";
+    const Vector2 m = g.miniMap->multiplier;
+    EXPECT_NEAR(m.x, 400.0f / g.archipelago()->fullMap.x, 1e-6f);
+    EXPECT_TRUE(
+        Near(g.miniMap->playerImages[0]->transform().localPosition, {at.x * m.x, at.z * m.y, 0}));
+    EXPECT_EQ(g.miniMap->islandImages.size(), 2u);
 }
 
 }  // namespace
