@@ -272,8 +272,8 @@ void Storage::LoadValues(const std::string& _islandIndex, int index) {
         const std::string n = std::to_string(j);
         // A coordinate that is not a number would poison everything placed from the stack;
         // only a damaged store holds one, and the stack then keeps its place on that axis.
-        for (auto [axis, axisKey] : {std::pair{0, &kStackXKey}, std::pair{1, &kStackYKey},
-                                     std::pair{2, &kStackZKey}}) {
+        for (auto [axis, axisKey] :
+             {std::pair{0, &kStackXKey}, std::pair{1, &kStackYKey}, std::pair{2, &kStackZKey}}) {
             const std::string full = key + *axisKey + n;
             const float saved = Store::GetFloat(full, p[axis]);
             if (std::isfinite(saved))
@@ -281,8 +281,7 @@ void Storage::LoadValues(const std::string& _islandIndex, int index) {
             else
                 Log::Warning("Storage '" + name() + "': the saved \"" + full + "\" is " +
                              std::to_string(saved) + ", not a finite number (damaged save); " +
-                             "the stack's current place, " + std::to_string(p[axis]) +
-                             ", is kept");
+                             "the stack's current place, " + std::to_string(p[axis]) + ", is kept");
         }
         coinStacks[j]->SetPosition(p);
     }

@@ -233,8 +233,7 @@ TEST(SavedGameTest, ASaveOfFourIslandsWithTwoDepotsOfThreeStacksWritesEveryKeyIn
     // The names as the format spells them, and what they hold.
     const auto& saved = store.flushed();
     EXPECT_EQ(std::get<int>(saved.at("2Team")), 1) << "the owner at the moment of the save";
-    EXPECT_EQ(std::get<int>(saved.at("2hunterCount")),
-              static_cast<int>(At(g, 2).hunters().size()));
+    EXPECT_EQ(std::get<int>(saved.at("2hunterCount")), static_cast<int>(At(g, 2).hunters().size()));
     EXPECT_EQ(std::get<float>(saved.at("2island0coinStackPosX0")),
               At(g, 2).storages()[0]->coinStacks[0]->position().x);
     EXPECT_EQ(std::get<float>(saved.at("3island1coinStackPosZ2")),
@@ -556,7 +555,8 @@ TEST(SavedGameTest, DamagedSavedDataIsWarnedAboutAndClampedAndTheGameStillStarts
         {"a herd no level places", [](KeyValueStore& s) { s.SetInt("1deerCount", INT_MAX); },
          "\"1deerCount\" is 2147483647, outside 0 to 1000 (damaged save); 1000 is used",
          [](GameScene& g) { EXPECT_EQ(At(g, 1).deerCount(), 1000); }},
-        {"an island count no level holds", [](KeyValueStore& s) { s.SetInt("indexCount", INT_MAX); },
+        {"an island count no level holds",
+         [](KeyValueStore& s) { s.SetInt("indexCount", INT_MAX); },
          "(indexCount 2147483647: 0 1 2 3 4 ...) is not a permutation of the level's 4 islands",
          [](GameScene& g) { EXPECT_EQ(At(g, 3).name(), g.hierarchyIslands()[3]->name()); }},
         {"a negative island count", [](KeyValueStore& s) { s.SetInt("indexCount", -1); },
@@ -591,7 +591,8 @@ TEST(SavedGameTest, DamagedSavedDataIsWarnedAboutAndClampedAndTheGameStillStarts
              EXPECT_EQ(at.x, 40) << "the finite coordinates are used";
              EXPECT_EQ(at.y, depot.transform().position().y) << "the scene's height is kept";
          }},
-        {"a stack infinitely far", [](KeyValueStore& s) { s.SetFloat("2island0coinStackPosZ0", -kInf); },
+        {"a stack infinitely far",
+         [](KeyValueStore& s) { s.SetFloat("2island0coinStackPosZ0", -kInf); },
          "\"2island0coinStackPosZ0\" is -inf, not a finite number (damaged save)",
          [](GameScene& g) {
              const Storage& depot = *At(g, 2).storages()[0];
