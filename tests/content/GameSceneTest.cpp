@@ -16,7 +16,9 @@
 #include "entities/LivingCharacter.h"
 #include "entities/LivingDeer.h"
 #include "entities/LivingPlayer.h"
+#include "flow/CountDisplay.h"
 #include "flow/GameManager.h"
+#include "flow/StrengthSlider.h"
 #include "flow/Level.h"
 #include "host/nav/NavAgentKind.h"
 #include "host/nav/NavMeshAgent.h"
@@ -71,6 +73,9 @@ TEST(GameSceneTest, FullStartUpFromAnEmptyStore) {
     EXPECT_TRUE(w.parts.screens[1]->activeInHierarchy()) << "the in-game display is shown";
     for (int g : {0, 2, 3}) EXPECT_FALSE(w.parts.screens[static_cast<std::size_t>(g)]->activeSelf()) << g;
     EXPECT_EQ(w.analytics.reports, (std::vector<double>{-1.0})) << "one game-start report";
+    EXPECT_EQ(w.parts.strength->sliders().size(), 4u) << "the first recount drew the strength bar";
+    EXPECT_NE(w.parts.strength->marker(), nullptr);
+    EXPECT_EQ(w.parts.fighterCounter->_text->text, "1") << "the player alone";
 
     // Every pool the logic asks for.
     std::set<std::string> pools;

@@ -40,7 +40,9 @@ namespace {
 // keeps 0.5 off a footprint, so the spot lies on it with room for a crowd.
 constexpr float kSpotBeyondFootprint = 1.0f;
 constexpr float kCoinSpacing = 0.7f;     // between a depot's stacks
-constexpr float kCoinLayer = 0.12f;      // one layer of a stack
+// One layer of a stack (the depot's default 0.5 would raise a full depot's 250 layers some
+// 60 units into the sky).
+constexpr float kCoinLayer = 0.12f;
 constexpr float kDepotZoneBeyond = 1.5f;  // the walk-in zone reaches past the footprint
 constexpr float kZoneHeight = 3;
 const Vector3 kMarketZone{3, kZoneHeight, 3};  // x grows with the market, z as given

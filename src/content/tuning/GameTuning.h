@@ -57,6 +57,9 @@ public:
     // stroke); a bag of 10 is five strokes; reach 2.5 lets several miners share a mine's
     // spot. Health 20.
     CharacterTuning miner;
+    // The computer's characters stop 0.5 units short of where they walk (agent default 0):
+    // guards walking to one leader and workers to one mine's spot would otherwise shove each
+    // other round that point for ever.
     // Everyone attacks everyone: characters take several pursuers (a guard's mark must not
     // keep the player from striking the same enemy), deer take one hunter each.
     bool charactersMultiTargeted = true;

@@ -13,7 +13,9 @@
 #include "entities/Storage.h"
 #include "flow/BrannockScript.h"
 #include "flow/GameManager.h"
+#include "flow/DisplayParent.h"
 #include "flow/NumberDisplay.h"
+#include "flow/StrengthSlider.h"
 #include "flow/UIManager.h"
 #include "host/scene/GameObject.h"
 #include "host/ui/Button.h"
@@ -64,6 +66,7 @@ void SceneWiring::Hud(const GameSceneParts& p) {
     BrannockScript* analytics = p.brannock;
     NumberDisplay* meat = p.meatNumber;
     NumberDisplay* gold = p.goldNumber;
+    StrengthSlider* strength = p.strength;
 
     p.buyButtons[0]->onClick.AddListener(menu->lifeToken(), [menu] { menu->BuyFighter(); });
     p.buyButtons[1]->onClick.AddListener(menu->lifeToken(), [menu] { menu->BuyHunter(); });
@@ -77,6 +80,8 @@ void SceneWiring::Hud(const GameSceneParts& p) {
     p.ledger->onValueChange.AddListener(menu->lifeToken(), [menu] { menu->Recolor(); });
     p.ledger->onValueChange.AddListener(meat->lifeToken(), [meat] { meat->Revisualize(); });
     p.ledger->onValueChange.AddListener(gold->lifeToken(), [gold] { gold->Revisualize(); });
+    // The bar follows every recount (spawns, deaths, conquests), from the first one on.
+    p.display->onCountRecalculation.AddListener(strength->lifeToken(), [strength] { strength->ReColor(); });
 
     game->onGameStart.AddListener(analytics->lifeToken(), [analytics] { analytics->GameStart(); });
     game->onGameLose.AddListener(analytics->lifeToken(), [analytics] { analytics->OnGameLose(); });

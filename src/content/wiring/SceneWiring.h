@@ -26,7 +26,7 @@ public:
     static void Ship(::Ship& ship, ShipRoll& roll);
     // An island changing hands shakes its buildings.
     static void Buildings(Island& island);
-    // The display: menu buttons, the win and loss screens' buttons, the ledger's listeners
-    // and the analytics forwarding of the game's moments.
+    // The display: menu buttons, the win and loss screens' buttons, the ledger's listeners,
+    // the strength bar on every recount and the analytics forwarding of the game's moments.
     static void Hud(const GameSceneParts& parts);
 };
