@@ -12,17 +12,17 @@
 #include "economy/GlobalStorage.h"
 #include "economy/Market.h"
 #include "economy/Ship.h"
-#include "entities/Storage.h"
+#include "engine/nav/DetourNavigationWorld.h"
 #include "entities/LivingCharacter.h"
 #include "entities/LivingDeer.h"
 #include "entities/LivingPlayer.h"
+#include "entities/Storage.h"
 #include "flow/CountDisplay.h"
 #include "flow/GameManager.h"
-#include "flow/StrengthSlider.h"
 #include "flow/Level.h"
+#include "flow/StrengthSlider.h"
 #include "host/nav/NavAgentKind.h"
 #include "host/nav/NavMeshAgent.h"
-#include "engine/nav/DetourNavigationWorld.h"
 #include "host/scene/GameObject.h"
 #include "host/scene/LayerMask.h"
 #include "host/ui/Text.h"
@@ -71,7 +71,8 @@ TEST(GameSceneTest, FullStartUpFromAnEmptyStore) {
     EXPECT_TRUE(w.parts.game->gameOn());
     EXPECT_EQ(w.parts.levelText->text, "Level 1");
     EXPECT_TRUE(w.parts.screens[1]->activeInHierarchy()) << "the in-game display is shown";
-    for (int g : {0, 2, 3}) EXPECT_FALSE(w.parts.screens[static_cast<std::size_t>(g)]->activeSelf()) << g;
+    for (int g : {0, 2, 3})
+        EXPECT_FALSE(w.parts.screens[static_cast<std::size_t>(g)]->activeSelf()) << g;
     EXPECT_EQ(w.analytics.reports, (std::vector<double>{-1.0})) << "one game-start report";
     EXPECT_EQ(w.parts.strength->sliders().size(), 4u) << "the first recount drew the strength bar";
     EXPECT_NE(w.parts.strength->marker(), nullptr);
@@ -84,7 +85,8 @@ TEST(GameSceneTest, FullStartUpFromAnEmptyStore) {
                              "Arrow", "BloodBlue", "BloodRed", "BloodYellow", "BloodPink"})
         EXPECT_TRUE(pools.count(name)) << name;
     std::set<std::string> feedbacks;
-    for (const auto& [name, queue] : w.parts.particlePooler->poolDictionary()) feedbacks.insert(name);
+    for (const auto& [name, queue] : w.parts.particlePooler->poolDictionary())
+        feedbacks.insert(name);
     EXPECT_EQ(feedbacks, (std::set<std::string>{"AnimatedGold", "AnimatedMeat", "AnimatedText"}));
     EXPECT_EQ(LayerMask::NameToLayer("Ground"), 8);
 
@@ -111,7 +113,8 @@ TEST(GameSceneTest, FullStartUpFromAnEmptyStore) {
     // Everyone shown stands on a mesh (islands far from the camera are switched off on the
     // first frame, their people hidden).
     for (LivingCharacter* c : w.scene.FindObjectsOfType<LivingCharacter>())
-        EXPECT_TRUE(c->agent() && c->agent()->isOnNavMesh()) << c->name() << " of " << c->currIsland()->name();
+        EXPECT_TRUE(c->agent() && c->agent()->isOnNavMesh())
+            << c->name() << " of " << c->currIsland()->name();
     for (Island* island : islands)
         for (LivingDeer* d : island->deers())
             if (d->gameObject().activeInHierarchy()) {
@@ -142,8 +145,9 @@ TEST(GameSceneTest, EveryLevelFileStartsAGame) {
         EXPECT_TRUE(w.systems.navigation().hasMesh(NavAgentKind::Ship)) << where;
         ASSERT_EQ(w.islands().size(), data.islands.size()) << where;
         for (Island* island : w.islands()) {
-            const auto it = std::find_if(data.islands.begin(), data.islands.end(),
-                                         [&](const LevelData::Island& d) { return d.name == island->name(); });
+            const auto it =
+                std::find_if(data.islands.begin(), data.islands.end(),
+                             [&](const LevelData::Island& d) { return d.name == island->name(); });
             ASSERT_NE(it, data.islands.end()) << where << ": " << island->name();
             const std::string at = where + ": " + island->name();
             EXPECT_NE(island->_market(), nullptr) << at;
@@ -207,8 +211,8 @@ TEST(GameSceneSlowTest, ComputerIslandsKeepTheirEconomyGoingForFiveMinutes) {
     const std::vector<LivingCharacter*> characters = Everything<LivingCharacter>(w.scene);
     for (LivingCharacter* c : characters)
         c->onDeath.AddListener([&deaths, &ledger, c] {
-            deaths.push_back({c->name(), c->team,
-                              ledger.resourses[static_cast<std::size_t>(c->team)][0]});
+            deaths.push_back(
+                {c->name(), c->team, ledger.resourses[static_cast<std::size_t>(c->team)][0]});
         });
     int deerKilled = 0, deerPlaced = 0;
     const std::vector<LivingDeer*> deer = Everything<LivingDeer>(w.scene);
@@ -252,7 +256,8 @@ TEST(GameSceneSlowTest, ComputerIslandsKeepTheirEconomyGoingForFiveMinutes) {
     EXPECT_TRUE(deaths.empty()) << "nobody fights and meat is plentiful: " << deaths.size()
                                 << " died, the first " << deaths.front().who;
     EXPECT_GT(deerKilled, 20) << "hunters shoot and collect deer";
-    const int initialDeer = islands[0]->deerCount() + islands[1]->deerCount() + islands[2]->deerCount();
+    const int initialDeer =
+        islands[0]->deerCount() + islands[1]->deerCount() + islands[2]->deerCount();
     EXPECT_GT(deerPlaced, initialDeer + 20) << "collected deer are replaced";
     for (std::size_t i = 1; i < islands.size(); ++i) {
         const auto t = static_cast<std::size_t>(islands[i]->team);

@@ -34,7 +34,7 @@ struct Snapshot {
     std::vector<std::string> shuffle;      // island names by position
     std::vector<std::vector<int>> depots;  // per position, each depot's content
     std::vector<std::vector<int>> ledger;
-    std::vector<int> fighters;             // the fighter counter's counts, per team
+    std::vector<int> fighters;  // the fighter counter's counts, per team
 };
 
 Snapshot Take(const GameWorld& w) {

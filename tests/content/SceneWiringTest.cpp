@@ -21,8 +21,10 @@
 #include "entities/LivingPlayer.h"
 #include "entities/Storage.h"
 #include "flow/GameManager.h"
+#include "flow/Level.h"
 #include "flow/NumberDisplay.h"
 #include "flow/UIManager.h"
+#include "host/math/Math.h"
 #include "host/nav/NavMesh.h"
 #include "host/nav/NavMeshAgent.h"
 #include "host/scene/GameObject.h"
@@ -31,12 +33,10 @@
 #include "host/ui/EventSystem.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
-#include "flow/Level.h"
 #include "presentation/MiniMap.h"
-#include "presentation/Triggerer.h"
 #include "presentation/ObjectPooler.h"
+#include "presentation/Triggerer.h"
 #include "world/Building.h"
-#include "host/math/Math.h"
 #include "world/Island.h"
 
 namespace {
@@ -89,7 +89,8 @@ TEST(SceneWiringTest, ThePlayerSailsToTheOtherIslandAndLandsThere) {
     ASSERT_TRUE(menu.gameObject().activeSelf()) << "the boarding zone did not open the sail menu";
     EXPECT_EQ(menu.sailText->text, "On Board");
     Click(w, *w.parts.sailButton);
-    ASSERT_TRUE(RunUntil(w, [&] { return player._jumpState == JumpingState::OnShip; }, 15))
+    ASSERT_TRUE(RunUntil(
+        w, [&] { return player._jumpState == JumpingState::OnShip; }, 15))
         << "the player never stood on deck";
     EXPECT_FALSE(menu.gameObject().activeSelf()) << "boarding closes the menu";
     EXPECT_TRUE(w.parts.miniMap->gameObject().activeSelf()) << "the map shows while sailing";
@@ -101,16 +102,19 @@ TEST(SceneWiringTest, ThePlayerSailsToTheOtherIslandAndLandsThere) {
     w.Step();
     w.systems.events().PointerMove(touch + Vector2{0, 150});
     const bool offered = RunUntil(
-        w, [&] { return menu.gameObject().activeSelf() && menu.sailText->text == "Off Board"; }, 30);
+        w, [&] { return menu.gameObject().activeSelf() && menu.sailText->text == "Off Board"; },
+        30);
     w.systems.events().PointerUp(touch + Vector2{0, 150});
     w.Step();
     ASSERT_TRUE(offered) << "the ship sailed without touching a landing zone; it is at ("
                          << ship->transform().position().x << ", " << ship->transform().position().z
                          << ")";
     // Wait for the sail button's lock from the boarding press to end.
-    ASSERT_TRUE(RunUntil(w, [&] { return menu._group->interactable; }, 10));
+    ASSERT_TRUE(RunUntil(
+        w, [&] { return menu._group->interactable; }, 10));
     Click(w, *w.parts.sailButton);
-    ASSERT_TRUE(RunUntil(w, [&] { return player._jumpState == JumpingState::None; }, 10))
+    ASSERT_TRUE(RunUntil(
+        w, [&] { return player._jumpState == JumpingState::None; }, 10))
         << "the landing never ended";
     EXPECT_EQ(player.currIsland(), &away);
     const Vector3 at = ship->transform().position();
@@ -209,7 +213,9 @@ TEST(SceneWiringTest, CharactersResetOnSpawnOnReuseAndOnDeath) {
 
     // Death frees the deer it had marked at once.
     w.RunSeconds(1);
-    ASSERT_TRUE(RunUntil(w, [&] { return ai._target != nullptr; }, 5)) << "the hunter found no deer";
+    ASSERT_TRUE(RunUntil(
+        w, [&] { return ai._target != nullptr; }, 5))
+        << "the hunter found no deer";
     Harvestable* deer = ai._target;
     ASSERT_TRUE(deer->isTargeted());
     hunter.Harvest(hunter.fullValue, nullptr);

@@ -26,7 +26,8 @@ struct SimRun {
 // The `islands` binary of this build: <build>/tests/tests_content -> <build>/src/app/islands.
 fs::path Binary() {
     if (const char* env = std::getenv("ISLANDS_BINARY"); env && *env) return env;
-    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "src" / "app" / "islands";
+    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "src" / "app" /
+           "islands";
 }
 
 std::string Quote(const std::string& s) {
@@ -107,7 +108,7 @@ TEST_F(SimCommandTest, ResumeGoesOnWithTheSavedGameAndTheSameSeedReplaysTheSameG
     const SimRun first = Sim({"--seconds", "20", "--seed", "42", "--level", "2", "--save", save()});
     ASSERT_EQ(first.exitCode, 0) << first.err;
     const SimRun again = Sim({"--seconds", "20", "--seed", "42", "--level", "2", "--save",
-                           (dir_ / "again.db").string()});
+                              (dir_ / "again.db").string()});
     ASSERT_EQ(again.exitCode, 0) << again.err;
     const auto upToSave = [](const std::string& s) { return s.substr(0, s.find("saved to")); };
     EXPECT_EQ(upToSave(first.out), upToSave(again.out)) << "a seed replays its game";

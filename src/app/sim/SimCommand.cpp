@@ -1,7 +1,6 @@
 #include "app/sim/SimCommand.h"
 
 #include <CLI/CLI.hpp>
-
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -25,7 +24,8 @@ namespace fs = std::filesystem;
 namespace {
 constexpr double kDt = 1.0 / 60.0;
 constexpr int kFolderLevelsUp = 5;
-constexpr float kAwakeDistance = 1e5f;  // beyond any map: every island stays switched on  // how far above the program a "levels" folder is looked for
+constexpr float kAwakeDistance = 1e5f;  // beyond any map: every island stays switched on  // how
+                                        // far above the program a "levels" folder is looked for
 // Saved-game keys the sim sets before the start-up reads them.
 const std::string kLoadKey = "load";
 const std::string kLevelKey = "_level";
@@ -75,11 +75,13 @@ CLI::App& SimCommand::Add(CLI::App& app, SimOptions& o) {
         "the start, conquests, the win or loss, and every --report seconds each team's spawns, "
         "income, spending and people; then a summary. The hero is not steered yet: the "
         "computer islands live their lives around it.");
-    sim.add_option("--level", o.level, "Level number to play, from 1 (default 1); the levels are "
-                                       "the level files in name order")
+    sim.add_option("--level", o.level,
+                   "Level number to play, from 1 (default 1); the levels are "
+                   "the level files in name order")
         ->type_name("N");
-    sim.add_option("--seed", o.seed, "Seed of the game's random numbers; the same seed and flags "
-                                     "replay the same game")
+    sim.add_option("--seed", o.seed,
+                   "Seed of the game's random numbers; the same seed and flags "
+                   "replay the same game")
         ->type_name("S")
         ->capture_default_str();
     sim.add_option("--seconds", o.seconds, "Game time to play, in seconds")
@@ -95,8 +97,9 @@ CLI::App& SimCommand::Add(CLI::App& app, SimOptions& o) {
                    "Folder of the level files (default: $ISLANDS_LEVELS, else the levels folder "
                    "beside the program or above it)")
         ->type_name("DIR");
-    sim.add_option("--report", o.reportEvery, "Seconds of game time between the teams' lines; 0 "
-                                              "for none")
+    sim.add_option("--report", o.reportEvery,
+                   "Seconds of game time between the teams' lines; 0 "
+                   "for none")
         ->type_name("T")
         ->check(CLI::NonNegativeNumber)
         ->capture_default_str();
@@ -108,7 +111,7 @@ CLI::App& SimCommand::Add(CLI::App& app, SimOptions& o) {
 }
 
 std::optional<fs::path> SimCommand::FindLevels(const std::string& setting,
-                                              const std::string& program) {
+                                               const std::string& program) {
     if (!setting.empty()) return fs::path(setting);
     if (const char* env = std::getenv("ISLANDS_LEVELS"); env && *env) return fs::path(env);
     std::error_code ec;
@@ -128,20 +131,24 @@ int SimCommand::Run(const SimOptions& o, const std::string& program) {
 
     std::uint64_t seed = 0;
     if (!ParseWhole(o.seed, seed))
-        return Fail(progress, "--seed: expected a whole number from 0 to 18446744073709551615, "
-                              "got \"" + o.seed + "\"");
+        return Fail(progress,
+                    "--seed: expected a whole number from 0 to 18446744073709551615, "
+                    "got \"" +
+                        o.seed + "\"");
     int level = 1;
     if (!o.level.empty() && (!ParseWhole(o.level, level) || level < 1))
         return Fail(progress, "--level: expected a level number from 1, got \"" + o.level + "\"");
     if (o.resume && !o.level.empty())
-        return Fail(progress, "--level cannot go with --resume: a saved game goes on in its own level");
+        return Fail(progress,
+                    "--level cannot go with --resume: a saved game goes on in its own level");
     if (!std::isfinite(o.seconds) || o.seconds <= 0)
         return Fail(progress, "--seconds: expected a positive number of seconds");
 
     const std::optional<fs::path> folder = FindLevels(o.levels, program);
     if (!folder)
-        return Fail(progress, "no levels folder found beside the program or above it; give "
-                              "--levels DIR or set ISLANDS_LEVELS");
+        return Fail(progress,
+                    "no levels folder found beside the program or above it; give "
+                    "--levels DIR or set ISLANDS_LEVELS");
 
     SimLogSink sink(progress);
     // Declared before the scene: the scene's objects point into the content.
@@ -153,9 +160,11 @@ int SimCommand::Run(const SimOptions& o, const std::string& program) {
     const LevelLoader::List list = content.LoadLevels(*folder);
     Log::SetSink(previous);
     if (content.levels.empty())
-        return Fail(progress, "no level can be played from " + folder->string() +
-                                  (list.problems.empty() ? "" : " (" + list.problems.front().Text() + ")"));
-    for (const LevelProblem& problem : list.problems) sink.Write(LogSink::Level::Error, problem.Text());
+        return Fail(progress,
+                    "no level can be played from " + folder->string() +
+                        (list.problems.empty() ? "" : " (" + list.problems.front().Text() + ")"));
+    for (const LevelProblem& problem : list.problems)
+        sink.Write(LogSink::Level::Error, problem.Text());
     if (level > static_cast<int>(content.levels.size()))
         return Fail(progress, "--level " + std::to_string(level) + ": " + folder->string() +
                                   " has " + std::to_string(content.levels.size()) + " level" +
@@ -175,9 +184,10 @@ int SimCommand::Run(const SimOptions& o, const std::string& program) {
     Log::SetSink(outer);
     KeyValueStore& store = save.store();
     if (o.resume && store.GetInt(kLoadKey, 0) != 1)
-        return Fail(progress, "--resume: no game to go on with in " +
-                                  (save.persistent() ? save.file().string() : std::string("memory")) +
-                                  " (a game is saved when a run ends with the game still on)");
+        return Fail(progress,
+                    "--resume: no game to go on with in " +
+                        (save.persistent() ? save.file().string() : std::string("memory")) +
+                        " (a game is saved when a run ends with the game still on)");
     if (!o.resume) {
         store.SetInt(kLoadKey, 0);
         store.SetInt(kLevelKey, level);

@@ -26,7 +26,6 @@ std::string Clock(double seconds) {
 
 std::string Team(int team) { return EffectTemplates::TeamName(static_cast<TeamType>(team)); }
 
-std::string Signed(int n) { return (n >= 0 ? "+" : "") + std::to_string(n); }
 }  // namespace
 
 SimReport::SimReport(std::FILE* out, ProgressBar& progress, double reportEvery)
@@ -109,8 +108,8 @@ void SimReport::AfterFrame(double time) {
     for (std::size_t i = 0; i < islands_.size() && i < teams_.size(); ++i) {
         const int team = static_cast<int>(islands_[i]->team);
         if (team == teams_[i]) continue;
-        Line(time, "conquest: " + islands_[i]->name() + " passes from " + Team(teams_[i]) +
-                       " to " + Team(team));
+        Line(time, "conquest: " + islands_[i]->name() + " passes from " + Team(teams_[i]) + " to " +
+                       Team(team));
         teams_[i] = team;
         ++conquests_;
     }
@@ -153,14 +152,14 @@ void SimReport::Interval(double time) {
         Tally& tally = tally_[static_cast<std::size_t>(t)];
         const int people = Population(t, 0) + Population(t, 1) + Population(t, 2);
         if (IslandsOf(t) == 0 && people == 0 && tally.spawns == 0) continue;
-        Line(time, Team(t) + ": " + std::to_string(tally.spawns) + " spawns, meat " +
-                       Signed(tally.meatIn) + " in " + Signed(-tally.meatOut) + " eaten, gold " +
-                       Signed(tally.goldIn) + " in " + Signed(-tally.goldOut) + " spent; " +
-                       std::to_string(Population(t, 0)) + " fighters " +
-                       std::to_string(Population(t, 1)) + " hunters " +
-                       std::to_string(Population(t, 2)) + " miners; depots " +
-                       std::to_string(Stock(t, 0)) + " meat " + std::to_string(Stock(t, 1)) +
-                       " gold");
+        Line(time,
+             Team(t) + ": " + std::to_string(tally.spawns) + " spawns; meat +" +
+                 std::to_string(tally.meatIn) + " in, " + std::to_string(tally.meatOut) +
+                 " eaten; gold +" + std::to_string(tally.goldIn) + " in, " +
+                 std::to_string(tally.goldOut) + " spent; " + std::to_string(Population(t, 0)) +
+                 " fighters " + std::to_string(Population(t, 1)) + " hunters " +
+                 std::to_string(Population(t, 2)) + " miners; depots " +
+                 std::to_string(Stock(t, 0)) + " meat " + std::to_string(Stock(t, 1)) + " gold");
         tally = Tally{};
     }
 }
@@ -173,13 +172,11 @@ void SimReport::Line(double time, const std::string& text) const {
 
 void SimReport::Summary(double time, const std::string& save) const {
     progress_.Clear();
-    const std::string result = won_    ? "won"
-                               : lost_ ? "lost"
-                                       : "undecided (the game is still on)";
+    const std::string result = won_ ? "won" : lost_ ? "lost" : "undecided (the game is still on)";
     std::fprintf(out_, "== summary\nresult: %s after %s of game time\nconquests: %d\n",
                  result.c_str(), Clock(time).c_str(), conquests_);
-    std::fprintf(out_, "%-8s %7s %8s %7s %6s %6s %6s\n", "team", "islands", "fighters",
-                 "hunters", "miners", "meat", "gold");
+    std::fprintf(out_, "%-8s %7s %8s %7s %6s %6s %6s\n", "team", "islands", "fighters", "hunters",
+                 "miners", "meat", "gold");
     for (int t = 0; t < kTeams && t < static_cast<int>(islands_.size()); ++t) {
         const auto cell = [&](int r) {
             const auto tt = static_cast<std::size_t>(t), rr = static_cast<std::size_t>(r);

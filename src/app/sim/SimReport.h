@@ -13,9 +13,10 @@ class ProgressBar;
 
 // Watches one simulated game and tells what happens in it: the start (level, islands, who
 // holds them, their people), every conquest and the win or loss as they come, and, every
-// `reportEvery` seconds of game time, one line per team that still plays with what it
-// gained (spawns, meat and gold into the ledger) and spent (meat eaten, gold paid), its
-// people and its depots' stock. Ends with a summary table.
+// `reportEvery` seconds of game time, one line per team that still plays: its spawns, the
+// meat and gold paid into its ledger (deliveries, the hero's own mining and hunting) and
+// taken out (meat eaten, gold spent), its people and its depots' stock. Ends with a summary
+// table.
 //
 // Attach it in the scene builder's beforeStart hook (every build, so a reload is followed)
 // and call AfterFrame after every frame.

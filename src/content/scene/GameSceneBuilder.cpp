@@ -98,13 +98,13 @@ void MakePools(Scene& s, GameContent& c, GameSceneParts& p) {
     p.pooler = &s.CreateObject("ObjectPooler").AddComponent<ObjectPooler>();
     p.pooler->_poolObjectsParent = &idle;
     auto& pools = p.pooler->pools;
-    for (auto [type, size] : {std::pair{LivingType::Player, 1},
-                              std::pair{LivingType::PlayerFighter, t.leaderPoolSize},
-                              std::pair{LivingType::Fighter, t.fighterPoolSize},
-                              std::pair{LivingType::Hunter, t.hunterPoolSize},
-                              std::pair{LivingType::Miner, t.minerPoolSize}})
-        pools.push_back(MakePool(CharacterTemplates::PoolName(type),
-                                 CharacterTemplates::For(type, c), size));
+    for (auto [type, size] :
+         {std::pair{LivingType::Player, 1}, std::pair{LivingType::PlayerFighter, t.leaderPoolSize},
+          std::pair{LivingType::Fighter, t.fighterPoolSize},
+          std::pair{LivingType::Hunter, t.hunterPoolSize},
+          std::pair{LivingType::Miner, t.minerPoolSize}})
+        pools.push_back(
+            MakePool(CharacterTemplates::PoolName(type), CharacterTemplates::For(type, c), size));
     pools.push_back(MakePool(DeerTemplates::kDeer, DeerTemplates::Deer(c), t.deerPoolSize));
     pools.push_back(MakePool(EffectTemplates::kArrow, EffectTemplates::Arrow(), t.arrowPoolSize));
     for (TeamType team : kTeams)
@@ -114,8 +114,9 @@ void MakePools(Scene& s, GameContent& c, GameSceneParts& p) {
     p.particlePooler = &s.CreateObject("ParticlePooler").AddComponent<ParticlePooler>();
     p.particlePooler->_poolObjectsParent = &idle;
     for (ResourceType type : {ResourceType::Meat, ResourceType::Gold})
-        p.particlePooler->pools.push_back(MakeFeedbackPool(
-            EffectTemplates::FeedbackPool(type), EffectTemplates::Feedback(type), t.feedbackPoolSize));
+        p.particlePooler->pools.push_back(MakeFeedbackPool(EffectTemplates::FeedbackPool(type),
+                                                           EffectTemplates::Feedback(type),
+                                                           t.feedbackPoolSize));
     p.particlePooler->pools.push_back(MakeFeedbackPool(
         EffectTemplates::kText, EffectTemplates::FloatingText(), t.feedbackPoolSize));
 }
@@ -150,12 +151,12 @@ CountDisplay& MakeCounter(Scene& s, Transform& parent, const std::string& name, 
     auto& counter = o.AddComponent<CountDisplay>();
     counter._searchType = kind;
     counter.team = TeamType::Blue;
-    Image& icon = W::Panel(s, "Icon", &o.transform(), W::At({0, 0.5f}, {0, 0}, {56, 56}),
-                           Color::White());
+    Image& icon =
+        W::Panel(s, "Icon", &o.transform(), W::At({0, 0.5f}, {0, 0}, {56, 56}), Color::White());
     icon.sprite = name + "Icon";
     icon.raycastTarget = false;
-    counter._text = &W::Label(s, "Count", &o.transform(), W::At({0, 0.5f}, {70, 0}, {150, 56}),
-                              "0", 40);
+    counter._text =
+        &W::Label(s, "Count", &o.transform(), W::At({0, 0.5f}, {70, 0}, {150, 56}), "0", 40);
     counter._text->alignment = Text::Alignment::MiddleLeft;
     return counter;
 }
@@ -167,12 +168,12 @@ NumberDisplay& MakeNumber(Scene& s, Transform& parent, const std::string& name, 
     number._type = type;
     number.team = TeamType::Blue;
     number._glStorage = &ledger;
-    Image& icon = W::Panel(s, "Icon", &o.transform(), W::At({1, 0.5f}, {0, 0}, {60, 60}),
-                           Color::White());
+    Image& icon =
+        W::Panel(s, "Icon", &o.transform(), W::At({1, 0.5f}, {0, 0}, {60, 60}), Color::White());
     icon.sprite = std::string(EffectTemplates::ResourceName(type)) + "Icon";
     icon.raycastTarget = false;
-    number._text = &W::Label(s, "Amount", &o.transform(), W::At({1, 0.5f}, {-75, 0}, {160, 60}),
-                             "0", 44);
+    number._text =
+        &W::Label(s, "Amount", &o.transform(), W::At({1, 0.5f}, {-75, 0}, {160, 60}), "0", 44);
     number._text->alignment = Text::Alignment::MiddleRight;
     return number;
 }
@@ -185,8 +186,8 @@ void MakeJoystick(Scene& s, Transform& parent, const GameTuning& t, CanvasScaler
     auto& joystick = area.AddComponent<Inputer>();
     joystick._scaler = &scaler;
     joystick.maxMagnitude = t.joystickMaxMagnitude;
-    Image& base = W::Panel(s, "Joystick", &parent, W::At({0, 0}, {0, 0}, {220, 220}),
-                           Color{1, 1, 1, 0.35f});
+    Image& base =
+        W::Panel(s, "Joystick", &parent, W::At({0, 0}, {0, 0}, {220, 220}), Color{1, 1, 1, 0.35f});
     base.sprite = "JoystickBase";
     base.raycastTarget = false;
     Image& knob = W::Panel(s, "Knob", &base.transform(), W::At({0.5f, 0.5f}, {0, 0}, {100, 100}),
@@ -200,20 +201,21 @@ void MakeJoystick(Scene& s, Transform& parent, const GameTuning& t, CanvasScaler
 }
 
 void MakeMarketMenu(Scene& s, Transform& parent, const GameTuning& t, GameSceneParts& p) {
-    Image& panel = W::Panel(s, "MarketMenu", &parent, W::At({0.5f, 0}, {0, 240}, {960, 300}), kPanel);
+    Image& panel =
+        W::Panel(s, "MarketMenu", &parent, W::At({0.5f, 0}, {0, 240}, {960, 300}), kPanel);
     auto& menu = panel.gameObject().AddComponent<MarketMenu>();
     menu.team = TeamType::Blue;
     menu._prices = &t.prices;
     const char* names[] = {"BuyFighter", "BuyHunter", "BuyMiner"};
     const char* labels[] = {"Fighter", "Hunter", "Miner"};
     for (int i = 0; i < 3; ++i) {
-        Button& button =
-            W::LabelledButton(s, names[i], &panel.transform(),
-                              W::At({0.5f, 0.5f}, {-310.0f + 310.0f * static_cast<float>(i), 20}, {280, 200}),
-                              labels[i], kButton);
+        Button& button = W::LabelledButton(
+            s, names[i], &panel.transform(),
+            W::At({0.5f, 0.5f}, {-310.0f + 310.0f * static_cast<float>(i), 20}, {280, 200}),
+            labels[i], kButton);
         menu.groups[static_cast<std::size_t>(i)] = &button.gameObject().AddComponent<ButtonGroup>();
-        menu.texts[static_cast<std::size_t>(i)] =
-            &W::Label(s, "Price", &button.transform(), W::At({0.5f, 0}, {0, 36}, {200, 50}), "", 36, kInk);
+        menu.texts[static_cast<std::size_t>(i)] = &W::Label(
+            s, "Price", &button.transform(), W::At({0.5f, 0}, {0, 36}, {200, 50}), "", 36, kInk);
         p.buyButtons[static_cast<std::size_t>(i)] = &button;
     }
     panel.gameObject().SetActive(false);
@@ -235,8 +237,8 @@ void MakeShipMenu(Scene& s, Transform& parent, GameSceneParts& p) {
 }
 
 void MakeStrengthBar(Scene& s, Transform& parent, GameSceneParts& p) {
-    GameObject& bar = W::Widget(s, "StrengthBar", &parent,
-                                W::At({0.5f, 1}, {0, -320}, {kBarWidth, kBarHeight}));
+    GameObject& bar =
+        W::Widget(s, "StrengthBar", &parent, W::At({0.5f, 1}, {0, -320}, {kBarWidth, kBarHeight}));
     auto& strength = bar.AddComponent<StrengthSlider>();
     strength._instance = W::StrengthBand({kBarWidth, kBarHeight});
     strength.youInstance = W::YouMarker();
@@ -252,7 +254,8 @@ void MakeMiniMap(Scene& s, Transform& parent, GameSceneParts& p) {
     frame.raycastTarget = false;
     auto& map = frame.gameObject().AddComponent<MiniMap>();
     map.mapQuad = {400, 400};
-    map._mapParent = &W::Widget(s, "Icons", &frame.transform(), W::At({0.5f, 0.5f}, {0, 0}, {0, 0})).transform();
+    map._mapParent =
+        &W::Widget(s, "Icons", &frame.transform(), W::At({0.5f, 0.5f}, {0, 0}, {0, 0})).transform();
     map._islandInstance = W::MapIcon("IslandIcon", {60, 60}, "IslandIcon");
     map._playerInstance = W::MapIcon("PlayerIcon", {30, 30}, "PlayerIcon");
     frame.gameObject().SetActive(false);
@@ -263,7 +266,9 @@ GameObject& MakeScreen(Scene& s, Transform& parent, const std::string& name, Col
                        const std::string& title) {
     GameObject& screen = W::Widget(s, name, &parent, W::Fill());
     if (back.a > 0) W::Panel(s, "Back", &screen.transform(), W::Fill(), back).raycastTarget = false;
-    if (!title.empty()) W::Label(s, "Title", &screen.transform(), W::At({0.5f, 0.5f}, {0, 240}, {1000, 120}), title, 72);
+    if (!title.empty())
+        W::Label(s, "Title", &screen.transform(), W::At({0.5f, 0.5f}, {0, 240}, {1000, 120}), title,
+                 72);
     return screen;
 }
 
@@ -304,13 +309,15 @@ void MakeHud(Scene& s, GameContent& c, GameSceneParts& p) {
 
     GameObject& lose = MakeScreen(s, root, "LoseScreen", kPanel, kDefeat);
     p.screens[2] = &lose;
-    p.restartButton = &W::LabelledButton(s, "Restart", &lose.transform(),
-                                         W::At({0.5f, 0.5f}, {0, -80}, {480, 150}), kRestart, kButton);
+    p.restartButton =
+        &W::LabelledButton(s, "Restart", &lose.transform(),
+                           W::At({0.5f, 0.5f}, {0, -80}, {480, 150}), kRestart, kButton);
     GameObject& win = MakeScreen(s, root, "WinScreen", kPanel, kVictory);
     p.screens[3] = &win;
     p.nextButton = &W::LabelledButton(s, "Next", &win.transform(),
                                       W::At({0.5f, 0.5f}, {0, -80}, {480, 150}), kNext, kButton);
-    for (Button* b : {p.restartButton, p.nextButton}) b->GetComponentInChildren<Text>()->color = kInk;
+    for (Button* b : {p.restartButton, p.nextButton})
+        b->GetComponentInChildren<Text>()->color = kInk;
 
     // Over everything, and never in the way of a touch.
     p.fade = &W::Panel(s, "Fade", &root, W::Fill(), Color::Black());
@@ -336,7 +343,8 @@ Scene::Builder GameSceneBuilder::Builder(GameContent& content, GameSceneParts* p
     };
 }
 
-void GameSceneBuilder::Build(Scene& s, GameContent& content, GameSceneParts& p, const Hooks& hooks) {
+void GameSceneBuilder::Build(Scene& s, GameContent& content, GameSceneParts& p,
+                             const Hooks& hooks) {
     p = GameSceneParts{};
     GameLayers::NameLayers();
     // The camera first: it is the main camera the level's pointers and the archipelago take.

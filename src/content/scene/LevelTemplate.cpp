@@ -39,14 +39,14 @@ namespace {
 // Depots and mines are approached at this distance past their footprint: the walkers' mesh
 // keeps 0.5 off a footprint, so the spot lies on it with room for a crowd.
 constexpr float kSpotBeyondFootprint = 1.0f;
-constexpr float kCoinSpacing = 0.7f;     // between a depot's stacks
+constexpr float kCoinSpacing = 0.7f;  // between a depot's stacks
 // One layer of a stack (the depot's default 0.5 would raise a full depot's 250 layers some
 // 60 units into the sky).
 constexpr float kCoinLayer = 0.12f;
 constexpr float kDepotZoneBeyond = 1.5f;  // the walk-in zone reaches past the footprint
 constexpr float kZoneHeight = 3;
 const Vector3 kMarketZone{3, kZoneHeight, 3};  // x grows with the market, z as given
-constexpr float kMarketSpawnAhead = 1.5f;  // the spawn point, in front of the footprint
+constexpr float kMarketSpawnAhead = 1.5f;      // the spawn point, in front of the footprint
 // Ships: the hull (x, y, z) and the deck, in the ship's space; the boarding zone reaches
 // this far onto the shore.
 const Vector3 kHull{2.4f, 1.6f, 6};
@@ -95,8 +95,8 @@ void MakeMarket(Scene& s, Transform& island, const LevelData::Market& m) {
     GameObject& spawn = Make(s, "SpawnPoint", o.transform(), {0, 0, front + kMarketSpawnAhead});
     market._spawnPoint = &spawn.transform();
     market._headPos = &Make(s, "Head", o.transform(), {0, m.size.y, 0}).transform();
-    GameObject& zone = Make(s, "Zone", o.transform(),
-                            {0, kZoneHeight * 0.5f, front + kMarketZone.z * 0.5f});
+    GameObject& zone =
+        Make(s, "Zone", o.transform(), {0, kZoneHeight * 0.5f, front + kMarketZone.z * 0.5f});
     auto& box = zone.AddComponent<BoxCollider>();
     box.isTrigger = true;
     box.size = {m.size.x + kMarketZone.x, kMarketZone.y, kMarketZone.z};
@@ -130,7 +130,8 @@ void MakeDepot(Scene& s, Transform& island, const LevelData::Depot& d, int k) {
     sphere.isTrigger = true;
     sphere.radius = d.radius + kDepotZoneBeyond;
     depot._triggerer = &Zone(zone);
-    depot._pointer = &WidgetTemplates::ScreenPointer(s, o, meat ? "MeatPointer" : "GoldPointer", true);
+    depot._pointer =
+        &WidgetTemplates::ScreenPointer(s, o, meat ? "MeatPointer" : "GoldPointer", true);
     SceneWiring::Depot(depot);
 }
 
@@ -259,8 +260,7 @@ void MakeIsland(Scene& s, Transform& root, const LevelData::Island& data, GameCo
     island._fighterParent = &Make(s, "Fighters", t, {0, 0, 0}).transform();
     island._workerParent = &Make(s, "Workers", t, {0, 0, 0}).transform();
     island._deerPoint = &Make(s, "DeerCentre", t, data.deer.centre).transform();
-    island._cameraPoint =
-        &Make(s, "CameraPoint", t, {0, data.ground.height + 20, -20}).transform();
+    island._cameraPoint = &Make(s, "CameraPoint", t, {0, data.ground.height + 20, -20}).transform();
 
     MakeMarket(s, t, data.market);
     for (std::size_t k = 0; k < data.depots.size(); ++k)
@@ -303,7 +303,8 @@ GameObject& Build(Scene& s, const LevelData& level, GameContent& content) {
     archipelago._deerStats = &levelRoot.deerStats;
     archipelago._buildingStats = &content.tuning.buildingStats;
     root.AddComponent<Level>();
-    for (const LevelData::Island& island : level.islands) MakeIsland(s, root.transform(), island, content);
+    for (const LevelData::Island& island : level.islands)
+        MakeIsland(s, root.transform(), island, content);
     return root;
 }
 }  // namespace

@@ -11,8 +11,8 @@ class Transform;
 class ShipRoll : public Behaviour {
 public:
     Transform* _hull = nullptr;
-    float angle = 6;        // degrees of heel
-    float heelTime = 0.15f;  // seconds over
+    float angle = 6;          // degrees of heel
+    float heelTime = 0.15f;   // seconds over
     float rightTime = 0.45f;  // seconds back upright
 
     void Roll();

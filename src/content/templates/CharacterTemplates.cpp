@@ -26,8 +26,8 @@ const Vector3 kHungerBar{0, 2.5f, 0};
 
 struct Kind {
     const CharacterTuning* tuning;
-    AIStats* ai;         // none: the human steers it
-    StateGraph* graph;   // the AI's graph
+    AIStats* ai;        // none: the human steers it
+    StateGraph* graph;  // the AI's graph
     int layer;
 };
 
@@ -146,5 +146,6 @@ const std::string& CharacterTemplates::PoolName(LivingType type) {
 Template CharacterTemplates::For(LivingType type, GameContent& content) {
     const std::string pool = PoolName(type);
     GameContent* c = &content;
-    return Template{pool, [pool, type, c](Scene& s) -> GameObject& { return Build(s, pool, type, *c); }};
+    return Template{pool,
+                    [pool, type, c](Scene& s) -> GameObject& { return Build(s, pool, type, *c); }};
 }

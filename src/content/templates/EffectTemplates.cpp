@@ -32,7 +32,9 @@ const char* EffectTemplates::ResourceName(ResourceType type) {
     return type == ResourceType::Meat ? "Meat" : "Gold";
 }
 
-std::string EffectTemplates::BloodPool(TeamType team) { return std::string("Blood") + TeamName(team); }
+std::string EffectTemplates::BloodPool(TeamType team) {
+    return std::string("Blood") + TeamName(team);
+}
 
 std::string EffectTemplates::FeedbackPool(ResourceType type) {
     return std::string("Animated") + ResourceName(type);
@@ -79,7 +81,8 @@ Template EffectTemplates::FloatingText() {
     return Template{kText, [](Scene& s) -> GameObject& {
                         GameObject& o = s.CreateObject(kText);
                         auto& f = o.AddComponent<AnimatedFeedBack>();
-                        auto& label = s.CreateObject("Label", &o.transform()).AddComponent<TextMeshLabel>();
+                        auto& label =
+                            s.CreateObject("Label", &o.transform()).AddComponent<TextMeshLabel>();
                         label.fontSize = kLabelSize;
                         f.numberText = &label;
                         return o;

@@ -91,47 +91,51 @@ GameObject& WidgetTemplates::WorldBar(Scene& s, const std::string& name, Transfo
 }
 
 Template WidgetTemplates::HealthBar() {
-    return Template{"HealthBar", [](Scene& s) -> GameObject& {
-                        GameObject& root = WorldBar(s, "HealthBar", nullptr, {0, 0, 0});
-                        root.GetComponentInChildren<Slider>()->gameObject().AddComponent<::HealthBar>();
-                        return root;
-                    }};
+    return Template{
+        "HealthBar", [](Scene& s) -> GameObject& {
+            GameObject& root = WorldBar(s, "HealthBar", nullptr, {0, 0, 0});
+            root.GetComponentInChildren<Slider>()->gameObject().AddComponent<::HealthBar>();
+            return root;
+        }};
 }
 
 Template WidgetTemplates::StrengthBand(Vector2 size) {
-    return Template{"Band", [size](Scene& s) -> GameObject& {
-                        GameObject& band = Widget(s, "Band", nullptr, At({0.5f, 0.5f}, {0, 0}, size));
-                        auto& slider = band.AddComponent<Slider>();
-                        GameObject& fill = Widget(s, "Fill", &band.transform(), Fill());
-                        auto& image = fill.AddComponent<Image>();
-                        image.raycastTarget = false;
-                        slider.fillRect = fill.GetComponent<RectTransform>();
-                        return band;
-                    }};
+    return Template{
+        "Band", [size](Scene& s) -> GameObject& {
+            GameObject& band = Widget(s, "Band", nullptr, At({0.5f, 0.5f}, {0, 0}, size));
+            auto& slider = band.AddComponent<Slider>();
+            GameObject& fill = Widget(s, "Fill", &band.transform(), Fill());
+            auto& image = fill.AddComponent<Image>();
+            image.raycastTarget = false;
+            slider.fillRect = fill.GetComponent<RectTransform>();
+            return band;
+        }};
 }
 
 Template WidgetTemplates::YouMarker() {
-    return Template{"You", [](Scene& s) -> GameObject& {
-                        GameObject& marker = Widget(s, "You", nullptr, At({0.5f, 0.5f}, {0, 0}, {90, 40}));
-                        Label(s, "YouText", &marker.transform(), Fill(), "YOU", 26);
-                        return marker;
-                    }};
+    return Template{
+        "You", [](Scene& s) -> GameObject& {
+            GameObject& marker = Widget(s, "You", nullptr, At({0.5f, 0.5f}, {0, 0}, {90, 40}));
+            Label(s, "YouText", &marker.transform(), Fill(), "YOU", 26);
+            return marker;
+        }};
 }
 
-Template WidgetTemplates::MapIcon(const std::string& name, Vector2 size, const std::string& sprite) {
-    return Template{name, [name, size, sprite](Scene& s) -> GameObject& {
-                        Image& icon =
-                            Panel(s, name, nullptr, At({0.5f, 0.5f}, {0, 0}, size), Color::White());
-                        icon.sprite = sprite;
-                        icon.raycastTarget = false;
-                        return icon.gameObject();
-                    }};
+Template WidgetTemplates::MapIcon(const std::string& name, Vector2 size,
+                                  const std::string& sprite) {
+    return Template{
+        name, [name, size, sprite](Scene& s) -> GameObject& {
+            Image& icon = Panel(s, name, nullptr, At({0.5f, 0.5f}, {0, 0}, size), Color::White());
+            icon.sprite = sprite;
+            icon.raycastTarget = false;
+            return icon.gameObject();
+        }};
 }
 
 ObjectUIPointer& WidgetTemplates::ScreenPointer(Scene& s, GameObject& target,
-                                               const std::string& sprite, bool withNumber) {
-    GameObject& o = Widget(s, target.name + "Pointer", &target.transform(),
-                           At({0, 0}, {0, 0}, kPointerSize));
+                                                const std::string& sprite, bool withNumber) {
+    GameObject& o =
+        Widget(s, target.name + "Pointer", &target.transform(), At({0, 0}, {0, 0}, kPointerSize));
     auto& pointer = o.AddComponent<ObjectUIPointer>();
     pointer.m_Target = &target;
     pointer.m_MarginSize = kPointerMargin;
@@ -139,7 +143,6 @@ ObjectUIPointer& WidgetTemplates::ScreenPointer(Scene& s, GameObject& target,
     Image& arrow = Panel(s, "Arrow", &o.transform(), Fill(), Color::White());
     arrow.sprite = sprite;
     arrow.raycastTarget = false;
-    if (withNumber)
-        Label(s, "Stock", &o.transform(), At({0.5f, 0}, {0, -24}, {120, 36}), "0", 28);
+    if (withNumber) Label(s, "Stock", &o.transform(), At({0.5f, 0}, {0, -24}, {120, 36}), "0", 28);
     return pointer;
 }

@@ -40,13 +40,14 @@ public:
     static Text& Label(Scene& s, const std::string& name, Transform* parent, Place place,
                        const std::string& text, float fontSize, Color color = Color::White());
     // A button: an Image with a Button on `name`, its label a child "Label".
-    static Button& LabelledButton(Scene& s, const std::string& name, Transform* parent,
-                                  Place place, const std::string& label, Color color);
+    static Button& LabelledButton(Scene& s, const std::string& name, Transform* parent, Place place,
+                                  const std::string& label, Color color);
 
     // A bar floating in the world at `local` under `parent` and turned to the camera: a
     // world-space canvas with a BillBoard on the root, a child "Slider" with its fill. 1.2 by
     // 0.18 units.
-    static GameObject& WorldBar(Scene& s, const std::string& name, Transform* parent, Vector3 local);
+    static GameObject& WorldBar(Scene& s, const std::string& name, Transform* parent,
+                                Vector3 local);
 
     // The palette's health bar: a WorldBar whose Slider carries the HealthBar.
     static Template HealthBar();

@@ -137,6 +137,6 @@ public:
     int minerPoolSize = 28;
     int deerPoolSize = 48;
     int arrowPoolSize = 16;
-    int bloodPoolSize = 4;    // per team
+    int bloodPoolSize = 4;     // per team
     int feedbackPoolSize = 8;  // per feedback kind
 };

@@ -12,8 +12,8 @@
 #include "entities/LivingEntity.h"
 #include "entities/Storage.h"
 #include "flow/BrannockScript.h"
-#include "flow/GameManager.h"
 #include "flow/DisplayParent.h"
+#include "flow/GameManager.h"
 #include "flow/NumberDisplay.h"
 #include "flow/StrengthSlider.h"
 #include "flow/UIManager.h"
@@ -81,7 +81,8 @@ void SceneWiring::Hud(const GameSceneParts& p) {
     p.ledger->onValueChange.AddListener(meat->lifeToken(), [meat] { meat->Revisualize(); });
     p.ledger->onValueChange.AddListener(gold->lifeToken(), [gold] { gold->Revisualize(); });
     // The bar follows every recount (spawns, deaths, conquests), from the first one on.
-    p.display->onCountRecalculation.AddListener(strength->lifeToken(), [strength] { strength->ReColor(); });
+    p.display->onCountRecalculation.AddListener(strength->lifeToken(),
+                                                [strength] { strength->ReColor(); });
 
     game->onGameStart.AddListener(analytics->lifeToken(), [analytics] { analytics->GameStart(); });
     game->onGameLose.AddListener(analytics->lifeToken(), [analytics] { analytics->OnGameLose(); });
