@@ -23,7 +23,6 @@
 #include "flow/CountDisplay.h"
 #include "flow/DisplayParent.h"
 #include "flow/GameManager.h"
-#include "flow/Generator.h"
 #include "flow/Level.h"
 #include "flow/UIManager.h"
 #include "host/scene/GameObject.h"
