@@ -27,6 +27,7 @@
 #include "host/math/Math.h"
 #include "host/nav/NavMesh.h"
 #include "host/nav/NavMeshAgent.h"
+#include "host/physics/SphereCollider.h"
 #include "host/scene/GameObject.h"
 #include "host/ui/Button.h"
 #include "host/ui/ButtonGroup.h"
@@ -72,7 +73,13 @@ void WalkTo(GameWorld& w, Vector3 point) {
     w.Step(2);  // the next physics phase sees the body there
 }
 
-TEST(SceneWiringTest, ThePlayerSailsToTheOtherIslandAndLandsThere) {
+bool All(const std::vector<LivingCharacter*>& crew, JumpingState state) {
+    for (const LivingCharacter* c : crew)
+        if (c->_jumpState != state) return false;
+    return true;
+}
+
+TEST(SceneWiringTest, ThePlayerSailsWithItsArmyToTheOtherIslandAndLandsThere) {
     GameWorld w;
     w.Load();
     w.Step();
@@ -82,6 +89,12 @@ TEST(SceneWiringTest, ThePlayerSailsToTheOtherIslandAndLandsThere) {
     ASSERT_NE(ship, nullptr) << "level 1 gives every island a ship";
     LivingPlayer& player = *w.player();
     ShipMenu& menu = *w.parts.shipMenu;
+    // An army of three, bought at the home market.
+    w.parts.ledger->resourses[0][1] = 120;
+    home._market()->ShowMenu(true);
+    for (int i = 0; i < 3; ++i) w.parts.buyButtons[0]->onClick();
+    home._market()->ShowMenu(false);
+    w.Step();
 
     // The boarding zone reaches the shore: walking up to the ship offers the boarding.
     EXPECT_FALSE(menu.gameObject().activeSelf());
@@ -89,9 +102,15 @@ TEST(SceneWiringTest, ThePlayerSailsToTheOtherIslandAndLandsThere) {
     ASSERT_TRUE(menu.gameObject().activeSelf()) << "the boarding zone did not open the sail menu";
     EXPECT_EQ(menu.sailText->text, "On Board");
     Click(w, *w.parts.sailButton);
+    const std::vector<LivingCharacter*> crew = ship->chars();
+    ASSERT_EQ(crew.size(), 3u) << "the fighters follow the player aboard";
     ASSERT_TRUE(RunUntil(
-        w, [&] { return player._jumpState == JumpingState::OnShip; }, 15))
-        << "the player never stood on deck";
+        w,
+        [&] {
+            return player._jumpState == JumpingState::OnShip && All(crew, JumpingState::OnShip);
+        },
+        15))
+        << "not everybody came to stand on deck";
     EXPECT_FALSE(menu.gameObject().activeSelf()) << "boarding closes the menu";
     EXPECT_TRUE(w.parts.miniMap->gameObject().activeSelf()) << "the map shows while sailing";
 
@@ -114,15 +133,96 @@ TEST(SceneWiringTest, ThePlayerSailsToTheOtherIslandAndLandsThere) {
         w, [&] { return menu._group->interactable; }, 10));
     Click(w, *w.parts.sailButton);
     ASSERT_TRUE(RunUntil(
-        w, [&] { return player._jumpState == JumpingState::None; }, 10))
+        w, [&] { return player._jumpState == JumpingState::None && All(crew, JumpingState::None); },
+        10))
         << "the landing never ended";
     EXPECT_EQ(player.currIsland(), &away);
+    EXPECT_TRUE(player.agent()->isOnNavMesh()) << "the player stands on the island's ground";
+    for (LivingCharacter* c : crew) {
+        EXPECT_EQ(c->currIsland(), &away) << c->name();
+        EXPECT_TRUE(c->agent()->isOnNavMesh()) << c->name() << " landed in the sea";
+    }
     const Vector3 at = ship->transform().position();
     EXPECT_LT(Math::SqrMagnitude(at - away.transform().position()),
               Math::SqrMagnitude(at - home.transform().position()))
         << "the ship lies at the island it landed on";
     EXPECT_FALSE(w.parts.miniMap->gameObject().activeSelf());
+
+    // Back at the ship, now lying off this island: the boarding is offered here too.
+    w.RunSeconds(1);
+    WalkTo(w, away.transform().position());
+    WalkTo(w, ship->transform().position());
+    EXPECT_TRUE(menu.gameObject().activeSelf()) << "the ship cannot be boarded where it landed";
+    EXPECT_EQ(menu.sailText->text, "On Board");
     EXPECT_EQ(w.log.Count(LogSink::Level::Error), 0) << w.Errors();
+}
+
+// Boards the home ship with whoever follows the player, sails it straight ahead until the
+// landing is offered and lands; a step that never comes fails the test.
+void SailOverAndLand(GameWorld& w) {
+    Ship* ship = w.islands()[0]->_ship();
+    ShipMenu& menu = *w.parts.shipMenu;
+    LivingPlayer& player = *w.player();
+    WalkTo(w, ship->transform().position());
+    ASSERT_TRUE(menu.gameObject().activeSelf());
+    w.parts.sailButton->onClick();
+    ASSERT_TRUE(RunUntil(
+        w,
+        [&] {
+            return All(ship->chars(), JumpingState::OnShip) &&
+                   player._jumpState == JumpingState::OnShip;
+        },
+        20));
+    ASSERT_TRUE(RunUntil(
+        w,
+        [&] {
+            player.Movement({0, 1});  // what the joystick sends, held straight up
+            return menu.gameObject().activeSelf() && menu.sailText->text == "Off Board";
+        },
+        30));
+    player.Movement({0, 0});
+    ASSERT_TRUE(RunUntil(
+        w, [&] { return menu._group->interactable; }, 10));
+    w.parts.sailButton->onClick();
+}
+
+TEST(SceneWiringTest, AnArmyLandedOnTheLastComputerIslandTakesItAndWinsTheGame) {
+    GameWorld w;
+    w.Load();
+    w.Step();
+    Island& home = *w.islands()[0];
+    Island& away = *w.islands()[1];
+    const int defenders = static_cast<int>(away.allyTroops().size() + away.allyCharacters().size());
+    w.parts.ledger->resourses[0][1] = 40 * (defenders + 4);
+    home._market()->ShowMenu(true);
+    for (int i = 0; i < defenders + 4; ++i) w.parts.buyButtons[0]->onClick();
+    home._market()->ShowMenu(false);
+    w.RunSeconds(2);
+    ASSERT_NO_FATAL_FAILURE(SailOverAndLand(w));
+
+    ASSERT_TRUE(RunUntil(
+        w, [&] { return !w.parts.game->gameOn(); }, 120))
+        << "after two minutes " << away.allyTroops().size() << " defenders still stand";
+    EXPECT_EQ(away.team, TeamType::Blue);
+    EXPECT_TRUE(w.parts.screens[3]->activeSelf()) << "the win screen";
+    EXPECT_EQ(w.analytics.reports.back(), 1.0);
+    EXPECT_EQ(w.memoryStore.GetInt("load", -1), 0);
+    w.RunSeconds(4);
+    EXPECT_EQ(away._ship(), nullptr) << "Red's last island fell: its ship sank";
+    EXPECT_EQ(w.log.Count(LogSink::Level::Error), 0) << w.Errors();
+}
+
+TEST(SceneWiringTest, OnlyTheShipsThePlayerCanBoardHaveBoardingZones) {
+    GameWorld w;
+    w.Load();
+    w.Step();
+    for (Island* island : w.islands()) {
+        Ship* ship = island->_ship();
+        ASSERT_NE(ship, nullptr);
+        auto* zone = ship->_triggerer->GetComponent<SphereCollider>();
+        EXPECT_EQ(zone->enabled(), ship->team == TeamType::Blue)
+            << island->name() << ": another team's zone would offer the landing at sea";
+    }
 }
 
 TEST(SceneWiringTest, TheMarketZoneOpensTheBuyMenuWhoseButtonsBuyAndGreyOut) {

@@ -7,7 +7,7 @@
 
 #include "content/GameContent.h"
 #include "content/level/LevelGeometry.h"
-#include "content/level/Polygon.h"
+#include "content/scene/BoardingZone.h"
 #include "content/scene/GameLayers.h"
 #include "content/scene/LevelRoot.h"
 #include "content/scene/ShipRoll.h"
@@ -177,8 +177,7 @@ void MakeBuilding(Scene& s, Transform& island, const LevelData::Building& b) {
     building._waubleTr = &body.transform();
 }
 
-void MakeShip(Scene& s, Transform& island, const LevelData::Island& data, GameContent& content) {
-    const LevelData::Ship& sh = *data.ship;
+void MakeShip(Scene& s, Transform& island, const LevelData::Ship& sh, GameContent& content) {
     GameObject& o = Make(s, "Ship", island, sh.position, sh.heading);
     o.layer = GameLayers::kShips;
     auto& ship = o.AddComponent<Ship>();
@@ -197,14 +196,17 @@ void MakeShip(Scene& s, Transform& island, const LevelData::Island& data, GameCo
     ship._playerPoint = &Make(s, "PlayerPoint", o.transform(), kPlayerPlace).transform();
     ship.sailorsCentre = &Make(s, "Crew", o.transform(), kCrewCentre).transform();
 
-    // The boarding zone reaches from the ship onto the shore, whatever the gap.
-    const std::vector<Vector2> shore = LevelGeometry::Outline(data.ground);
-    const float gap = Polygon::DistanceOutside(shore, {sh.position.x, sh.position.z});
+    // The boarding zone reaches from the ship onto the shore, wherever the ship lies (it is
+    // fitted on the first frame and wherever the ship comes to rest).
     GameObject& zone = Make(s, "BoardingZone", o.transform(), {0, 0, 0});
     auto& sphere = zone.AddComponent<SphereCollider>();
     sphere.isTrigger = true;
-    sphere.radius = gap + kBoardingZoneOnShore;
+    sphere.SetEnabled(false);
     ship._triggerer = &Zone(zone);
+    auto& fit = zone.AddComponent<BoardingZone>();
+    fit._ship = &ship;
+    fit._zone = &sphere;
+    fit.onShore = kBoardingZoneOnShore;
     ship._pointer = &WidgetTemplates::ScreenPointer(s, o, "ShipPointer", false);
     SceneWiring::Ship(ship, roll);
 }
@@ -271,7 +273,7 @@ void MakeIsland(Scene& s, Transform& root, const LevelData::Island& data, GameCo
         MakeFlag(s, t, data.flags[k], static_cast<int>(k));
     MakeColumn(s, t, data.column);
     for (const LevelData::Building& b : data.buildings) MakeBuilding(s, t, b);
-    if (data.ship) MakeShip(s, t, data, content);
+    if (data.ship) MakeShip(s, t, *data.ship, content);
     MakeLandingZone(s, t, data.landingZone);
     SceneWiring::Buildings(island);
 }

@@ -16,8 +16,8 @@ class GameContent;
 //   the stock; the mines (bodies on the mine layer, spot, yield icon start); the flags, the
 //   column and the buildings (a wobbling body of the building's size);
 // - the ship, when the island has one: its hull on its own object (the body that touches the
-//   landing zones), a ships' agent, the deck markers, a boarding zone reaching the shore, the
-//   roll effect and a pointer;
+//   landing zones), a ships' agent, the deck markers, a boarding zone kept between the ship
+//   and the shore (BoardingZone), the roll effect and a pointer;
 // - "LandingZone": a trigger volume of the zone's shape on the shore layer.
 // The level's values (fighter ranges, percentages, fullMap, the switching distances) go to
 // the Island and IslandGenerator fields of the same names. Every zone and the ship are wired
