@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/desktop/ScriptedInput.h"
+
+// How the desktop window runs a game.
+struct DesktopOptions {
+    std::string title = "Islands";
+    // The window's size in screen points; portrait, like the phone the game is made for.
+    int width = 540;
+    int height = 960;
+    // Above 0: a scripted run of exactly this many frames at a fixed 1/60 s each, as fast as
+    // the machine draws them, ending the way closing the window ends a game. 0: play until
+    // the window is closed, at the game's requested frame rate with real frame time.
+    int frames = 0;
+    // A PNG of the window written after the last frame of a scripted run; empty: none.
+    std::string screenshot;
+    std::vector<ScriptedInput> script;
+    bool debugOverlay = false;  // open from the start (F3 toggles it)
+};

@@ -1,0 +1,155 @@
+#include "app/desktop/PlayCommand.h"
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <random>
+#include <system_error>
+
+#include "app/desktop/DemoScene.h"
+#include "app/desktop/DesktopRunner.h"
+#include "app/sim/SimCommand.h"
+#include "content/GameContent.h"
+#include "content/scene/GameSceneBuilder.h"
+#include "engine/runtime/EngineSystems.h"
+#include "engine/store/SaveStore.h"
+#include "host/scene/Scene.h"
+#include "host/services/Log.h"
+#include "host/services/Random.h"
+#include "host/services/Store.h"
+
+namespace {
+
+// Saved-game keys set before the start-up reads them, for a new game at a chosen level.
+const std::string kLoadKey = "load";
+const std::string kLevelKey = "_level";
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "islands play: %s\n", message.c_str());
+    return 2;
+}
+
+template <class T>
+bool ParseWhole(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [at, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc{} && at == end && !text.empty();
+}
+
+// Puts back the store it replaced.
+class InstalledStore {
+public:
+    explicit InstalledStore(KeyValueStore& store) : previous_(Store::Install(&store)) {}
+    ~InstalledStore() { Store::Install(previous_); }
+    InstalledStore(const InstalledStore&) = delete;
+    InstalledStore& operator=(const InstalledStore&) = delete;
+
+private:
+    KeyValueStore* previous_;
+};
+
+}  // namespace
+
+CLI::App& PlayCommand::Add(CLI::App& app, PlayOptions& o) {
+    CLI::App& play = *app.add_subcommand(
+        "play",
+        "Play the game in a window; the left mouse button is the finger (drag to walk, click the "
+        "buttons). Esc pauses, F3 shows the debug overlay. Closing or minimising the window saves "
+        "a game still on; the next start goes on with it.");
+    play.add_option("--level", o.level,
+                    "Start a new game at this level, from 1 (default: go on "
+                    "with the saved game)")
+        ->type_name("N");
+    play.add_option("--seed", o.seed,
+                    "Seed of the game's random numbers (default: a fresh one "
+                    "each start, 1 for scripted runs)")
+        ->type_name("S");
+    play.add_option("--save", o.save,
+                    "The saved game's SQLite file (default: "
+                    "$XDG_DATA_HOME/islands/save.db)")
+        ->type_name("PATH");
+    play.add_option("--levels", o.levels,
+                    "Folder of the level files (default: $ISLANDS_LEVELS, "
+                    "else the levels folder beside the program or above it)")
+        ->type_name("DIR");
+    play.add_option("--width", o.window.width, "Window width in screen points")
+        ->check(CLI::Range(120, 8192))
+        ->capture_default_str();
+    play.add_option("--height", o.window.height, "Window height in screen points")
+        ->check(CLI::Range(120, 8192))
+        ->capture_default_str();
+    play.add_option("--frames", o.window.frames,
+                    "Scripted run: exactly N frames of 1/60 s, as fast as they draw, then close "
+                    "the window (draws off screen where there is no display)")
+        ->type_name("N")
+        ->check(CLI::PositiveNumber);
+    play.add_option("--screenshot", o.window.screenshot,
+                    "With --frames: write a PNG of the window after the last frame")
+        ->type_name("FILE");
+    play.add_option("--at", o.at,
+                    "With --frames: feed the window an input at a frame, FRAME:ACTION[:ARG]; "
+                    "actions: click:WIDGET, press:X,Y, move:X,Y, release:X,Y (window points "
+                    "from the top-left), minimize, restore, close, key:NAME. Repeatable")
+        ->type_name("INPUT");
+    play.add_flag("--debug", o.window.debugOverlay, "Open with the debug overlay shown");
+    play.add_flag("--demo", o.demo, "The front-end's own small scene instead of the game");
+    return play;
+}
+
+int PlayCommand::Run(const PlayOptions& o, const std::string& program) {
+    DesktopOptions window = o.window;
+    const bool scripted = window.frames > 0;
+    if (!scripted && (!window.screenshot.empty() || !o.at.empty()))
+        return Fail("--screenshot and --at need --frames N (a scripted run)");
+    for (const std::string& text : o.at) {
+        std::string error;
+        std::optional<ScriptedInput> in = ScriptedInput::Parse(text, error);
+        if (!in) return Fail("--at: " + error);
+        window.script.push_back(*in);
+    }
+    std::uint64_t seed = 1;
+    if (!o.seed.empty() && !ParseWhole(o.seed, seed))
+        return Fail("--seed: expected a whole number from 0 to 18446744073709551615, got \"" +
+                    o.seed + "\"");
+    if (o.seed.empty() && !scripted)
+        seed = (static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
+    int level = 0;
+    if (!o.level.empty() && (!ParseWhole(o.level, level) || level < 1))
+        return Fail("--level: expected a level number from 1, got \"" + o.level + "\"");
+
+    // Declared before the scene: the scene's objects point into the content.
+    GameContent content;
+    if (!o.demo) {
+        const std::optional<std::filesystem::path> folder =
+            SimCommand::FindLevels(o.levels, program);
+        if (!folder)
+            return Fail(
+                "no levels folder found beside the program or above it; give --levels DIR "
+                "or set ISLANDS_LEVELS");
+        const LevelLoader::List list = content.LoadLevels(*folder);
+        if (content.levels.empty())
+            return Fail("no level can be played from " + folder->string() +
+                        (list.problems.empty() ? "" : " (" + list.problems.front().Text() + ")"));
+        if (level > static_cast<int>(content.levels.size()))
+            return Fail("--level " + std::to_string(level) + ": " + folder->string() + " has " +
+                        std::to_string(content.levels.size()) + " level" +
+                        (content.levels.size() == 1 ? "" : "s"));
+    }
+
+    SaveStore save = SaveStore::Open(o.save);
+    KeyValueStore& store = save.store();
+    if (level > 0) {
+        store.SetInt(kLoadKey, 0);
+        store.SetInt(kLevelKey, level);
+    }
+    InstalledStore installed(store);
+    Random::InitState(seed);
+    if (!scripted) Log::Message("islands play: seed " + std::to_string(seed));
+
+    EngineSystems systems;
+    Scene scene;
+    DesktopRunner runner(window);
+    if (o.demo) return runner.Run(scene, systems, store, [](Scene& s) { DemoScene::Build(s); });
+    return runner.Run(scene, systems, store, GameSceneBuilder::Builder(content));
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/desktop/DesktopOptions.h"
+
+// The flags of `islands play`, as given on the command line (checked by PlayCommand).
+struct PlayOptions {
+    std::string level;   // "" = go on with the saved game (or its level); else a new game there
+    std::string seed;    // "" = a fresh seed each start (1 for scripted runs)
+    std::string save;    // the saved game's file; "" = the user's data folder
+    std::string levels;  // the level files' folder; "" = found next to the program
+    std::vector<std::string> at;  // scripted inputs, FRAME:ACTION[:ARGUMENT]
+    bool demo = false;            // the front-end's own small scene instead of the game
+    DesktopOptions window;
+};

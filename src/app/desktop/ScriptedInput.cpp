@@ -1,0 +1,77 @@
+#include "app/desktop/ScriptedInput.h"
+
+#include <charconv>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> SplitOnce(const std::string& s, char sep) {
+    const auto at = s.find(sep);
+    if (at == std::string::npos) return {s};
+    return {s.substr(0, at), s.substr(at + 1)};
+}
+
+bool ParseFloat(const std::string& s, float& out) {
+    const char* end = s.data() + s.size();
+    auto [ptr, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc{} && ptr == end && std::isfinite(out);
+}
+
+}  // namespace
+
+std::optional<ScriptedInput> ScriptedInput::Parse(const std::string& text, std::string& error) {
+    const std::string where = "scripted input '" + text + "': ";
+    auto parts = SplitOnce(text, ':');
+    if (parts.size() < 2) {
+        error = where + "expected FRAME:ACTION, e.g. 30:click:BuyFighter";
+        return std::nullopt;
+    }
+    ScriptedInput in;
+    const std::string& frame = parts[0];
+    auto [ptr, ec] = std::from_chars(frame.data(), frame.data() + frame.size(), in.frame);
+    if (ec != std::errc{} || ptr != frame.data() + frame.size() || in.frame < 1) {
+        error = where + "the frame '" + frame + "' is not a whole number from 1";
+        return std::nullopt;
+    }
+    auto rest = SplitOnce(parts[1], ':');
+    const std::string& action = rest[0];
+    const std::string argument = rest.size() > 1 ? rest[1] : std::string{};
+    static const std::pair<const char*, Action> kNoArgument[] = {
+        {"minimize", Action::Minimize}, {"restore", Action::Restore}, {"close", Action::Close}};
+    for (const auto& [name, a] : kNoArgument) {
+        if (action != name) continue;
+        if (rest.size() > 1) {
+            error = where + "'" + action + "' takes no argument";
+            return std::nullopt;
+        }
+        in.action = a;
+        return in;
+    }
+    static const std::pair<const char*, Action> kAtPoint[] = {
+        {"press", Action::Press}, {"move", Action::Move}, {"release", Action::Release}};
+    for (const auto& [name, a] : kAtPoint) {
+        if (action != name) continue;
+        auto xy = SplitOnce(argument, ',');
+        if (xy.size() != 2 || !ParseFloat(xy[0], in.x) || !ParseFloat(xy[1], in.y)) {
+            error = where + "'" + action + "' needs a point X,Y in window points from the top-left";
+            return std::nullopt;
+        }
+        in.action = a;
+        return in;
+    }
+    if (action == "click" || action == "key") {
+        if (argument.empty()) {
+            error = where + "'" + action + "' needs " +
+                    (action == "click" ? "a widget name" : "a key name");
+            return std::nullopt;
+        }
+        in.action = action == "click" ? Action::Click : Action::Key;
+        in.target = argument;
+        return in;
+    }
+    error = where + "unknown action '" + action +
+            "' (click, press, move, release, minimize, restore, close, key)";
+    return std::nullopt;
+}
