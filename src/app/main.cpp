@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 
+#include "app/desktop/PlayCommand.h"
 #include "app/sim/SimCommand.h"
 
 int main(int argc, char** argv) {
@@ -8,6 +9,8 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     SimOptions sim;
     CLI::App& simCommand = SimCommand::Add(app, sim);
+    PlayOptions play;
+    CLI::App& playCommand = PlayCommand::Add(app, play);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -17,5 +20,6 @@ int main(int argc, char** argv) {
         return e.get_exit_code();
     }
     if (simCommand) return SimCommand::Run(sim, argv[0]);
+    if (playCommand) return PlayCommand::Run(play, argv[0]);
     return 0;
 }
