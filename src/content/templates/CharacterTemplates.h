@@ -14,7 +14,8 @@ class GameContent;
 // reach find, a body renderer, a bag, and children "Head" (health-bar anchor), "Spot" (where
 // others interact with it and arrows aim) and "Bow" (where its arrows start). The computer's
 // kinds also carry a StateController on their graph's start state, wired to their resets, and
-// a hidden hunger bar over the head.
+// a hidden hunger bar over the head. Copies are made hidden and wake when first handed out,
+// standing on their island (the pools are filled before a level and its meshes exist).
 //
 // The templates read `content` when they build (a copy made later sees later tuning); it must
 // outlive the scene.
