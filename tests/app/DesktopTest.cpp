@@ -1,0 +1,168 @@
+// The desktop front-end, end to end: the built `islands` command runs its scene in a window
+// on a private Xvfb display, driven by scripted window-system input; what it drew is read
+// back from its screenshot and what the scene heard from its save file.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "WindowTest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DesktopTest : public WindowTest {
+protected:
+    // `islands play --demo` for `frames` frames.
+    AppProcess Demo(int frames, std::vector<std::string> extra = {}) {
+        std::vector<std::string> args = {"--demo", "--frames", std::to_string(frames)};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return Play(args);
+    }
+};
+
+TEST_F(DesktopTest, ScreenshotAfterStartUpShowsTheWorldAndTheHud) {
+    const fs::path shot = dir_ / "demo.png";
+    const AppProcess run = Demo(30, {"--screenshot", shot.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto image = PngImage::Read(shot.string());
+    ASSERT_TRUE(image) << "no readable PNG at " << shot;
+    EXPECT_EQ(image->width, 540);
+    EXPECT_EQ(image->height, 960);
+
+    std::set<int> colours;
+    for (int y = 0; y < image->height; y += 2)
+        for (int x = 0; x < image->width; x += 2) {
+            const auto p = image->At(x, y);
+            colours.insert(p.r << 16 | p.g << 8 | p.b);
+        }
+    EXPECT_GT(colours.size(), 500u) << "the picture is (nearly) blank";
+
+    // The world, lit and shaded: sea and grass cover much of the window.
+    const int pixels = image->width * image->height;
+    const int sea = CountWhere(*image, [](auto p) { return p.b > p.r + 60 && p.b > p.g + 10; });
+    const int grass = CountWhere(*image, [](auto p) { return p.g > p.r + 30 && p.g > p.b + 40; });
+    EXPECT_GT(sea, pixels / 20) << "too little sea";
+    EXPECT_GT(grass, pixels / 5) << "too little island";
+    // The HUD draws its images unshaded: the strength bar's four team bands and the button
+    // come out in exactly their colours.
+    struct Band {
+        const char* name;
+        Rgb colour;
+    };
+    for (const Band& band :
+         {Band{"blue", {51, 115, 242}}, Band{"red", {235, 56, 51}}, Band{"yellow", {250, 209, 38}},
+          Band{"pink", {237, 92, 199}}, Band{"button green", {77, 199, 82}}})
+        EXPECT_GT(CountNear(*image, band.colour), 300) << band.name << " is missing";
+}
+
+TEST_F(DesktopTest, ScriptedClicksReachTheButtonAndNothingElse) {
+    struct Case {
+        std::vector<std::string> script;
+        int clicks;  // -1: the button never heard of a click
+    };
+    const Case cases[] = {
+        {{}, -1},
+        {{"--at", "5:click:DemoButton"}, 1},
+        {{"--at", "5:click:DemoButton", "--at", "12:click:DemoButton"}, 2},
+        // The title sits far from the button: a click there is not the button's.
+        {{"--at", "5:click:Title"}, -1},
+        // Window points count from the top: the button sits 130 pixels above the bottom of
+        // the 960 pixel window, the title as far below its top.
+        {{"--at", "5:press:270,830", "--at", "6:release:270,830"}, 1},
+        {{"--at", "5:press:270,130", "--at", "6:release:270,130"}, -1},
+        // Pressed on the button, dragged off it and let go: no click.
+        {{"--at", "5:press:270,830", "--at", "7:move:270,300", "--at", "9:release:270,300"}, -1},
+    };
+    for (const Case& c : cases) {
+        fs::remove(save());
+        const AppProcess run = Demo(20, c.script);
+        std::string script;
+        for (const std::string& s : c.script) script += s + " ";
+        ASSERT_EQ(run.exitCode, 0) << script << "\n" << run.output;
+        EXPECT_EQ(Saved("demo.clicks"), c.clicks) << script;
+        EXPECT_EQ(Saved("demo.quits"), 1) << script;
+    }
+}
+
+TEST_F(DesktopTest, MinimisingAndEscPauseTheGameOnceAndResumeIt) {
+    struct Case {
+        std::vector<std::string> script;
+        int pauses, resumes, stepped;  // frames the scene stepped out of 30
+    };
+    const Case cases[] = {
+        {{}, -1, -1, 30},
+        {{"--at", "5:minimize", "--at", "15:restore"}, 1, 1, 20},
+        {{"--at", "5:key:Escape", "--at", "8:key:Escape"}, 1, 1, 27},
+        // Both reasons overlapping are one pause, which ends when the last reason goes.
+        {{"--at", "5:minimize", "--at", "7:key:Escape", "--at", "10:restore", "--at",
+          "12:key:Escape"},
+         1,
+         1,
+         23},
+        // Minimised until the end: the quit comes while paused.
+        {{"--at", "25:minimize"}, 1, -1, 24},
+    };
+    for (const Case& c : cases) {
+        fs::remove(save());
+        const AppProcess run = Demo(30, c.script);
+        std::string script;
+        for (const std::string& s : c.script) script += s + " ";
+        ASSERT_EQ(run.exitCode, 0) << script << "\n" << run.output;
+        EXPECT_EQ(Saved("demo.pauses"), c.pauses) << script;
+        EXPECT_EQ(Saved("demo.resumes"), c.resumes) << script;
+        EXPECT_EQ(Saved("demo.frames"), c.stepped) << script;
+    }
+}
+
+TEST_F(DesktopTest, ClosingTheWindowIsTheQuitAndTheStoreIsFlushed) {
+    const AppProcess run = Demo(60, {"--at", "10:close"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(Saved("demo.quits"), 1);
+    EXPECT_EQ(Saved("demo.frames"), 9);  // closed before the tenth frame was stepped
+}
+
+TEST_F(DesktopTest, ProblemsAreReportedAndFailTheRun) {
+    struct Case {
+        std::vector<std::string> extra;
+        std::string message;
+    };
+    const std::string unwritable = (dir_ / "no-such-folder" / "shot.png").string();
+    const Case cases[] = {
+        {{"--at", "5:click:NoSuchWidget"}, "no active widget named 'NoSuchWidget'"},
+        {{"--at", "5:key:NoSuchKey"}, "no key called 'NoSuchKey'"},
+        {{"--at", "five:close"}, "the frame 'five' is not a whole number"},
+        {{"--at", "5:jump"}, "unknown action 'jump'"},
+        {{"--at", "5:press:1"}, "'press' needs a point X,Y"},
+        {{"--screenshot", unwritable}, "could not write " + unwritable},
+    };
+    for (const Case& c : cases) {
+        const AppProcess run = Demo(10, c.extra);
+        EXPECT_NE(run.exitCode, 0) << c.message;
+        EXPECT_NE(run.output.find(c.message), std::string::npos)
+            << "expected '" << c.message << "' in:\n"
+            << run.output;
+    }
+}
+
+TEST_F(DesktopTest, WithoutADisplayPlayStopsAndAScriptedRunDrawsOffScreen) {
+    const AppProcess play = AppProcess::Run({"play", "--demo", "--save", save().string()}, "");
+    EXPECT_EQ(play.exitCode, 1);
+    EXPECT_NE(play.output.find("no display to open the game's window on"), std::string::npos)
+        << play.output;
+
+    const fs::path shot = dir_ / "offscreen.png";
+    const AppProcess scripted = AppProcess::Run({"play", "--demo", "--frames", "10", "--save",
+                                                 save().string(), "--screenshot", shot.string()},
+                                                "");
+    ASSERT_EQ(scripted.exitCode, 0) << scripted.output;
+    const auto image = PngImage::Read(shot.string());
+    ASSERT_TRUE(image) << "no readable PNG at " << shot;
+    EXPECT_GT(CountNear(*image, {77, 199, 82}), 300) << "the button is missing";
+}
+
+}  // namespace

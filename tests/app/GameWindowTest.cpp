@@ -1,0 +1,199 @@
+// The game in its window, end to end: `islands play` on a private Xvfb display, the finger
+// played through scripted window-system input, the result read from the screenshot and the
+// saved game. Where the player starts and where its market stands come from the same
+// start-up run in this process (same level, same seed), so the walk to the market follows
+// the game's content instead of hard-coded pixels.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "WindowTest.h"
+#include "content/GameContent.h"
+#include "content/LevelFolder.h"
+#include "content/scene/GameSceneBuilder.h"
+#include "content/scene/GameSceneParts.h"
+#include "content/scene/TeamColors.h"
+#include "economy/Market.h"
+#include "engine/runtime/EngineSystems.h"
+#include "entities/LivingPlayer.h"
+#include "flow/Generator.h"
+#include "flow/Level.h"
+#include "host/render/Camera.h"
+#include "host/scene/GameObject.h"
+#include "host/scene/Scene.h"
+#include "host/services/Log.h"
+#include "host/services/MemoryStore.h"
+#include "host/services/Random.h"
+#include "host/services/Store.h"
+#include "host/ui/Screen.h"
+#include "world/Island.h"
+#include "world/IslandGenerator.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 540, kHeight = 960;  // the window's default size, in pixels here
+constexpr float kSpeedMargin = 1.5f;        // walk this much longer than the distance needs
+
+// The first frame of level 1 with seed 1, as `islands play --level 1 --seed 1` starts it:
+// where the player and its island's market stand on the window (window points from the
+// top-left), and how many frames the walk between them takes.
+struct Start {
+    Vector2 player, market;
+    int walkFrames = 0;
+};
+
+Start StartOfLevelOne() {
+    Start start;
+    CapturingLogSink log;
+    LogSink* sink = Log::SetSink(&log);
+    MemoryStore store;
+    store.SetInt("load", 0);
+    store.SetInt("_level", 1);
+    KeyValueStore* previous = Store::Install(&store);
+    Screen::SetResolution(kWidth, kHeight);
+    Random::InitState(1);
+    {
+        GameContent content;
+        content.LoadLevels(LevelFolder());
+        EngineSystems systems;
+        Scene scene;
+        scene.MakeCurrent();
+        systems.Install(scene);
+        GameSceneParts parts;
+        scene.Load(GameSceneBuilder::Builder(content, &parts));
+        scene.Step(1.0f / 60);
+        Level* level = parts.generator ? parts.generator->level() : nullptr;
+        LivingPlayer* player = level ? level->_player : nullptr;
+        Island* home = level && !level->_generator->islands().empty()
+                           ? level->_generator->islands().front()
+                           : nullptr;
+        Market* market = home ? home->GetComponentInChildren<Market>() : nullptr;
+        if (player && market && parts.camera) {
+            // Into the walk-in zone in front of the market.
+            Vector3 zone = market->transform().position();
+            for (Transform* child : market->transform().children())
+                if (child->gameObject().name == "Zone") zone = child->position();
+            auto onWindow = [&](Vector3 world) {
+                const Vector3 s = parts.camera->WorldToScreenPoint(world);
+                return Vector2{s.x, static_cast<float>(kHeight) - s.y};
+            };
+            start.player = onWindow(player->transform().position());
+            start.market = onWindow({zone.x, player->transform().position().y, zone.z});
+            const Vector3 p = player->transform().position();
+            const float distance = std::hypot(zone.x - p.x, zone.z - p.z);
+            start.walkFrames =
+                static_cast<int>(distance / content.tuning.player.speed * 60 * kSpeedMargin);
+        }
+    }
+    Screen::Reset();
+    Store::Install(previous);
+    Log::SetSink(sink);
+    return start;
+}
+
+std::string At(int frame, const std::string& action) {
+    return std::to_string(frame) + ":" + action;
+}
+std::string Point(Vector2 p) {
+    return std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y));
+}
+
+class GameWindowTest : public WindowTest {
+protected:
+    // A new game of level 1, seed 1, for `frames` frames.
+    AppProcess NewGame(int frames, std::vector<std::string> extra = {}) {
+        std::vector<std::string> args = {"--level",  "1",
+                                         "--seed",   "1",
+                                         "--levels", LevelFolder().string(),
+                                         "--frames", std::to_string(frames)};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return Play(args);
+    }
+};
+
+const std::string kBlueGold = "GlobalStorage0outIndex1";  // the ledger's cell (Blue, Gold)
+const std::string kBlueFighters = "CountDisplayFightercount0";
+
+TEST_F(GameWindowTest, StartUpShowsTheIslandThePlayerAndTheLevelLabel) {
+    const fs::path shot = dir_ / "start.png";
+    const AppProcess run = NewGame(60, {"--screenshot", shot.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto image = PngImage::Read(shot.string());
+    ASSERT_TRUE(image) << "no readable PNG at " << shot;
+    // The island's grass fills most of the window around the player.
+    const int grass = CountWhere(*image, [](auto p) { return p.g > p.r + 20 && p.g > p.b + 30; });
+    EXPECT_GT(grass, kWidth * kHeight / 3) << "too little island";
+    // "Level 1" in white with a dark rim, centred at the top.
+    const int white = CountWhere(
+        *image, [](auto p) { return p.r > 235 && p.g > 235 && p.b > 235; }, 170, 10, 370, 65);
+    const int rim = CountWhere(
+        *image, [](auto p) { return p.r < 60 && p.g < 60 && p.b < 90; }, 170, 10, 370, 65);
+    EXPECT_GT(white, 150) << "no label text in the level label's place";
+    EXPECT_GT(rim, 150) << "the label has no rim";
+    // The player wears Blue, lit and shaded, in the middle of the window.
+    const Color blue = TeamColors::kBlue;
+    const int bluish = CountWhere(
+        *image,
+        [&](auto p) {
+            return p.b > p.r + 60 && p.b > p.g + 15 && std::abs(p.r - blue.r * 255) < 60;
+        },
+        170, 330, 370, 630);
+    EXPECT_GT(bluish, 200) << "no Blue player in the middle";
+}
+
+TEST_F(GameWindowTest, WalkingIntoTheMarketAndClickingBuyFighterSpawnsOne) {
+    const Start start = StartOfLevelOne();
+    ASSERT_GT(start.walkFrames, 0) << "the in-process start-up found no player, market or camera";
+    // Drag the joystick from the player toward the market and hold it there.
+    const Vector2 direction = glm::normalize(start.market - start.player);
+    const Vector2 from = start.player;
+    const Vector2 to = from + direction * 90.0f;
+    const int release = 10 + start.walkFrames;
+    const int click = release + 15;
+    const fs::path shot = dir_ / "bought.png";
+    const AppProcess run = NewGame(
+        click + 30, {"--at", At(5, "press:" + Point(from)), "--at", At(8, "move:" + Point(to)),
+                     "--at", At(release, "release:" + Point(to)), "--at",
+                     At(click, "click:BuyFighter"), "--screenshot", shot.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    // Paid for and counted: the starting 100 gold less the fighter's 40, and a second Blue
+    // fighter (the player counts as the first).
+    EXPECT_EQ(Saved(kBlueGold), 60);
+    EXPECT_EQ(Saved(kBlueFighters), 2);
+    // The recount after the spawn draws the strength bar: every team's band, unshaded.
+    const auto image = PngImage::Read(shot.string());
+    ASSERT_TRUE(image) << "no readable PNG at " << shot;
+    for (TeamType team : {TeamType::Blue, TeamType::Red, TeamType::Yellow, TeamType::Pink}) {
+        const Color c = TeamColors::Of(team);
+        const Rgb rgb{static_cast<int>(std::lround(c.r * 255)),
+                      static_cast<int>(std::lround(c.g * 255)),
+                      static_cast<int>(std::lround(c.b * 255))};
+        EXPECT_GT(CountNear(*image, rgb, 3, 0, 0, kWidth, kHeight / 3), 60)
+            << "team " << static_cast<int>(team) << "'s band is missing from the strength bar";
+    }
+}
+
+TEST_F(GameWindowTest, ClosingTheWindowSavesTheGameAndTheNextStartGoesOnWithIt) {
+    const AppProcess first = NewGame(90);
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    ASSERT_EQ(Saved("load"), 1) << "closing the window during play did not save the game";
+    ASSERT_EQ(Saved(kBlueGold), 100);
+    // A richer Blue than any new game starts with: only a resumed game has it.
+    Write(kBlueGold, 777);
+    const AppProcess second = Play({"--levels", LevelFolder().string(), "--frames", "30"});
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    EXPECT_EQ(Saved(kBlueGold), 777);
+    EXPECT_EQ(Saved("load"), 1);
+    // --level starts afresh over the saved game.
+    const AppProcess fresh = NewGame(30);
+    ASSERT_EQ(fresh.exitCode, 0) << fresh.output;
+    EXPECT_EQ(Saved(kBlueGold), 100);
+}
+
+}  // namespace
