@@ -37,6 +37,10 @@ AppProcess AppProcess::Run(const std::vector<std::string>& args, const std::stri
         else
             ::setenv("DISPLAY", display.c_str(), 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // In the sanitizer build the window's leak check is off: Mesa's software GL driver
+        // keeps a few hundred bytes per context and is unloaded before the check runs, so its
+        // stacks cannot be told apart from ours. Memory errors are still caught.
+        ::setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
         std::vector<char*> argv;
         const std::string name = binary.string();
         argv.push_back(const_cast<char*>(name.c_str()));

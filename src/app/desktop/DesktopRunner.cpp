@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <imgui.h>
-#include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include "app/desktop/DesktopWindow.h"
 #include "app/desktop/Gl.h"
 #include "app/desktop/HudRenderer.h"
+#include "app/desktop/ImGuiRenderer.h"
 #include "app/desktop/Screenshot.h"
 #include "app/desktop/TextPainter.h"
 #include "app/desktop/WorldOverlay.h"
@@ -232,7 +232,6 @@ void DesktopRunner::Render(Scene& scene, float dt) {
         reportedNoCamera_ = true;
     }
 
-    ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     ScreenSpace screen{static_cast<float>(size.x), static_cast<float>(size.y),
@@ -251,7 +250,7 @@ void DesktopRunner::Render(Scene& scene, float dt) {
     }
     debug_->Draw(scene, world_->drawnCount(), hud_->widgetCount());
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    imgui_->Render(*ImGui::GetDrawData());
 }
 
 int DesktopRunner::Run(Scene& scene, EngineSystems& systems, KeyValueStore& store,
@@ -266,9 +265,11 @@ int DesktopRunner::Run(Scene& scene, EngineSystems& systems, KeyValueStore& stor
     }
     text_ = std::make_unique<TextPainter>();
     text_->LoadFonts();
-    world_ = WorldRenderer::Make(error);
+    imgui_ = ImGuiRenderer::Make(error);
+    if (imgui_) world_ = WorldRenderer::Make(error);
     if (!world_) {
         Log::Error("Desktop: " + error);
+        imgui_.reset();
         window_.reset();
         return 1;
     }
@@ -348,6 +349,7 @@ int DesktopRunner::Run(Scene& scene, EngineSystems& systems, KeyValueStore& stor
         failed_ = true;
     }
     world_.reset();
+    imgui_.reset();
     overlay_.reset();
     hud_.reset();
     window_.reset();

@@ -11,6 +11,7 @@ class DebugOverlay;
 class DesktopWindow;
 class EngineSystems;
 class HudRenderer;
+class ImGuiRenderer;
 class KeyValueStore;
 class TextPainter;
 class WorldOverlay;
@@ -57,6 +58,7 @@ private:
     DesktopOptions options_;
     std::unique_ptr<DesktopWindow> window_;
     std::unique_ptr<TextPainter> text_;
+    std::unique_ptr<ImGuiRenderer> imgui_;
     std::unique_ptr<WorldRenderer> world_;
     std::unique_ptr<WorldOverlay> overlay_;
     std::unique_ptr<HudRenderer> hud_;

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <imgui.h>
-#include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
 #include "host/services/Log.h"
@@ -78,12 +77,10 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const std::string& title, int
     io.IniFilename = nullptr;  // no imgui.ini next to wherever the game was started
     ImGui::StyleColorsDark();
     ImGui_ImplSDL2_InitForOpenGL(window, context);
-    ImGui_ImplOpenGL3_Init("#version 330 core");
     return std::unique_ptr<DesktopWindow>(new DesktopWindow(window, context));
 }
 
 DesktopWindow::~DesktopWindow() {
-    ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));

@@ -8,7 +8,8 @@
 struct SDL_Window;
 
 // The SDL2 window with its OpenGL 3.3 core context (4x multisampled where the display
-// offers it) and Dear ImGui set up on both. One at a time; closing it shuts SDL down.
+// offers it) and Dear ImGui's context fed by SDL's events (ImGuiRenderer draws it). One at a
+// time; closing it shuts SDL down.
 class DesktopWindow {
 public:
     // Gives nothing, with the reason in `error` (no display, no GL 3.3), when it cannot open.

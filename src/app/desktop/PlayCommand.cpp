@@ -74,9 +74,11 @@ CLI::App& PlayCommand::Add(CLI::App& app, PlayOptions& o) {
                     "else the levels folder beside the program or above it)")
         ->type_name("DIR");
     play.add_option("--width", o.window.width, "Window width in screen points")
+        ->type_name("W")
         ->check(CLI::Range(120, 8192))
         ->capture_default_str();
     play.add_option("--height", o.window.height, "Window height in screen points")
+        ->type_name("H")
         ->check(CLI::Range(120, 8192))
         ->capture_default_str();
     play.add_option("--frames", o.window.frames,
