@@ -13,6 +13,7 @@
 #include "flow/Level.h"
 #include "flow/UIManager.h"
 #include "host/nav/NavMeshAgent.h"
+#include "host/render/Camera.h"
 #include "host/scene/Scene.h"
 #include "world/Island.h"
 #include "world/IslandGenerator.h"
@@ -54,6 +55,12 @@ void DebugOverlay::Draw(Scene& scene, int drawnShapes, int drawnWidgets) {
     ImGui::Text("game time %.1f s, frame %lld", scene.time(), scene.frameCount());
     ImGui::Text("shapes %d, widgets %d, objects %zu", drawnShapes, drawnWidgets,
                 scene.objects().size());
+    if (const Camera* camera = Camera::main()) {
+        const Vector3 p = camera->transform().position();
+        const Vector3 e = camera->transform().eulerAngles();
+        ImGui::Text("camera at (%.1f, %.1f, %.1f), turned (%.0f, %.0f, %.0f)", p.x, p.y, p.z, e.x,
+                    e.y, e.z);
+    }
 
     int counts[4][5] = {};
     int total = 0;

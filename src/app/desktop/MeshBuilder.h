@@ -20,6 +20,8 @@ public:
 
     // size (x, y, z), rising from y = 0.
     MeshBuilder& Box(Vector3 size);
+    // A box whose bottom (x, z) and top (x, z) differ: a hull, a plinth.
+    MeshBuilder& Taper(Vector2 bottom, Vector2 top, float height);
     // A box whose top face is cut to a ridge along x: a roof (or a prism) of that size.
     MeshBuilder& Prism(Vector3 size);
     MeshBuilder& Cylinder(float radius, float height, int segments = 16);

@@ -107,19 +107,23 @@ ShapeMesh Deer() {
 // sea), a mast near the bow with a sail, rails round the deck.
 ShapeMesh Ship() {
     MeshBuilder b;
-    b.Part(kWood);  // 0: hull
-    b.Place({0, -0.4f, -0.45f}).Box({2.4f, 1.6f, 5.1f});
-    b.Place({0, -0.4f, 2.1f}).Frustum(1.39f, 1.39f, 1.6f, 3);  // the bow
-    b.Place({0, 1.2f, -2.55f}).Box({2.4f, 0.5f, 0.9f});        // the stern deck
-    b.Part(kCanvas);                                           // 1: sail
-    b.Place({0, 2.1f, 2.15f}).Box({2.3f, 2.4f, 0.1f});
-    b.Place({0, 4.6f, 2.15f}).Frustum(0.45f, 0, 0.7f, 3);  // a pennant on the mast's top
-    b.Part(kDarkWood);                                     // 2: mast and rails
-    b.Place({0, 1.2f, 2.05f}).Cylinder(0.09f, 3.6f, 8);
+    b.Part(kWood);  // 0: hull, narrower at the keel, with a pointed bow and a raised stern
+    b.Place({0, -0.4f, -0.5f}).Taper({1.5f, 4.4f}, {2.4f, 5.0f}, 1.6f);
+    b.Place({0, -0.4f, 2.0f}, {0, 0, 0}, {1, 1, 1.5f}).Frustum(0.75f, 1.39f, 1.6f, 3);
+    b.Place({0, 1.2f, -2.55f}).Box({2.4f, 0.45f, 0.9f});
+    b.Part(kCanvas);  // 1: sail, bellied forward by the wind, and the pennant on the mast
+    for (int i = 0; i < 5; ++i) {
+        const float x = -0.92f + 0.46f * static_cast<float>(i);
+        const float belly = 0.35f * (1 - (x * x) / (1.2f * 1.2f));
+        b.Place({x, 2.1f, 2.2f + belly}, {0, x * 18.0f, 0}).Box({0.48f, 2.4f, 0.08f});
+    }
+    b.Place({0.45f, 4.85f, 2.05f}).Box({0.9f, 0.3f, 0.04f});
+    b.Part(kDarkWood);  // 2: mast, yard and rails
+    b.Place({0, 1.2f, 2.05f}).Cylinder(0.09f, 3.9f, 8);
     b.Place({0, 4.35f, 2.05f}).Box({2.6f, 0.1f, 0.1f});
-    b.Place({-1.16f, 1.2f, -0.45f}).Box({0.08f, 0.3f, 5.1f});
-    b.Place({1.16f, 1.2f, -0.45f}).Box({0.08f, 0.3f, 5.1f});
-    b.Place({0, -0.42f, -0.3f}).Box({2.5f, 0.25f, 5.6f});  // the wet line
+    b.Place({-1.16f, 1.2f, -0.5f}).Box({0.08f, 0.3f, 5.0f});
+    b.Place({1.16f, 1.2f, -0.5f}).Box({0.08f, 0.3f, 5.0f});
+    b.Place({0, -0.05f, -0.5f}).Taper({1.95f, 4.7f}, {2.05f, 4.75f}, 0.12f);  // the wet line
     return b.Build();
 }
 

@@ -53,10 +53,13 @@ void main() {
     vec3 base = uColor.rgb;
     vec3 lit;
     if (uMode == 1) {
-        float w = sin(vWorld.x * 0.31 + uTime * 1.1) * sin(vWorld.z * 0.27 - uTime * 0.9)
-                + 0.5 * sin((vWorld.x - vWorld.z) * 0.9 + uTime * 1.7);
-        float glint = pow(max(0.0, w - 0.9), 2.0) * 0.35;
-        lit = base * (0.95 + 0.05 * w) + vec3(glint);
+        // Slow swells near the eye, calming to an even blue toward the horizon.
+        float d = length(toEye);
+        float near = 1.0 - smoothstep(25.0, 140.0, d);
+        float w = sin(vWorld.x * 0.21 + uTime * 0.9) * sin(vWorld.z * 0.17 - uTime * 0.7)
+                + 0.5 * sin((vWorld.x - vWorld.z) * 0.45 + uTime * 1.3);
+        float glint = pow(max(0.0, w - 1.0), 2.0) * 0.5 * near;
+        lit = base * (1.0 + 0.035 * w * near) + vec3(glint);
     } else if (uMode == 2) {
         lit = base;
     } else {
@@ -73,7 +76,7 @@ void main() {
 
 constexpr Color kSea{0.13f, 0.58f, 0.80f, 1};
 constexpr Color kShallow{0.36f, 0.80f, 0.86f, 1};
-constexpr Color kFoam{0.78f, 0.95f, 0.93f, 1};
+constexpr Color kFoam{0.70f, 0.92f, 0.90f, 1};
 constexpr Color kGroundDefault{0.55f, 0.78f, 0.36f, 1};
 constexpr float kSeaSize = 4000;   // a square kept under the camera
 constexpr Vector2 kFog{120, 600};  // units from the eye where the haze starts and is whole
@@ -300,8 +303,8 @@ void WorldRenderer::DrawItem(const Item& item) const {
 void WorldRenderer::DrawShallows(const glm::mat4& model, const Ground& g) const {
     const Vector3 c = Vector3(model * glm::vec4(g.centre, 1));
     for (auto [spread, colour, height] :
-         {std::tuple{1.0f + 6.0f / std::max(g.radius, 1.0f), kShallow, 0.02f},
-          std::tuple{1.0f + 1.6f / std::max(g.radius, 1.0f), kFoam, 0.04f}}) {
+         {std::tuple{1.0f + 3.5f / std::max(g.radius, 1.0f), kShallow, 0.02f},
+          std::tuple{1.0f + 0.5f / std::max(g.radius, 1.0f), kFoam, 0.04f}}) {
         const glm::mat4 flat = glm::translate(glm::mat4(1), {c.x, height, c.z}) *
                                glm::scale(glm::mat4(1), {spread, 0, spread}) *
                                glm::translate(glm::mat4(1), {-c.x, 0, -c.z}) * model;
