@@ -387,16 +387,16 @@ void GameScene::Build(Scene& s) {
     BuildingStats* buildings = &buildingStats;
     const ShipStats* sailing = options.sailing ? &shipStats : nullptr;
     auto makeLevel = [opts, deer, buildings, sailing](Scene& sc,
-                                                      const GameLevel& spec) -> GameObject& {
-        GameObject& root = sc.CreateObject(spec.name);
+                                                      const GameLevel& wanted) -> GameObject& {
+        GameObject& root = sc.CreateObject(wanted.name);
         auto& archipelago = root.AddComponent<IslandGenerator>();
         archipelago._deerStats = deer;
         archipelago._buildingStats = buildings;
-        root.AddComponent<Level>().initInStart = spec.initInStart;
-        for (std::size_t i = 0; i < spec.islands.size(); ++i) {
+        root.AddComponent<Level>().initInStart = wanted.initInStart;
+        for (std::size_t i = 0; i < wanted.islands.size(); ++i) {
             GameObject& isl =
-                sc.CreateObject(spec.name + " island " + std::to_string(i), &root.transform());
-            isl.transform().localPosition = spec.islands[i];
+                sc.CreateObject(wanted.name + " island " + std::to_string(i), &root.transform());
+            isl.transform().localPosition = wanted.islands[i];
             auto& island = isl.AddComponent<Island>();
             island.minMaxFighterCount = opts.fighters;
             island.hunterPercent = opts.hunterPercent;
@@ -422,10 +422,10 @@ void GameScene::Build(Scene& s) {
         return root;
     };
     if (options.spawn) {
-        for (const GameLevel& spec : options.levels)
+        for (const GameLevel& wanted : options.levels)
             generator->levelInstances.push_back(Template{
-                spec.name,
-                [makeLevel, spec](Scene& sc) -> GameObject& { return makeLevel(sc, spec); }});
+                wanted.name,
+                [makeLevel, wanted](Scene& sc) -> GameObject& { return makeLevel(sc, wanted); }});
     } else if (!options.levels.empty()) {
         makeLevel(s, options.levels.front()).transform().SetParent(&generator->transform(), false);
     }
