@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -58,6 +59,35 @@ TEST_F(DesktopTest, ScreenshotAfterStartUpShowsTheWorldAndTheHud) {
          {Band{"blue", {51, 115, 242}}, Band{"red", {235, 56, 51}}, Band{"yellow", {250, 209, 38}},
           Band{"pink", {237, 92, 199}}, Band{"button green", {77, 199, 82}}})
         EXPECT_GT(CountNear(*image, band.colour), 300) << band.name << " is missing";
+}
+
+TEST_F(DesktopTest, TheScreenAndTheCanvasScalerFollowAResizedWindow) {
+    const fs::path shot = dir_ / "resized.png";
+    const AppProcess run = Demo(20, {"--at", "5:resize:720,600", "--screenshot", shot.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto image = PngImage::Read(shot.string());
+    ASSERT_TRUE(image) << "no readable PNG at " << shot;
+    ASSERT_EQ(image->width, 720);
+    ASSERT_EQ(image->height, 600);
+    // The button is laid out for 1080 x 1920 (520 x 150, centred 260 above the bottom) and
+    // scaled halfway between the width and height ratios in log space: sqrt(720/1080 *
+    // 600/1920) = 0.456, so 237 x 68 pixels centred at (360, 600 - 119).
+    const Rgb green{77, 199, 82};
+    long sx = 0, sy = 0, n = 0;
+    int left = image->width, right = 0;
+    for (int y = 0; y < image->height; ++y)
+        for (int x = 0; x < image->width; ++x)
+            if (CountNear(*image, green, 3, x, y, x + 1, y + 1)) {
+                sx += x;
+                sy += y;
+                ++n;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_GT(n, 1000) << "the button is missing";
+    EXPECT_NEAR(static_cast<double>(sx) / n, 360, 4);
+    EXPECT_NEAR(static_cast<double>(sy) / n, 600 - 119, 8);
+    EXPECT_NEAR(right - left + 1, 237, 6);
 }
 
 TEST_F(DesktopTest, ScriptedClicksReachTheButtonAndNothingElse) {
@@ -138,6 +168,7 @@ TEST_F(DesktopTest, ProblemsAreReportedAndFailTheRun) {
         {{"--at", "five:close"}, "the frame 'five' is not a whole number"},
         {{"--at", "5:jump"}, "unknown action 'jump'"},
         {{"--at", "5:press:1"}, "'press' needs a point X,Y"},
+        {{"--at", "5:resize:0,100"}, "'resize' needs a size W,H"},
         {{"--screenshot", unwritable}, "could not write " + unwritable},
     };
     for (const Case& c : cases) {

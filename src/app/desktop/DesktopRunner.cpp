@@ -121,6 +121,10 @@ void DesktopRunner::PushScripted(Scene& scene, int frame) {
             case ScriptedInput::Action::Release:
                 PushMouseAt(SDL_MOUSEBUTTONUP, static_cast<int>(in.x), static_cast<int>(in.y));
                 break;
+            case ScriptedInput::Action::Resize:
+                // Through the window system, which answers with the resize events.
+                SDL_SetWindowSize(window_->sdl(), static_cast<int>(in.x), static_cast<int>(in.y));
+                break;
             case ScriptedInput::Action::Minimize:
             case ScriptedInput::Action::Restore:
             case ScriptedInput::Action::Close:
@@ -302,6 +306,10 @@ int DesktopRunner::Run(Scene& scene, EngineSystems& systems, KeyValueStore& stor
         }
         while (SDL_PollEvent(&e)) Handle(e, scene, systems);
         if (quit_) break;
+        // The window system may resize the framebuffer before it says so.
+        if (const Vector2Int size = window_->drawableSize();
+            size.x != Screen::width() || size.y != Screen::height())
+            ApplyScreen();
 
         const Uint64 now = SDL_GetPerformanceCounter();
         const float measured = static_cast<float>(now - last) / static_cast<float>(ticksPerSecond);

@@ -89,10 +89,11 @@ CLI::App& PlayCommand::Add(CLI::App& app, PlayOptions& o) {
     play.add_option("--screenshot", o.window.screenshot,
                     "With --frames: write a PNG of the window after the last frame")
         ->type_name("FILE");
-    play.add_option("--at", o.at,
-                    "With --frames: feed the window an input at a frame, FRAME:ACTION[:ARG]; "
-                    "actions: click:WIDGET, press:X,Y, move:X,Y, release:X,Y (window points "
-                    "from the top-left), minimize, restore, close, key:NAME. Repeatable")
+    play.add_option(
+            "--at", o.at,
+            "With --frames: feed the window an input at a frame, FRAME:ACTION[:ARG]; "
+            "actions: click:WIDGET, press:X,Y, move:X,Y, release:X,Y (window points "
+            "from the top-left), resize:W,H, minimize, restore, close, key:NAME. Repeatable")
         ->type_name("INPUT");
     play.add_flag("--debug", o.window.debugOverlay, "Open with the debug overlay shown");
     play.add_flag("--demo", o.demo, "The front-end's own small scene instead of the game");

@@ -71,7 +71,17 @@ std::optional<ScriptedInput> ScriptedInput::Parse(const std::string& text, std::
         in.target = argument;
         return in;
     }
+    if (action == "resize") {
+        auto wh = SplitOnce(argument, ',');
+        if (wh.size() != 2 || !ParseFloat(wh[0], in.x) || !ParseFloat(wh[1], in.y) || in.x < 1 ||
+            in.y < 1) {
+            error = where + "'resize' needs a size W,H in screen points, each at least 1";
+            return std::nullopt;
+        }
+        in.action = Action::Resize;
+        return in;
+    }
     error = where + "unknown action '" + action +
-            "' (click, press, move, release, minimize, restore, close, key)";
+            "' (click, press, move, release, resize, minimize, restore, close, key)";
     return std::nullopt;
 }

@@ -13,15 +13,16 @@
 //   press:X,Y    / move:X,Y / release:X,Y   the left button at a point of the window, in
 //                screen points from its top-left corner as the window system counts them
 //                (a drag on the joystick is press, moves, release)
+//   resize:W,H   the window is resized to W x H screen points, as dragging its border does
 //   minimize     / restore / close          the window is minimised, restored, closed
 //   key:NAME     a key goes down and up (SDL's key names: "F3", "Escape")
 struct ScriptedInput {
-    enum class Action { Click, Press, Move, Release, Minimize, Restore, Close, Key };
+    enum class Action { Click, Press, Move, Release, Resize, Minimize, Restore, Close, Key };
 
     int frame = 0;  // frames counted from 1; the input is handled during this frame
     Action action = Action::Click;
     std::string target;  // Click: the widget's object name; Key: the key name
-    float x = 0, y = 0;  // Press, Move, Release: window points, origin top-left
+    float x = 0, y = 0;  // Press, Move, Release: window points, origin top-left; Resize: size
 
     // Parses one FRAME:ACTION[:ARGUMENT]. On failure gives nothing and sets `error` to what
     // was wrong with `text`.
