@@ -100,10 +100,11 @@ void TextPainter::Draw(ImDrawList& list, const std::string& text, ImVec2 min, Im
                     widest = std::max(widest, probe.CalcTextSizeA(size, FLT_MAX, 0, word, p).x);
                 word = p + 1;
             }
-        if (widest > width) size *= std::max(0.5f, width / widest);
+        if (widest > width) size *= std::max(0.5f, 0.96f * width / widest);
     }
     const ImFont& font = *Pick(size);
-    const std::vector<Line> lines = Layout(font, text, size, width > size ? width : 0);
+    // A little slack, so that a word shrunk to the width is not broken by rounding.
+    const std::vector<Line> lines = Layout(font, text, size, width > size ? width + 1 : 0);
     const float lineHeight = size * 1.05f;
     const float blockHeight = lineHeight * static_cast<float>(lines.size());
     using A = Text::Alignment;
