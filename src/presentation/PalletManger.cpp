@@ -19,29 +19,6 @@ const std::string kTextPool = "AnimatedText";
 const Vector3 kBloodLift{0, 0.5f, 0};
 const Vector3 kLabelLift{0, 0.3f, 0};
 
-const char* TeamName(TeamType team) {
-    switch (team) {
-        case TeamType::Blue:
-            return "Blue";
-        case TeamType::Red:
-            return "Red";
-        case TeamType::Yellow:
-            return "Yellow";
-        case TeamType::Pink:
-            return "Pink";
-    }
-    return "?";
-}
-
-const char* ResourceName(ResourceType type) {
-    switch (type) {
-        case ResourceType::Meat:
-            return "Meat";
-        case ResourceType::Gold:
-            return "Gold";
-    }
-    return "?";
-}
 }  // namespace
 
 void PalletManger::Awake() {
@@ -54,12 +31,12 @@ void PalletManger::Awake() {
 
 void PalletManger::ReportMissing(const char* what, TeamType team, std::size_t size) const {
     Log::Error("PalletManger on '" + gameObject().name + "': " + what + " has " +
-               std::to_string(size) + " entries, none for team " + TeamName(team));
+               std::to_string(size) + " entries, none for team " + TeamTypeName(team));
 }
 
 void PalletManger::SpawnBlood(Vector3 _position, TeamType _team) {
     if (!_objPooler) return;  // reported at creation
-    _objPooler->SpawnFromPool(kBloodPool + TeamName(_team), _position + kBloodLift,
+    _objPooler->SpawnFromPool(kBloodPool + TeamTypeName(_team), _position + kBloodLift,
                               Math::Identity(), &transform());
 }
 
@@ -71,7 +48,7 @@ void PalletManger::SpawnFeedBack(ResourceType _type, Vector3 spawnPos, Transform
     OnFeedBackEnd landing;
     if (withText && !startParent)
         landing = [this](Transform& p, int c, bool o) { SpawnFeedBackUp(&p, c, o); };
-    AnimatedFeedBack* icon = _pooler->SpawnFromPool(kIconPool + ResourceName(_type), spawnPos,
+    AnimatedFeedBack* icon = _pooler->SpawnFromPool(kIconPool + ResourceTypeName(_type), spawnPos,
                                                     Random::rotationUniform(), &transform());
     if (!icon) return;  // the pooler said which pool is missing
     icon->MoveOnWorld(std::move(landing), jumpTime, jumpPower, destination, count, textWithOffset,

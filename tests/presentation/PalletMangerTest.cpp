@@ -75,7 +75,7 @@ TEST_F(PalletMangerTest, BloodComesFromTheTeamsPoolAndGoesBackAfterFiveAndAHalfS
 
 TEST_F(PalletMangerTest, EveryTeamBleedsIntoItsOwnPool) {
     for (TeamType team : {TeamType::Blue, TeamType::Red, TeamType::Yellow, TeamType::Pink}) {
-        const std::string pool = std::string("Blood") + TeamName(team);
+        const std::string pool = std::string("Blood") + TeamTypeName(team);
         PoolObject* splash = w.objectPooler->poolDictionary().at(pool).front();
         w.pallet->SpawnBlood({0, 0, 0}, team);
         EXPECT_TRUE(splash->gameObject().activeSelf()) << pool;

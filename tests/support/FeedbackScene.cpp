@@ -21,23 +21,10 @@ namespace {
 constexpr TeamType kTeams[] = {TeamType::Blue, TeamType::Red, TeamType::Yellow, TeamType::Pink};
 }  // namespace
 
-const char* TeamName(TeamType team) {
-    switch (team) {
-        case TeamType::Blue:
-            return "Blue";
-        case TeamType::Red:
-            return "Red";
-        case TeamType::Yellow:
-            return "Yellow";
-        case TeamType::Pink:
-            return "Pink";
-    }
-    return "?";
-}
 
 Material TeamMaterial(const std::string& kind, TeamType team) {
     const float t = static_cast<float>(team);
-    return Material{kind + TeamName(team), Color{0.1f * t, 0.2f, 0.3f, 1}};
+    return Material{kind + TeamTypeName(team), Color{0.1f * t, 0.2f, 0.3f, 1}};
 }
 
 Template FeedbackTemplate(const std::string& name, bool withLabel) {
@@ -103,7 +90,7 @@ FeedbackScene::FeedbackScene(std::vector<ObjectPooler::Pool> extraPools)
         objectPooler->_poolObjectsParent = &idle;
         for (TeamType team : kTeams) {
             ObjectPooler::Pool pool;
-            pool._name = std::string("Blood") + TeamName(team);
+            pool._name = std::string("Blood") + TeamTypeName(team);
             pool.template_ = BloodTemplate(pool._name);
             pool.size = 1;
             objectPooler->pools.push_back(pool);

@@ -45,7 +45,6 @@ protected:
 };
 // Each team's material of a kind, e.g. TeamMaterial("Flag", Red) is named "FlagRed".
 Material TeamMaterial(const std::string& kind, TeamType team);
-const char* TeamName(TeamType team);
 
 // The palette's world: a tween manager, the object pooler with a blood pool per team, the
 // feedback pooler with "AnimatedMeat", "AnimatedGold" and "AnimatedText", the palette at

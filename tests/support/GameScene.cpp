@@ -304,7 +304,7 @@ void GameScene::Build(Scene& s) {
         MakePool("Deer", DeerTemplate(), 4)};
     // Deaths bleed into their team's pool.
     for (TeamType team : {TeamType::Blue, TeamType::Red, TeamType::Yellow, TeamType::Pink}) {
-        const std::string blood = std::string("Blood") + TeamName(team);
+        const std::string blood = std::string("Blood") + TeamTypeName(team);
         pooler->pools.push_back(MakePool(blood, BloodTemplate(blood), 1));
     }
     s.CreateObject("ParticlePooler").AddComponent<ParticlePooler>();

@@ -246,7 +246,7 @@ IslandScene::IslandScene(IslandSceneOptions options)
         for (const auto& [name, t] : options.extraPools)
             pooler->pools.push_back(MakePool(name, t, 2));
         for (TeamType team : kTeams) {
-            const std::string blood = std::string("Blood") + TeamName(team);
+            const std::string blood = std::string("Blood") + TeamTypeName(team);
             pooler->pools.push_back(MakePool(blood, BloodTemplate(blood), 1));
         }
         particlePooler = &s.CreateObject("ParticlePooler").AddComponent<ParticlePooler>();

@@ -189,7 +189,7 @@ TEST(IslandConquestTest, BlueTakesOneOfRedsTwoIslandsInTwoStepsAndRedKeepsItsShi
 TEST(IslandConquestTest, BlueTakingEveryLastIslandSinksEachShipAndWinsWithTheLast) {
     ConquestGame w(true);
     for (TeamType victim : {kRed, kYellow, kPink}) {
-        SCOPED_TRACE(TeamName(victim));
+        SCOPED_TRACE(TeamTypeName(victim));
         Island& island = w.of(victim);
         const Handle<Ship> ship = island._ship();
         ASSERT_TRUE(ship);

@@ -23,11 +23,6 @@ namespace {
 const char* const kTeams[] = {"Blue", "Red", "Yellow", "Pink"};
 const char* const kKinds[] = {"Player", "PlayerFighter", "Fighter", "Hunter", "Miner"};
 
-const char* TeamName(TeamType t) {
-    const int i = static_cast<int>(t);
-    return i >= 0 && i < 4 ? kTeams[i] : "?";
-}
-
 }  // namespace
 
 void DebugOverlay::Measure(float seconds) {
@@ -127,10 +122,10 @@ void DebugOverlay::Draw(Scene& scene, int drawnShapes, int drawnWidgets) {
     if (!archipelago || !player) {
         ImGui::TextUnformatted("island: no level or no player yet");
     } else if (Island* island = archipelago->GetClosestIsland(player->transform().position())) {
-        ImGui::Text("island: %s, %s's", island->gameObject().name.c_str(), TeamName(island->team));
+        ImGui::Text("island: %s, %s's", island->gameObject().name.c_str(), TeamTypeName(island->team));
     } else if (archipelago->islands().size() == 1) {
         Island* only = archipelago->islands().front();
-        ImGui::Text("island: %s, %s's", only->gameObject().name.c_str(), TeamName(only->team));
+        ImGui::Text("island: %s, %s's", only->gameObject().name.c_str(), TeamTypeName(only->team));
     }
     if (game)
         ImGui::Text("game %s, level %d", game->gameOn() ? "on" : "off",

@@ -24,7 +24,7 @@ std::string Clock(double seconds) {
     return text;
 }
 
-std::string Team(int team) { return EffectTemplates::TeamName(static_cast<TeamType>(team)); }
+std::string Team(int team) { return TeamTypeName(static_cast<TeamType>(team)); }
 
 }  // namespace
 

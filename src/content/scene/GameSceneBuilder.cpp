@@ -126,7 +126,7 @@ void MakePallet(Scene& s, GameSceneParts& p) {
     p.pallet = &s.CreateObject("Pallet").AddComponent<PalletManger>();
     for (TeamType team : kTeams) {
         const Color color = TeamColors::Of(team);
-        const std::string name = EffectTemplates::TeamName(team);
+        const std::string name = TeamTypeName(team);
         p.pallet->playerMats.push_back(Material{"Body" + name, color});
         p.pallet->flagMaterials.push_back(Material{"Flag" + name, color});
         p.pallet->columnMaterials.push_back(Material{"Column" + name, color});
@@ -170,7 +170,7 @@ NumberDisplay& MakeNumber(Scene& s, Transform& parent, const std::string& name, 
     number._glStorage = &ledger;
     Image& icon =
         W::Panel(s, "Icon", &o.transform(), W::At({1, 0.5f}, {0, 0}, {60, 60}), Color::White());
-    icon.sprite = std::string(EffectTemplates::ResourceName(type)) + "Icon";
+    icon.sprite = std::string(ResourceTypeName(type)) + "Icon";
     icon.raycastTarget = false;
     number._text =
         &W::Label(s, "Amount", &o.transform(), W::At({1, 0.5f}, {-75, 0}, {160, 60}), "0", 44);

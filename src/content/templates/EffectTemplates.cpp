@@ -14,30 +14,12 @@ constexpr float kBloodSeconds = 5.5f;  // a splash plays this long, then returns
 constexpr float kLabelSize = 0.6f;     // units
 }  // namespace
 
-const char* EffectTemplates::TeamName(TeamType team) {
-    switch (team) {
-        case TeamType::Blue:
-            return "Blue";
-        case TeamType::Red:
-            return "Red";
-        case TeamType::Yellow:
-            return "Yellow";
-        case TeamType::Pink:
-            return "Pink";
-    }
-    return "Blue";
-}
-
-const char* EffectTemplates::ResourceName(ResourceType type) {
-    return type == ResourceType::Meat ? "Meat" : "Gold";
-}
-
 std::string EffectTemplates::BloodPool(TeamType team) {
-    return std::string("Blood") + TeamName(team);
+    return std::string("Blood") + TeamTypeName(team);
 }
 
 std::string EffectTemplates::FeedbackPool(ResourceType type) {
-    return std::string("Animated") + ResourceName(type);
+    return std::string("Animated") + ResourceTypeName(type);
 }
 
 Template EffectTemplates::Arrow() {

@@ -13,8 +13,6 @@ public:
     static inline const std::string kArrow = "Arrow";
     static inline const std::string kText = "AnimatedText";
 
-    static const char* TeamName(TeamType team);
-    static const char* ResourceName(ResourceType type);
     // "Blood" + the team's name, as the palette asks for it.
     static std::string BloodPool(TeamType team);
     // "Animated" + the resource's name.
