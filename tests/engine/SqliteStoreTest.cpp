@@ -54,6 +54,10 @@ class RawDb {
 public:
     explicit RawDb(const fs::path& file) { sqlite3_open(file.c_str(), &db_); }
     ~RawDb() { sqlite3_close(db_); }
+    // Leaves what is committed in the write-ahead journal when closing, as a killed writer does.
+    void KeepJournalOnClose() {
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    }
     bool Exec(const std::string& sql) {
         return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
     }
@@ -356,15 +360,19 @@ TEST_F(SaveStoreTest, UnreadableFileIsMovedAsideNumberedAndReplaced) {
                  "CREATE TABLE scores (player TEXT, points INTEGER); INSERT INTO scores VALUES "
                  "('ann', 3)");
          }},
-        {"our table under another layout version",
+        {"our mark over a layout we did not write",
          [](const fs::path& file) {
-             {
-                 auto opened = SqliteStore::Open(file);
-                 ASSERT_TRUE(opened.store) << opened.message;
-                 opened.store->SetInt("load", 1);
-                 opened.store->Flush();
-             }
-             RawDb(file).Exec("PRAGMA user_version = 7");
+             fs::remove(file);
+             RawDb db(file);
+             db.Exec(
+                 "CREATE TABLE save (key TEXT, value REAL); INSERT INTO save VALUES ('load', 1)");
+             db.Exec("PRAGMA application_id = " + std::to_string(0x49534C44));
+             db.Exec("PRAGMA user_version = 1");
+         }},
+        {"an unmarked file with another table",
+         [](const fs::path& file) {
+             fs::remove(file);
+             RawDb(file).Exec("CREATE TABLE load (x INTEGER); INSERT INTO load VALUES (1)");
          }},
         {"our save cut in half",
          [](const fs::path& file) {
@@ -559,4 +567,128 @@ TEST_F(SqliteStoreTest, KillDuringFlushLeavesOneWholeGeneration) {
     }
     EXPECT_GT(progressed, 0);
     EXPECT_EQ(log_.Count(Level::Error), 0);
+}
+
+TEST_F(SaveStoreTest, ASaveFromANewerVersionIsRefusedAndLeftByteForByte) {
+    struct Case {
+        const char* name;
+        bool inJournal;  // the newer game's last save still waits in its write-ahead journal
+    };
+    const Case cases[] = {{"all in the file", false}, {"last save in the journal", true}};
+    const auto journal = [&] { return fs::path(file()) += "-wal"; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(dir_)) fs::remove(entry.path(), ec);
+        log_.entries.clear();
+        {
+            auto opened = SqliteStore::Open(file());
+            ASSERT_TRUE(opened.store) << opened.message;
+            opened.store->SetInt("load", 1);
+            opened.store->SetInt("_level", 3);
+            ASSERT_TRUE(opened.store->Flush());
+        }
+        {
+            RawDb newer(file());
+            if (c.inJournal) newer.KeepJournalOnClose();
+            ASSERT_TRUE(newer.Exec("PRAGMA user_version = 2"));
+            ASSERT_TRUE(
+                newer.Exec("CREATE TABLE heroes (name TEXT); INSERT INTO heroes VALUES ('x')"));
+        }
+        ASSERT_EQ(fs::exists(journal()) && fs::file_size(journal()) > 0, c.inJournal);
+        const std::string bytes = ReadBytes(file());
+        const std::string journalBytes = c.inJournal ? ReadBytes(journal()) : "";
+
+        SqliteStore::Opened refused = SqliteStore::Open(file());
+        EXPECT_FALSE(refused.store);
+        EXPECT_EQ(refused.failure, SqliteStore::Failure::Newer) << refused.message;
+        EXPECT_EQ(refused.message, file().string() +
+                                       " was saved by a newer version of the game (save format 2; "
+                                       "this game reads format 1 and older)");
+        {
+            SaveStore save = SaveStore::Open(file().string());
+            EXPECT_FALSE(save.persistent());
+            EXPECT_TRUE(save.file().empty());
+            EXPECT_FALSE(save.store().HasKey("load")) << "a new archipelago, not the newer save";
+            save.store().SetInt("load", 1);
+            EXPECT_TRUE(save.store().Flush());
+        }
+        EXPECT_TRUE(log_.Contains(Level::Warning, refused.message + "; it is left untouched"));
+        EXPECT_TRUE(log_.Contains(Level::Warning, "progress will not be kept"));
+        EXPECT_EQ(log_.Count(Level::Error), 0);
+        EXPECT_EQ(ReadBytes(file()), bytes);
+        if (c.inJournal) {
+            EXPECT_EQ(ReadBytes(journal()), journalBytes);
+        }
+        EXPECT_FALSE(fs::exists(fs::path(file()) += ".corrupt-1"));
+        EXPECT_EQ(RawDb(file()).Text("SELECT name FROM heroes"), "x");
+    }
+}
+
+TEST_F(SqliteStoreTest, AnUnversionedSaveIsReadAndStampedWithItsNextFlush) {
+    {
+        auto store = OpenStore();
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->formatVersion(), SqliteStore::kFormatVersion);
+        store->SetInt("load", 1);
+        store->SetFloat("GlobalStorage0currValue0", 12.5f);
+        ASSERT_TRUE(store->Flush());
+    }
+    {
+        // What files looked like before they carried a version.
+        RawDb old(file());
+        ASSERT_TRUE(old.Exec("PRAGMA application_id = 0; PRAGMA user_version = 0"));
+    }
+    const auto marks = [&] {
+        RawDb db(file());
+        return db.Text("PRAGMA application_id") + "/" + db.Text("PRAGMA user_version");
+    };
+    ASSERT_EQ(marks(), "0/0");
+    const std::string ours = std::to_string(0x49534C44) + "/1";
+    {
+        auto store = OpenStore();
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->formatVersion(), 0);
+        EXPECT_EQ(store->GetInt("load", -1), 1);
+        EXPECT_EQ(store->GetFloat("GlobalStorage0currValue0", -1.0f), 12.5f);
+        EXPECT_TRUE(store->Flush());  // nothing to write: the file is not touched yet
+        EXPECT_EQ(marks(), "0/0");
+        store->SetInt("load", 1);  // the same value: still nothing to write
+        EXPECT_TRUE(store->Flush());
+        EXPECT_EQ(marks(), "0/0");
+        store->SetInt("_level", 2);
+        ASSERT_TRUE(store->Flush());
+        EXPECT_EQ(store->formatVersion(), SqliteStore::kFormatVersion);
+        EXPECT_EQ(marks(), ours);
+    }
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->formatVersion(), SqliteStore::kFormatVersion);
+    EXPECT_EQ(store->GetInt("_level", -1), 2);
+    EXPECT_EQ(store->GetFloat("GlobalStorage0currValue0", -1.0f), 12.5f);
+    EXPECT_EQ(log_.entries.size(), 0u);
+}
+
+TEST_F(SqliteStoreTest, AStampThatCannotBeWrittenIsRetriedWithTheSave) {
+    {
+        auto store = OpenStore();
+        ASSERT_TRUE(store);
+        store->SetInt("load", 1);
+        ASSERT_TRUE(store->Flush());
+    }
+    ASSERT_TRUE(RawDb(file()).Exec("PRAGMA application_id = 0; PRAGMA user_version = 0"));
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    store->SetInt("_level", 4);
+    {
+        RawDb other(file());
+        ASSERT_TRUE(other.Exec("BEGIN IMMEDIATE"));
+        EXPECT_FALSE(store->Flush());
+        EXPECT_EQ(store->formatVersion(), 0);
+        ASSERT_TRUE(other.Exec("ROLLBACK"));
+    }
+    ASSERT_TRUE(store->Flush());
+    EXPECT_EQ(store->formatVersion(), SqliteStore::kFormatVersion);
+    EXPECT_EQ(RawDb(file()).Text("PRAGMA user_version"), "1");
+    EXPECT_EQ(RawDb(file()).Text("SELECT value FROM save WHERE key = '_level'"), "4");
 }

@@ -25,6 +25,13 @@ SaveStore SaveStore::Open(const std::string& setting) {
     }
 
     SqliteStore::Opened opened = SqliteStore::Open(*file);
+    if (opened.failure == SqliteStore::Failure::Newer) {
+        // The player may go back to the newer game: its save must survive this session.
+        Log::Warning(opened.message +
+                     "; it is left untouched, and this session plays a new "
+                     "archipelago in memory");
+        return InMemory();
+    }
     if (opened.failure == SqliteStore::Failure::NotOurs) {
         const CorruptSave::Moved moved = CorruptSave::MoveAside(*file);
         if (moved.aside.empty()) {

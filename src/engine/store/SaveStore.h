@@ -14,7 +14,8 @@ public:
     // Opens the save named by `setting` (the app's --save PATH; empty: the default place).
     // Never fails: a file that is not ours is moved aside with a warning and a fresh one is
     // made; when no file can be kept, logs an error naming the path and a warning that
-    // progress will not be kept, and gives a store in memory.
+    // progress will not be kept, and gives a store in memory. A file saved by a newer version
+    // of the game is never touched: a warning names it, and the store is in memory.
     static SaveStore Open(const std::string& setting = {});
 
     KeyValueStore& store() { return *store_; }

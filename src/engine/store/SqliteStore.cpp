@@ -13,9 +13,10 @@
 
 namespace {
 
-// Marks the file as ours ("ISLD") and says which layout it has.
+// Marks the file as ours ("ISLD"). The format version (PRAGMA user_version) says which
+// layout and saved-game keys wrote it; bump it when either changes, and teach Open to read
+// every older one.
 constexpr std::int64_t kApplicationId = 0x49534C44;
-constexpr std::int64_t kSchemaVersion = 1;
 // A second copy of the game holding the write lock is the only wait we expect; a flush is
 // milliseconds, so this is generous without stalling a quit for long.
 constexpr int kBusyTimeoutMs = 200;
@@ -49,6 +50,8 @@ SqliteStore::~SqliteStore() {
     rollback_.reset();
     upsert_.reset();
     erase_.reset();
+    stampId_.reset();
+    stampVersion_.reset();
     sqlite3_close_v2(db_);
 }
 
@@ -81,9 +84,13 @@ SqliteStore::Opened SqliteStore::Open(const std::filesystem::path& file) {
     if (rc != SQLITE_OK) return Fail(Failure::Open, "cannot open " + name + ": " + Message(db));
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // Until the file is known to be one we may write, closing must not checkpoint a journal
+    // left by another writer into it: a refused file stays byte for byte as it was.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     bool fresh = false;
     if (auto problem = store->Inspect(fresh)) return std::move(*problem);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     if (sqlite3_db_readonly(db, "main") == 1) {
         return Fail(Failure::Open, "cannot write " + name + ": the file is read-only");
     }
@@ -167,18 +174,26 @@ std::optional<SqliteStore::Opened> SqliteStore::Inspect(bool& fresh) {
     }
     std::string tables;
     for (const Entry& e : schema) tables += (tables.empty() ? "" : ", ") + e.type + " " + e.name;
-    if (applicationId != kApplicationId) {
+    // Files written before the format was versioned carry neither mark; their table says
+    // they are ours.
+    const bool unmarked = applicationId == 0 && version == 0;
+    if (applicationId != kApplicationId && !unmarked) {
         return notOurs("another program wrote it (application id " + std::to_string(applicationId) +
                        (tables.empty() ? "" : "; it holds " + tables) + ")");
     }
-    if (version != kSchemaVersion) {
-        return notOurs("its layout version is " + std::to_string(version) + ", this game writes " +
-                       std::to_string(kSchemaVersion));
+    if (version > kFormatVersion) {
+        // Its layout may be anything, so the check below would call it damaged.
+        formatVersion_ = version;
+        return Fail(Failure::Newer, name +
+                                        " was saved by a newer version of the game (save format " +
+                                        std::to_string(version) + "; this game reads format " +
+                                        std::to_string(kFormatVersion) + " and older)");
     }
     if (schema.size() != 1 || schema[0].type != "table" || schema[0].name != "save" ||
         schema[0].sql != kCreateTable) {
         return notOurs("it holds a layout this game did not write (" + tables + ")");
     }
+    formatVersion_ = version;
     return std::nullopt;
 }
 
@@ -188,7 +203,7 @@ std::string SqliteStore::CreateSchema() {
         "BEGIN IMMEDIATE",
         std::string(kCreateTable),
         "PRAGMA application_id = " + std::to_string(kApplicationId),
-        "PRAGMA user_version = " + std::to_string(kSchemaVersion),
+        "PRAGMA user_version = " + std::to_string(kFormatVersion),
         "COMMIT",
     };
     for (const std::string& sql : statements) {
@@ -200,6 +215,7 @@ std::string SqliteStore::CreateSchema() {
             return error;
         }
     }
+    formatVersion_ = kFormatVersion;
     return {};
 }
 
@@ -248,7 +264,13 @@ bool SqliteStore::Prepare() {
         "INSERT INTO save (key, type, value) VALUES (?1, ?2, ?3) "
         "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value");
     erase_ = std::make_unique<SqliteStatement>(db_, "DELETE FROM save WHERE key = ?1");
-    return begin_->ok() && commit_->ok() && rollback_->ok() && upsert_->ok() && erase_->ok();
+    // A PRAGMA takes no parameters; both values are our constants.
+    stampId_ = std::make_unique<SqliteStatement>(
+        db_, "PRAGMA application_id = " + std::to_string(kApplicationId));
+    stampVersion_ = std::make_unique<SqliteStatement>(
+        db_, "PRAGMA user_version = " + std::to_string(kFormatVersion));
+    return begin_->ok() && commit_->ok() && rollback_->ok() && upsert_->ok() && erase_->ok() &&
+           stampId_->ok() && stampVersion_->ok();
 }
 
 int SqliteStore::GetInt(const std::string& key, int defaultValue) const {
@@ -303,17 +325,23 @@ bool SqliteStore::Write(const std::string& key) {
 bool SqliteStore::Flush() {
     if (dirty_.empty()) return true;
     if (!begin_->Run()) return FailFlush();
+    // An older file becomes ours in the same transaction as the first save into it, so it
+    // never says the new format over the old keys.
+    const bool stamp = formatVersion_ < kFormatVersion;
+    if (stamp && (!stampId_->Run() || !stampVersion_->Run())) return FailFlush();
     for (const std::string& key : dirty_) {
         if (!Write(key)) return FailFlush();
     }
     if (!commit_->Run()) return FailFlush();
     dirty_.clear();
+    if (stamp) formatVersion_ = kFormatVersion;
     return true;
 }
 
 bool SqliteStore::FailFlush() {
     const std::string message = Message(db_);
-    for (SqliteStatement* s : {begin_.get(), commit_.get(), upsert_.get(), erase_.get()})
+    for (SqliteStatement* s : {begin_.get(), commit_.get(), upsert_.get(), erase_.get(),
+                               stampId_.get(), stampVersion_.get()})
         s->Reset();
     if (!sqlite3_get_autocommit(db_) && !rollback_->Run()) rollback_->Reset();
     Log::Error("could not save the game to " + file_.string() + ": " + message +

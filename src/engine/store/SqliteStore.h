@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -17,6 +18,10 @@ class SqliteStatement;
 // from memory; writes stay in memory until Flush, which commits all of them in one
 // transaction (WAL journal, synchronous=FULL), so the file always holds one whole flush.
 // Closing without a flush drops the unflushed writes. Main thread only.
+//
+// The file carries its format version. An older one (a file from before versions were kept
+// counts as 0) is read as the current format and stamped with it in the next flush; a newer
+// one is refused and left as it was.
 class SqliteStore : public KeyValueStore {
 public:
     enum class Failure {
@@ -24,7 +29,10 @@ public:
         Folder,   // the folder could not be created
         Open,     // the file could not be opened, read or written
         NotOurs,  // the file is not a database, is damaged, or holds a schema we did not write
+        Newer,    // a newer version of the game wrote it: not to be read, written or moved
     };
+    // The format this build writes (the file's PRAGMA user_version).
+    static constexpr std::int64_t kFormatVersion = 1;
     struct Opened {
         std::unique_ptr<SqliteStore> store;  // null on failure
         Failure failure = Failure::None;
@@ -54,6 +62,9 @@ public:
     const std::filesystem::path& file() const { return file_; }
     // Keys changed since the last successful flush.
     std::size_t pendingCount() const { return dirty_.size(); }
+    // The format version the file holds now: below kFormatVersion until an older file's
+    // first flush.
+    std::int64_t formatVersion() const { return formatVersion_; }
 
 private:
     using Value = std::variant<int, float>;
@@ -72,6 +83,8 @@ private:
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;
     std::unique_ptr<SqliteStatement> begin_, commit_, rollback_, upsert_, erase_;
+    std::unique_ptr<SqliteStatement> stampId_, stampVersion_;
+    std::int64_t formatVersion_ = 0;
     std::map<std::string, Value> values_;
     std::set<std::string> dirty_;
 };
