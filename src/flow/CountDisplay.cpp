@@ -30,9 +30,6 @@ const char* TypeName(LivingType type) {
     return "Unknown";
 }
 
-// The most fighters a resumed team takes from the store: far more than a game can buy.
-constexpr int kMaxSavedCount = 1000;
-
 std::string KeyPrefix(LivingType type) { return std::string("CountDisplay") + TypeName(type); }
 
 void Append(std::vector<LivingCharacter*>& out, const std::vector<LivingCharacter*>& list) {
@@ -99,6 +96,9 @@ std::vector<int> CountDisplay::GetLoad() const {
         Log::Warning(where + lengthKey + "\" is " + std::to_string(stored) + ", outside 0 to " +
                      std::to_string(kTeamCount) + " (damaged save); " + std::to_string(length) +
                      " entries are read");
+    // The most fighters a resumed team takes from the store: far more than a game can buy.
+    // (Local: clang 14 calls it unused at namespace scope when only std::clamp reads it.)
+    constexpr int kMaxSavedCount = 1000;
     std::vector<int> loaded;
     for (int i = 0; i < length; ++i) {
         const std::string key = prefix + "count" + std::to_string(i);

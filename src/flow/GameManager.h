@@ -5,6 +5,7 @@
 #include "core/Signal.h"
 #include "core/Singleton.h"
 #include "host/scene/Behaviour.h"
+#include "host/scene/Scene.h"  // Singleton::instance() needs FindObjectOfType's body
 
 class CamController;
 class Generator;

@@ -2,6 +2,7 @@
 
 #include "core/Singleton.h"
 #include "host/scene/Behaviour.h"
+#include "host/scene/Scene.h"  // Singleton::instance() needs FindObjectOfType's body
 #include "presentation/HpType.h"
 
 // Plays the game's haptic pulses through the host's haptics service. One per scene, on the

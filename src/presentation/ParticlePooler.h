@@ -9,6 +9,7 @@
 #include "core/Singleton.h"
 #include "host/math/Math.h"
 #include "host/scene/Behaviour.h"
+#include "host/scene/Scene.h"  // Singleton::instance() needs FindObjectOfType's body
 #include "host/scene/Template.h"
 
 class AnimatedFeedBack;

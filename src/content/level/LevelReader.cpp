@@ -76,7 +76,8 @@ bool LevelReader::Object(const Json& j, const std::string& path,
     }
     for (const auto& [key, value] : j.items()) {
         if (!key.empty() && key[0] == '_') continue;
-        if (std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; }))
+        const std::string& name = key;  // a lambda may not capture a structured binding in clang 14
+        if (std::none_of(known.begin(), known.end(), [&](const char* k) { return name == k; }))
             Problem(Join(path, key), "unknown field of " + std::string(what) +
                                          " (expected one of: " + Quoted(known) + ")");
     }
@@ -290,7 +291,7 @@ void LevelReader::ReadIsland(const Json& j, const std::string& path, int index,
     if (const Json* ship = Field(j, path, "ship")) {
         const std::string at = Join(path, "ship");
         if (Object(*ship, at, {"position", "heading"}, "a ship")) {
-            LevelData::Ship& s = island.ship.emplace();
+            LevelData::Ship& s = island.ship.emplace(LevelData::Ship{});
             s.position = PositionField(*ship, at, "position", std::nullopt, 0,
                                        "where the ship lies at sea [x, z]");
             s.heading = NumberField(*ship, at, "heading", 0.0f, Range::Any);

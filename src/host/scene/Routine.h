@@ -51,6 +51,7 @@ private:
 // Suspends for `seconds` of scene time; resumes at the first later frame whose time has
 // reached it.
 struct Wait {
+    explicit Wait(float s) noexcept : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept;
