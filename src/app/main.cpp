@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 
+#include "app/batch/BatchCommand.h"
 #include "app/desktop/PlayCommand.h"
 #include "app/sim/SimCommand.h"
 
@@ -9,6 +10,8 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     SimOptions sim;
     CLI::App& simCommand = SimCommand::Add(app, sim);
+    BatchOptions batch;
+    CLI::App& batchCommand = BatchCommand::Add(app, batch);
     PlayOptions play;
     CLI::App& playCommand = PlayCommand::Add(app, play);
     try {
@@ -20,6 +23,7 @@ int main(int argc, char** argv) {
         return e.get_exit_code();
     }
     if (simCommand) return SimCommand::Run(sim, argv[0]);
+    if (batchCommand) return BatchCommand::Run(batch, argv[0]);
     if (playCommand) return PlayCommand::Run(play, argv[0]);
     return 0;
 }

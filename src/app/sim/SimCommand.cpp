@@ -1,58 +1,45 @@
 #include "app/sim/SimCommand.h"
 
 #include <CLI/CLI.hpp>
-#include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <system_error>
 
+#include "app/bot/HeadlessGame.h"
+#include "app/sim/Flags.h"
 #include "app/sim/ProgressBar.h"
+#include "app/sim/SimHtmlReport.h"
+#include "app/sim/SimLogSink.h"
 #include "app/sim/SimReport.h"
 #include "content/GameContent.h"
-#include "content/scene/GameSceneBuilder.h"
-#include "engine/runtime/EngineSystems.h"
 #include "engine/store/SaveStore.h"
-#include "host/scene/Scene.h"
 #include "host/services/Log.h"
-#include "host/services/Random.h"
 #include "host/services/Store.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-constexpr double kDt = 1.0 / 60.0;
+// How far above the program a "levels" folder is looked for.
 constexpr int kFolderLevelsUp = 5;
-constexpr float kAwakeDistance = 1e5f;  // beyond any map: every island stays switched on  // how
-                                        // far above the program a "levels" folder is looked for
+constexpr float kAwakeDistance = 1e5f;  // beyond any map: every island stays switched on
 // Saved-game keys the sim sets before the start-up reads them.
 const std::string kLoadKey = "load";
 const std::string kLevelKey = "_level";
 
-// Puts back the log sink and the store it replaced.
-class Installed {
+// Puts back the log sink it replaced.
+class InstalledSink {
 public:
-    Installed(LogSink* sink, KeyValueStore* store)
-        : sink_(Log::SetSink(sink)), store_(Store::Install(store)) {}
-    ~Installed() {
-        Store::Install(store_);
-        Log::SetSink(sink_);
-    }
-    Installed(const Installed&) = delete;
-    Installed& operator=(const Installed&) = delete;
+    explicit InstalledSink(LogSink* sink) : previous_(Log::SetSink(sink)) {}
+    ~InstalledSink() { Log::SetSink(previous_); }
+    InstalledSink(const InstalledSink&) = delete;
+    InstalledSink& operator=(const InstalledSink&) = delete;
 
 private:
-    LogSink* sink_;
-    KeyValueStore* store_;
+    LogSink* previous_;
 };
-
-template <class T>
-bool ParseWhole(const std::string& text, T& out) {
-    const char* end = text.data() + text.size();
-    auto [at, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc{} && at == end && !text.empty();
-}
 
 int Fail(ProgressBar& progress, const std::string& message) {
     progress.Clear();
@@ -66,15 +53,24 @@ std::string Clock(double seconds) {
     std::snprintf(text, sizeof text, "%ld:%02ld", total / 60, total % 60);
     return text;
 }
+
+std::string Shown(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
 }  // namespace
 
 CLI::App& SimCommand::Add(CLI::App& app, SimOptions& o) {
     CLI::App& sim = *app.add_subcommand(
         "sim",
-        "Play a game without a window at a fixed 1/60 s a frame and print what happens in it: "
-        "the start, conquests, the win or loss, and every --report seconds each team's spawns, "
-        "income, spending and people; then a summary. The hero is not steered yet: the "
-        "computer islands live their lives around it.");
+        "Play a game without a window at a fixed 1/60 s a frame, the bot playing Blue through "
+        "the pointer as a person would (--idle: nobody), and print what happens in it: the "
+        "start, conquests, the win or loss, and every --report-every seconds each team's "
+        "spawns, income, spending and people; then a summary. Event lines carry game time only, "
+        "so a seed and its flags replay the same log; the summary adds the speed as a multiple "
+        "of real time. With --json the summary is one JSON object on stdout and the event lines "
+        "go to stderr.");
     sim.add_option("--level", o.level,
                    "Level number to play, from 1 (default 1); the levels are "
                    "the level files in name order")
@@ -84,10 +80,14 @@ CLI::App& SimCommand::Add(CLI::App& app, SimOptions& o) {
                    "replay the same game")
         ->type_name("S")
         ->capture_default_str();
-    sim.add_option("--seconds", o.seconds, "Game time to play, in seconds")
-        ->type_name("T")
-        ->check(CLI::PositiveNumber)
-        ->capture_default_str();
+    CLI::Option* minutes =
+        sim.add_option("--max-minutes", o.maxMinutes,
+                       "Game time to play at most, in minutes; the game stops sooner when won "
+                       "or lost")
+            ->type_name("M")
+            ->capture_default_str();
+    // The old name of the limit, in seconds; kept for scripts, not shown.
+    sim.add_option("--seconds", o.seconds)->group("")->excludes(minutes);
     sim.add_option("--save", o.save,
                    "The saved game's SQLite file (default: $XDG_DATA_HOME/islands/save.db, the "
                    "desktop game's own save). A game still on at the end is saved there")
@@ -97,12 +97,24 @@ CLI::App& SimCommand::Add(CLI::App& app, SimOptions& o) {
                    "Folder of the level files (default: $ISLANDS_LEVELS, else the levels folder "
                    "beside the program or above it)")
         ->type_name("DIR");
-    sim.add_option("--report", o.reportEvery,
-                   "Seconds of game time between the teams' lines; 0 "
-                   "for none")
+    sim.add_option("--report-every", o.reportEvery,
+                   "Seconds of game time between the teams' lines; 0 for none")
         ->type_name("T")
-        ->check(CLI::NonNegativeNumber)
         ->capture_default_str();
+    sim.add_option("--pause-every", o.pauseEvery,
+                   "Every T seconds of game time the app goes to the background and comes back "
+                   "(the game saves itself to --save each time); 0 for never")
+        ->type_name("T")
+        ->capture_default_str();
+    sim.add_flag("--idle", o.idle, "No bot: nobody steers Blue, the computer islands play alone");
+    sim.add_flag("--json", o.json,
+                 "The closing summary as one JSON object on stdout (result, level, seed, "
+                 "gameSeconds, conquests, speed, teams, log counts, saved); the event lines and "
+                 "the log go to stderr");
+    sim.add_option("--report", o.reportFile,
+                   "Write an HTML page (self-contained, inline SVG) of each team's fighters, gold "
+                   "and meat over time and the game's events on a timeline")
+        ->type_name("FILE.html");
     sim.add_flag("--all-awake", o.allAwake,
                  "Keep every island's people switched on, wherever the camera is (the computer "
                  "islands then run their real AI instead of the off-screen simulation)");
@@ -130,19 +142,30 @@ int SimCommand::Run(const SimOptions& o, const std::string& program) {
     ProgressBar progress(stderr, !o.noProgress);
 
     std::uint64_t seed = 0;
-    if (!ParseWhole(o.seed, seed))
+    if (!Flags::Whole(o.seed, seed))
         return Fail(progress,
                     "--seed: expected a whole number from 0 to 18446744073709551615, "
                     "got \"" +
                         o.seed + "\"");
     int level = 1;
-    if (!o.level.empty() && (!ParseWhole(o.level, level) || level < 1))
+    if (!o.level.empty() && (!Flags::Whole(o.level, level) || level < 1))
         return Fail(progress, "--level: expected a level number from 1, got \"" + o.level + "\"");
     if (o.resume && !o.level.empty())
         return Fail(progress,
                     "--level cannot go with --resume: a saved game goes on in its own level");
-    if (!std::isfinite(o.seconds) || o.seconds <= 0)
-        return Fail(progress, "--seconds: expected a positive number of seconds");
+    const bool bySeconds = o.seconds != 0;
+    const double limit = bySeconds ? o.seconds : o.maxMinutes * 60;
+    if (!std::isfinite(limit) || limit <= 0)
+        return Fail(progress, bySeconds ? "--seconds: expected a positive number of seconds"
+                                        : "--max-minutes: expected a positive number of minutes, "
+                                          "got " +
+                                              Shown(o.maxMinutes));
+    if (!std::isfinite(o.reportEvery) || o.reportEvery < 0)
+        return Fail(progress, "--report-every: expected 0 or a positive number of seconds, got " +
+                                  Shown(o.reportEvery));
+    if (!std::isfinite(o.pauseEvery) || o.pauseEvery < 0)
+        return Fail(progress, "--pause-every: expected 0 or a positive number of seconds, got " +
+                                  Shown(o.pauseEvery));
 
     const std::optional<fs::path> folder = FindLevels(o.levels, program);
     if (!folder)
@@ -151,7 +174,7 @@ int SimCommand::Run(const SimOptions& o, const std::string& program) {
                     "--levels DIR or set ISLANDS_LEVELS");
 
     SimLogSink sink(progress);
-    // Declared before the scene: the scene's objects point into the content.
+    // Declared before the game: the scene's objects point into the content.
     GameContent content;
     // The loader says what it finds itself; only what concerns this run is passed on: bad
     // files (which shift the numbering), and the warnings of the level played.
@@ -163,12 +186,18 @@ int SimCommand::Run(const SimOptions& o, const std::string& program) {
         return Fail(progress,
                     "no level can be played from " + folder->string() +
                         (list.problems.empty() ? "" : " (" + list.problems.front().Text() + ")"));
-    for (const LevelProblem& problem : list.problems)
-        sink.Write(LogSink::Level::Error, problem.Text());
     if (level > static_cast<int>(content.levels.size()))
         return Fail(progress, "--level " + std::to_string(level) + ": " + folder->string() +
                                   " has " + std::to_string(content.levels.size()) + " level" +
                                   (content.levels.size() == 1 ? "" : "s"));
+    std::string error;
+    Flags::File reportFile;
+    if (!o.reportFile.empty()) {
+        reportFile = Flags::OpenForWriting("--report", o.reportFile, error);
+        if (!reportFile) return Fail(progress, error);
+    }
+    for (const LevelProblem& problem : list.problems)
+        sink.Write(LogSink::Level::Error, problem.Text());
     if (o.allAwake)
         for (LevelData& l : content.levels) {
             l.enableDistance = kAwakeDistance;
@@ -179,9 +208,8 @@ int SimCommand::Run(const SimOptions& o, const std::string& program) {
             if (warning.file == content.levels[static_cast<std::size_t>(level - 1)].file)
                 sink.Write(LogSink::Level::Warning, warning.Text());
 
-    LogSink* outer = Log::SetSink(&sink);
+    InstalledSink installed(&sink);
     SaveStore save = SaveStore::Open(o.save);
-    Log::SetSink(outer);
     KeyValueStore& store = save.store();
     if (o.resume && store.GetInt(kLoadKey, 0) != 1)
         return Fail(progress,
@@ -193,33 +221,53 @@ int SimCommand::Run(const SimOptions& o, const std::string& program) {
         store.SetInt(kLevelKey, level);
     }
 
-    Installed installed(&sink, &store);
-    Random::InitState(seed);
-    SimReport report(stdout, progress, o.reportEvery);
+    // With --json stdout carries the summary alone, so that it parses.
+    SimReport report(o.json ? stderr : stdout, progress, o.reportEvery);
+    SimReport::Facts facts;
+    facts.seed = seed;
+    const auto started = std::chrono::steady_clock::now();
     {
-        EngineSystems systems;
-        Scene scene;
-        scene.MakeCurrent();
-        systems.Install(scene);
-        GameSceneParts parts;
-        GameSceneBuilder::Hooks hooks;
-        hooks.beforeStart = [&report](GameSceneParts& p) { report.Attach(p); };
-        scene.Load(GameSceneBuilder::Builder(content, &parts, hooks));
+        HeadlessGame::Options options;
+        options.seed = seed;
+        options.bot = !o.idle;
+        options.beforeStart = [&report](GameSceneParts& p) { report.Attach(p); };
+        HeadlessGame game(content, store, std::move(options));
 
-        const long frames = std::lround(o.seconds / kDt);
-        const std::string total = Clock(static_cast<double>(frames) * kDt);
+        const long frames = std::lround(limit / HeadlessGame::kDt);
+        const std::string total = Clock(static_cast<double>(frames) * HeadlessGame::kDt);
+        double nextPause = o.pauseEvery;
         for (long f = 0; f < frames && !report.ended(); ++f) {
-            scene.Step(static_cast<float>(kDt));
-            report.AfterFrame(scene.time());
+            game.Step();
+            report.AfterFrame(game.time());
+            if (o.pauseEvery > 0 && game.time() + 1e-6 >= nextPause && !report.ended()) {
+                game.Pause(true);
+                game.Pause(false);
+                report.Note(game.time(), "pause: the app went to the background and came back");
+                nextPause += o.pauseEvery;
+            }
             progress.Show(static_cast<double>(f + 1), static_cast<double>(frames),
-                          Clock(scene.time()) + " / " + total);
+                          Clock(game.time()) + " / " + total);
         }
-        report.Finish(scene.time());
+        const double gameSeconds = game.time();
+        report.Finish(gameSeconds);
         // The app's quit: a game still on saves itself; then the host flushes.
-        scene.NotifyQuit();
-        store.Flush();
-        report.Summary(scene.time(), save.persistent() ? save.file().string() : std::string());
+        game.Quit();
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        facts.speed = wall > 0 ? gameSeconds / wall : 0;
+        facts.errors = sink.errors;
+        facts.warnings = sink.warnings;
+        facts.save = save.persistent() ? save.file().string() : std::string();
+        // The summary reads the scene's counters: it is written while the game still stands.
+        if (o.json) {
+            progress.Clear();
+            std::printf("%s\n", report.SummaryJson(gameSeconds, facts).c_str());
+            std::fflush(stdout);
+        } else {
+            report.Summary(gameSeconds, facts);
+        }
+        if (reportFile && !SimHtmlReport::Write(reportFile.get(), report, facts, gameSeconds))
+            return Fail(progress, "--report " + o.reportFile + ": writing the page failed");
     }
-    std::printf("log: %d errors, %d warnings\n", sink.errors, sink.warnings);
     return 0;
 }

@@ -1,6 +1,8 @@
 #include "app/sim/SimReport.h"
 
+#include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "app/sim/ProgressBar.h"
 #include "content/templates/EffectTemplates.h"
@@ -40,11 +42,11 @@ void SimReport::Attach(GameSceneParts& parts) {
     game->onGameLoad.AddListener(game->lifeToken(), [this] { OnLoad(); });
     game->onGameWin.AddListener(game->lifeToken(), [this] {
         won_ = true;
-        Line(now_, "win: Blue holds every island");
+        Mark(now_, "win: Blue holds every island");
     });
     game->onGameLose.AddListener(game->lifeToken(), [this] {
         lost_ = true;
-        Line(now_, "loss: the player character is gone");
+        Mark(now_, "loss: the player character is gone");
     });
     parts.ledger->onValueChange.AddListener(parts.ledger->lifeToken(), [this] { OnLedger(); });
 }
@@ -58,9 +60,10 @@ void SimReport::OnLoad() {
     }
     islands_ = archipelago->islands();
     resumed_ = parts_.ledger->loaded;
-    Line(now_, "start: level " + std::to_string(parts_.ui ? parts_.ui->level() : 0) + " \"" +
-                   level->name() + "\", " + (resumed_ ? "resumed" : "new game") + ", " +
-                   std::to_string(islands_.size()) + " islands");
+    levelName_ = level->name();
+    Mark(now_, "start: level " + std::to_string(this->level()) + " \"" + levelName_ + "\", " +
+                   (resumed_ ? "resumed" : "new game") + ", " + std::to_string(islands_.size()) +
+                   " islands");
     for (Island* island : islands_) {
         teams_.push_back(static_cast<int>(island->team));
         int leaders = 0;
@@ -80,6 +83,8 @@ void SimReport::OnLoad() {
         }
     }
     ledger_ = LedgerTable();
+    TakeSample(now_);
+    nextSample_ = now_ + kSampleEvery;
 }
 
 std::vector<std::vector<int>> SimReport::LedgerTable() const {
@@ -108,10 +113,14 @@ void SimReport::AfterFrame(double time) {
     for (std::size_t i = 0; i < islands_.size() && i < teams_.size(); ++i) {
         const int team = static_cast<int>(islands_[i]->team);
         if (team == teams_[i]) continue;
-        Line(time, "conquest: " + islands_[i]->name() + " passes from " + Team(teams_[i]) + " to " +
+        Mark(time, "conquest: " + islands_[i]->name() + " passes from " + Team(teams_[i]) + " to " +
                        Team(team));
+        conquestList_.push_back({time, islands_[i]->name(), Team(teams_[i]), Team(team)});
         teams_[i] = team;
-        ++conquests_;
+    }
+    if (!islands_.empty() && time + 1e-6 >= nextSample_) {
+        TakeSample(time);
+        nextSample_ += kSampleEvery;
     }
     if (reportEvery_ > 0 && time + 1e-6 >= nextReport_) {
         Interval(time);
@@ -144,11 +153,41 @@ int SimReport::IslandsOf(int team) const {
 
 void SimReport::Finish(double time) {
     if (time > lastReport_ + 1e-6) Interval(time);
+    if (!islands_.empty() && (samples_.empty() || time > samples_.back().time + 1e-6))
+        TakeSample(time);
+}
+
+void SimReport::TakeSample(double time) {
+    Sample sample;
+    sample.time = time;
+    for (int t = 0; t < kTeams; ++t) {
+        const auto tt = static_cast<std::size_t>(t);
+        sample.fighters[tt] = Population(t, 0);
+        sample.meat[tt] = Ledger(t, 0);
+        sample.gold[tt] = Ledger(t, 1);
+    }
+    samples_.push_back(sample);
+}
+
+int SimReport::Ledger(int team, int resource) const {
+    const auto t = static_cast<std::size_t>(team), r = static_cast<std::size_t>(resource);
+    return t < ledger_.size() && r < ledger_[t].size() ? ledger_[t][r] : 0;
+}
+
+int SimReport::teamCount() const { return std::min(kTeams, static_cast<int>(islands_.size())); }
+
+int SimReport::level() const { return parts_.ui ? parts_.ui->level() : 0; }
+
+std::string SimReport::Result() const { return won_ ? "won" : lost_ ? "lost" : "undecided"; }
+
+void SimReport::Mark(double time, const std::string& text) {
+    events_.push_back({time, text});
+    Line(time, text);
 }
 
 void SimReport::Interval(double time) {
     lastReport_ = time;
-    for (int t = 0; t < kTeams && t < static_cast<int>(islands_.size()); ++t) {
+    for (int t = 0; t < teamCount(); ++t) {
         Tally& tally = tally_[static_cast<std::size_t>(t)];
         const int people = Population(t, 0) + Population(t, 1) + Population(t, 2);
         if (IslandsOf(t) == 0 && people == 0 && tally.spawns == 0) continue;
@@ -170,31 +209,51 @@ void SimReport::Line(double time, const std::string& text) const {
     std::fflush(out_);
 }
 
-void SimReport::Summary(double time, const std::string& save) const {
+void SimReport::Summary(double time, const Facts& facts) const {
     progress_.Clear();
     const std::string result = won_ ? "won" : lost_ ? "lost" : "undecided (the game is still on)";
     std::fprintf(out_, "== summary\nresult: %s after %s of game time\nconquests: %d\n",
-                 result.c_str(), Clock(time).c_str(), conquests_);
+                 result.c_str(), Clock(time).c_str(), conquests());
     std::fprintf(out_, "%-8s %7s %8s %7s %6s %6s %6s\n", "team", "islands", "fighters", "hunters",
                  "miners", "meat", "gold");
-    for (int t = 0; t < kTeams && t < static_cast<int>(islands_.size()); ++t) {
-        const auto cell = [&](int r) {
-            const auto tt = static_cast<std::size_t>(t), rr = static_cast<std::size_t>(r);
-            return tt < ledger_.size() && rr < ledger_[tt].size() ? ledger_[tt][rr] : 0;
-        };
+    for (int t = 0; t < teamCount(); ++t)
         std::fprintf(out_, "%-8s %7d %8d %7d %6d %6d %6d\n", Team(t).c_str(), IslandsOf(t),
-                     Population(t, 0), Population(t, 1), Population(t, 2), cell(0), cell(1));
-    }
-    if (save.empty())
+                     Population(t, 0), Population(t, 1), Population(t, 2), Ledger(t, 0),
+                     Ledger(t, 1));
+    if (facts.save.empty())
         std::fprintf(out_, "not saved\n");
     else
-        std::fprintf(out_, "saved to %s\n", save.c_str());
+        std::fprintf(out_, "saved to %s\n", facts.save.c_str());
+    std::fprintf(out_, "speed: %.0fx real time\n", facts.speed);
+    std::fprintf(out_, "log: %d errors, %d warnings\n", facts.errors, facts.warnings);
     std::fflush(out_);
 }
 
-void SimLogSink::Write(Level level, const std::string& text) {
-    if (level == Level::Error) ++errors;
-    if (level == Level::Warning) ++warnings;
-    progress_.Clear();
-    stderr_.Write(level, text);
+std::string SimReport::SummaryJson(double time, const Facts& facts) const {
+    nlohmann::ordered_json j;
+    j["result"] = Result();
+    j["level"] = level();
+    j["levelName"] = levelName_;
+    j["resumed"] = resumed_;
+    j["seed"] = facts.seed;
+    j["gameSeconds"] = time;
+    nlohmann::ordered_json conquests = nlohmann::ordered_json::array();
+    for (const Conquest& c : conquestList_)
+        conquests.push_back(
+            {{"time", c.time}, {"island", c.island}, {"from", c.from}, {"to", c.to}});
+    j["conquests"] = std::move(conquests);
+    j["speed"] = facts.speed;
+    nlohmann::ordered_json teams = nlohmann::ordered_json::array();
+    for (int t = 0; t < teamCount(); ++t)
+        teams.push_back({{"team", Team(t)},
+                         {"islands", IslandsOf(t)},
+                         {"fighters", Population(t, 0)},
+                         {"hunters", Population(t, 1)},
+                         {"miners", Population(t, 2)},
+                         {"meat", Ledger(t, 0)},
+                         {"gold", Ledger(t, 1)}});
+    j["teams"] = std::move(teams);
+    j["log"] = {{"errors", facts.errors}, {"warnings", facts.warnings}};
+    j["saved"] = facts.save.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(facts.save);
+    return j.dump();
 }

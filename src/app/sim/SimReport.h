@@ -1,12 +1,12 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "content/scene/GameSceneParts.h"
-#include "host/services/Log.h"
 
 class Island;
 class ProgressBar;
@@ -16,37 +16,76 @@ class ProgressBar;
 // `reportEvery` seconds of game time, one line per team that still plays: its spawns, the
 // meat and gold paid into its ledger (deliveries, the hero's own mining and hunting) and
 // taken out (meat eaten, gold spent), its people and its depots' stock. Ends with a summary
-// table.
+// table (or one JSON object). It also keeps what a report page plots: the conquests, the
+// start and end, and every kSampleEvery seconds each team's fighters, meat and gold.
+//
+// Every line it prints carries game time only, so that a seed's event log replays exactly.
 //
 // Attach it in the scene builder's beforeStart hook (every build, so a reload is followed)
 // and call AfterFrame after every frame.
 class SimReport {
 public:
+    static constexpr int kTeams = 4;
+    static constexpr double kSampleEvery = 5;  // seconds of game time between samples
+
+    struct Conquest {
+        double time = 0;  // seconds of game time
+        std::string island, from, to;
+    };
+    struct Event {  // a mark on the timeline: the start, a conquest, the win or loss
+        double time = 0;
+        std::string text;
+    };
+    struct Sample {
+        double time = 0;
+        std::array<int, kTeams> fighters{}, meat{}, gold{};  // meat and gold in the ledger
+    };
+    // What the run knows beyond the game itself, for the closing summary.
+    struct Facts {
+        std::uint64_t seed = 0;
+        double speed = 0;  // game time over wall time; a measurement, shown in the summary only
+        int errors = 0, warnings = 0;
+        std::string save;  // where the game was saved; empty: not saved
+    };
+
     SimReport(std::FILE* out, ProgressBar& progress, double reportEvery);
 
     void Attach(GameSceneParts& parts);
     void AfterFrame(double time);
     // The teams' lines for the time since the last ones, if any has passed.
     void Finish(double time);
-    // The closing table; `save` says where the game was saved (empty: not saved).
-    void Summary(double time, const std::string& save) const;
+    // An event line of the run's own (a pause, say), not marked on the timeline.
+    void Note(double time, const std::string& text) const { Line(time, text); }
+    // The closing table, on the event lines' stream.
+    void Summary(double time, const Facts& facts) const;
+    // The closing summary as one JSON object (no line break inside).
+    std::string SummaryJson(double time, const Facts& facts) const;
 
     bool ended() const { return won_ || lost_; }
     bool won() const { return won_; }
     bool lost() const { return lost_; }
-    int conquests() const { return conquests_; }
+    int conquests() const { return static_cast<int>(conquestList_.size()); }
+    const std::vector<Conquest>& conquestList() const { return conquestList_; }
+    const std::vector<Event>& events() const { return events_; }
+    const std::vector<Sample>& samples() const { return samples_; }
+    // The teams the summary and plots speak of: as many as the level has islands.
+    int teamCount() const;
+    int level() const;  // the level played, from 1; 0 before the start
+    const std::string& levelName() const { return levelName_; }
+    std::string Result() const;  // "won", "lost" or "undecided"
 
 private:
     struct Tally {
         int spawns = 0;
         int meatIn = 0, meatOut = 0, goldIn = 0, goldOut = 0;
     };
-    static constexpr int kTeams = 4;
-
     void OnLoad();
     void OnLedger();
     void Interval(double time);
     void Line(double time, const std::string& text) const;
+    void Mark(double time, const std::string& text);  // a line that is also on the timeline
+    void TakeSample(double time);
+    int Ledger(int team, int resource) const;  // resource 0 meat, 1 gold
     std::vector<std::vector<int>> LedgerTable() const;
     int Population(int team, int kind) const;  // kind 0 fighters, 1 hunters, 2 miners
     int Stock(int team, int resource) const;
@@ -58,6 +97,7 @@ private:
     double nextReport_;
     double lastReport_ = 0;
     double now_ = 0;
+    double nextSample_ = 0;
     GameSceneParts parts_;
     std::vector<Island*> islands_;
     std::vector<int> teams_;  // each island's team as last seen
@@ -66,18 +106,8 @@ private:
     bool resumed_ = false;
     bool won_ = false;
     bool lost_ = false;
-    int conquests_ = 0;
-};
-
-// Writes the game's log to stderr (clearing the progress bar's line first) and counts it.
-class SimLogSink : public LogSink {
-public:
-    explicit SimLogSink(ProgressBar& progress) : progress_(progress) {}
-    void Write(Level level, const std::string& text) override;
-    int errors = 0;
-    int warnings = 0;
-
-private:
-    ProgressBar& progress_;
-    StderrLogSink stderr_;
+    std::string levelName_;
+    std::vector<Conquest> conquestList_;
+    std::vector<Event> events_;
+    std::vector<Sample> samples_;
 };

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// One game of a batch as its child process told it (or failed to).
+struct BatchGame {
+    int level = 0;  // from 1
+    std::uint64_t seed = 0;
+    // "won", "lost", "undecided" (the time limit came first) or "failed" (the child exited
+    // non-zero, was killed, or printed no summary that parses: see `failure`).
+    std::string result;
+    double gameSeconds = 0;
+    int conquests = 0;
+    double wallSeconds = 0;  // measured, for the record only
+    std::string failure;     // why it failed; "" otherwise
+
+    bool failed() const { return result == "failed"; }
+};

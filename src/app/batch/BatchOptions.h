@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+// The flags of `islands batch`, as given on the command line (checked by BatchCommand).
+struct BatchOptions {
+    std::string games = "10";  // games per level, a whole number from 1
+    std::string jobs;          // games at a time, from 1; "" = the number of cores
+    std::string level = "1";   // a level number from 1, or "all"
+    std::string seed = "1";    // the first game's seed; game k of a level plays seed + k
+    double maxMinutes = 30;    // game time at most per game, in minutes
+    std::string csv;           // a CSV of every game to write; "" = none
+    std::string reportFile;    // an HTML page of plots to write; "" = none
+    std::string levels;        // the level files' folder; "" = found next to the program
+    bool idle = false;         // games without the bot
+    bool noProgress = false;   // no progress bar (otherwise one on stderr when it is a terminal)
+    std::string simProgram;    // the program run as `<program> sim ...`; "" = this one
+};

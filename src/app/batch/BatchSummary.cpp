@@ -1,0 +1,197 @@
+#include "app/batch/BatchSummary.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "app/sim/SvgChart.h"
+
+namespace {
+std::string Clock(double seconds) {
+    const long total = std::lround(seconds);
+    char text[32];
+    std::snprintf(text, sizeof text, "%ld:%02ld", total / 60, total % 60);
+    return text;
+}
+
+std::string Fixed(double value, int digits) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", digits, value);
+    return text;
+}
+
+std::string Or(const std::optional<double>& v, std::string (*shown)(double)) {
+    return v ? shown(*v) : "-";
+}
+
+std::string Percent(double rate) { return Fixed(rate * 100, 0) + "%"; }
+std::string OneDecimal(double v) { return Fixed(v, 1); }
+
+// A CSV field, quoted when it has to be.
+std::string Field(const std::string& text) {
+    if (text.find_first_of(",\"\n") == std::string::npos) return text;
+    std::string q = "\"";
+    for (char c : text) q += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return q + "\"";
+}
+
+bool Put(std::FILE* out, const std::string& text) {
+    return std::fwrite(text.data(), 1, text.size(), out) == text.size();
+}
+}  // namespace
+
+std::optional<double> BatchSummary::Median(std::vector<double> values) {
+    if (values.empty()) return std::nullopt;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+std::optional<double> BatchSummary::Percentile(std::vector<double> values, double p) {
+    if (values.empty()) return std::nullopt;
+    std::sort(values.begin(), values.end());
+    const double rank = std::ceil(p / 100 * static_cast<double>(values.size()));
+    const std::size_t i = static_cast<std::size_t>(std::clamp(rank, 1.0, double(values.size())));
+    return values[i - 1];
+}
+
+std::vector<BatchSummary::Row> BatchSummary::Rows(const std::vector<BatchGame>& games) {
+    std::map<int, std::vector<const BatchGame*>> byLevel;
+    for (const BatchGame& g : games) byLevel[g.level].push_back(&g);
+    std::vector<Row> rows;
+    for (const auto& [level, list] : byLevel) {
+        Row row;
+        row.level = level;
+        std::vector<double> wonTimes;
+        double conquests = 0;
+        for (const BatchGame* g : list) {
+            ++row.games;
+            if (g->failed()) {
+                ++row.failed;
+                continue;
+            }
+            conquests += g->conquests;
+            if (g->result == "won") {
+                ++row.won;
+                wonTimes.push_back(g->gameSeconds);
+            } else if (g->result == "lost") {
+                ++row.lost;
+            } else {
+                ++row.undecided;
+            }
+        }
+        const int finished = row.games - row.failed;
+        if (finished > 0) {
+            row.winRate = static_cast<double>(row.won) / finished;
+            row.meanConquests = conquests / finished;
+        }
+        row.medianWon = Median(wonTimes);
+        row.p90Won = Percentile(wonTimes, 90);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+void BatchSummary::PrintTable(std::FILE* out, const std::vector<Row>& rows) {
+    std::fprintf(out, "== batch (game times: of the won games, m:ss of game time)\n");
+    std::fprintf(out, "%-5s %5s %6s %4s %4s %9s %8s %10s %8s %9s\n", "level", "games", "failed",
+                 "won", "lost", "undecided", "win rate", "median won", "p90 won", "conquests");
+    for (const Row& r : rows)
+        std::fprintf(out, "%-5d %5d %6d %4d %4d %9d %8s %10s %8s %9s\n", r.level, r.games, r.failed,
+                     r.won, r.lost, r.undecided, Or(r.winRate, Percent).c_str(),
+                     Or(r.medianWon, Clock).c_str(), Or(r.p90Won, Clock).c_str(),
+                     Or(r.meanConquests, OneDecimal).c_str());
+    std::fflush(out);
+}
+
+bool BatchSummary::WriteCsv(std::FILE* out, const std::vector<BatchGame>& games) {
+    bool ok = Put(out, "level,seed,result,game_seconds,conquests,wall_seconds,failure\n");
+    for (const BatchGame& g : games)
+        ok = Put(out, std::to_string(g.level) + "," + std::to_string(g.seed) + "," + g.result +
+                          "," + Fixed(g.gameSeconds, 2) + "," + std::to_string(g.conquests) + "," +
+                          Fixed(g.wallSeconds, 3) + "," + Field(g.failure) + "\n") &&
+             ok;
+    return std::fflush(out) == 0 && ok;
+}
+
+bool BatchSummary::WriteHtml(std::FILE* out, const std::vector<BatchGame>& games,
+                             const std::vector<Row>& rows, const std::string& about) {
+    std::string page =
+        "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>Islands "
+        "batch</title>\n<style>body{font-family:sans-serif;margin:24px;color:#222}"
+        "svg{display:block;margin:12px 0}td,th{padding:2px 10px;text-align:right}</style>"
+        "</head><body>\n<h1>Islands batch</h1>\n<p>" +
+        SvgChart::Escape(about) + "</p>\n";
+
+    std::vector<SvgChart::Bar> rates;
+    for (const Row& r : rows)
+        rates.push_back({"level " + std::to_string(r.level), r.winRate.value_or(0),
+                         r.winRate
+                             ? Percent(*r.winRate) + " of " + std::to_string(r.games - r.failed)
+                             : "none finished"});
+    page += SvgChart::Bars("Win rate per level (finished games)", "win rate", rates, "#1e9e3a", 1);
+
+    for (const Row& r : rows) {
+        std::vector<double> minutes;
+        std::vector<bool> won;
+        for (const BatchGame& g : games)
+            if (g.level == r.level && !g.failed()) {
+                minutes.push_back(g.gameSeconds / 60);
+                won.push_back(g.result == "won");
+            }
+        if (minutes.empty()) {
+            page += "<p>Level " + std::to_string(r.level) + ": no game finished.</p>\n";
+            continue;
+        }
+        const double most = *std::max_element(minutes.begin(), minutes.end());
+        // About ten bins of a round width.
+        const double width = SvgChart::TickStep(std::max(most, 0.1)) / 2;
+        const int bins = std::max(1, static_cast<int>(std::floor(most / width)) + 1);
+        std::vector<int> count(static_cast<std::size_t>(bins)), wins(count.size());
+        for (std::size_t i = 0; i < minutes.size(); ++i) {
+            const auto b = static_cast<std::size_t>(
+                std::clamp(static_cast<int>(std::floor(minutes[i] / width)), 0, bins - 1));
+            ++count[b];
+            wins[b] += won[i] ? 1 : 0;
+        }
+        std::vector<SvgChart::Bar> bars;
+        for (int b = 0; b < bins; ++b) {
+            const auto bb = static_cast<std::size_t>(b);
+            bars.push_back(
+                {Fixed(b * width, 1) + "-" + Fixed((b + 1) * width, 1),
+                 static_cast<double>(count[bb]),
+                 count[bb] ? std::to_string(count[bb]) + " (" + std::to_string(wins[bb]) + " won)"
+                           : ""});
+        }
+        page += SvgChart::Bars("Level " + std::to_string(r.level) +
+                                   ": game time of the finished games (minutes; undecided "
+                                   "ones stop at the limit)",
+                               "games", bars, "#2f6fd6");
+    }
+
+    page +=
+        "<table><tr><th>level</th><th>games</th><th>failed</th><th>won</th><th>lost</th>"
+        "<th>undecided</th><th>win rate</th><th>median won</th><th>p90 won</th>"
+        "<th>mean conquests</th></tr>\n";
+    for (const Row& r : rows)
+        page += "<tr><td>" + std::to_string(r.level) + "</td><td>" + std::to_string(r.games) +
+                "</td><td>" + std::to_string(r.failed) + "</td><td>" + std::to_string(r.won) +
+                "</td><td>" + std::to_string(r.lost) + "</td><td>" + std::to_string(r.undecided) +
+                "</td><td>" + Or(r.winRate, Percent) + "</td><td>" + Or(r.medianWon, Clock) +
+                "</td><td>" + Or(r.p90Won, Clock) + "</td><td>" + Or(r.meanConquests, OneDecimal) +
+                "</td></tr>\n";
+    page += "</table>\n";
+    bool anyFailed = false;
+    for (const BatchGame& g : games) anyFailed = anyFailed || g.failed();
+    if (anyFailed) {
+        page += "<h2>Failed games</h2>\n<ul>\n";
+        for (const BatchGame& g : games)
+            if (g.failed())
+                page += "<li>level " + std::to_string(g.level) + ", seed " +
+                        std::to_string(g.seed) + ": " + SvgChart::Escape(g.failure) + "</li>\n";
+        page += "</ul>\n";
+    }
+    page += "</body></html>\n";
+    const bool ok = Put(out, page);
+    return std::fflush(out) == 0 && ok;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/batch/BatchGame.h"
+
+// The figures of a batch, one row per level, and the files written from them.
+class BatchSummary {
+public:
+    struct Row {
+        int level = 0;
+        int games = 0;   // all, failed ones included
+        int failed = 0;  // children that gave no outcome: neither wins nor losses
+        int won = 0, lost = 0, undecided = 0;
+        std::optional<double> winRate;        // won / finished games; none when none finished
+        std::optional<double> medianWon;      // seconds of game time, of the won games
+        std::optional<double> p90Won;         // 90th percentile (nearest rank), of the won games
+        std::optional<double> meanConquests;  // over the finished games
+    };
+
+    // Rows in level order.
+    static std::vector<Row> Rows(const std::vector<BatchGame>& games);
+    // The median of `values` (the mean of the middle two for an even count); none when empty.
+    static std::optional<double> Median(std::vector<double> values);
+    // The nearest-rank percentile `p` (0 < p <= 100) of `values`; none when empty.
+    static std::optional<double> Percentile(std::vector<double> values, double p);
+
+    static void PrintTable(std::FILE* out, const std::vector<Row>& rows);
+    // One line per game: level, seed, result, game seconds, conquests, wall seconds, failure.
+    static bool WriteCsv(std::FILE* out, const std::vector<BatchGame>& games);
+    // A self-contained page: each level's histogram of game times and the win rates.
+    static bool WriteHtml(std::FILE* out, const std::vector<BatchGame>& games,
+                          const std::vector<Row>& rows, const std::string& about);
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+// Checks of command-line values shared by `islands sim` and `islands batch`, done by hand so
+// that each bad value gets one line naming the flag and what was expected.
+class Flags {
+public:
+    struct FileCloser {
+        void operator()(std::FILE* f) const {
+            if (f) std::fclose(f);
+        }
+    };
+    using File = std::unique_ptr<std::FILE, FileCloser>;
+
+    // The whole of `text` as a whole number in the type's range (no sign for unsigned).
+    static bool Whole(const std::string& text, std::uint64_t& out);
+    static bool Whole(const std::string& text, int& out);
+    // Opens `path` for writing (truncating it); on failure `error` says why, naming `flag`.
+    static File OpenForWriting(const std::string& flag, const std::string& path,
+                               std::string& error);
+};

@@ -1,0 +1,81 @@
+#include "app/sim/SimHtmlReport.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/sim/SvgChart.h"
+#include "core/TeamType.h"
+
+namespace {
+const char* const kTeamColours[SimReport::kTeams] = {"#2f6fd6", "#d63a2f", "#d4a017", "#d63ab0"};
+
+std::string Clock(double seconds) {
+    const long total = std::lround(std::floor(seconds));
+    char text[32];
+    std::snprintf(text, sizeof text, "%ld:%02ld", total / 60, total % 60);
+    return text;
+}
+
+std::string TeamColour(const std::string& team) {
+    for (int t = 0; t < SimReport::kTeams; ++t)
+        if (team == TeamTypeName(static_cast<TeamType>(t))) return kTeamColours[t];
+    return "#666";
+}
+
+// A timeline mark coloured for what happened: a conquest in its new owner's colour.
+SvgChart::Mark MarkOf(const SimReport::Event& e, const SimReport& report) {
+    std::string colour = "#777";
+    if (e.text.rfind("win", 0) == 0) colour = "#1e9e3a";
+    if (e.text.rfind("loss", 0) == 0) colour = "#b00020";
+    for (const SimReport::Conquest& c : report.conquestList())
+        if (c.time == e.time && e.text.find(c.island) != std::string::npos)
+            colour = TeamColour(c.to);
+    return {e.time / 60, Clock(e.time) + " " + e.text, colour};
+}
+}  // namespace
+
+bool SimHtmlReport::Write(std::FILE* out, const SimReport& report, const SimReport::Facts& facts,
+                          double gameSeconds) {
+    std::vector<SvgChart::Mark> marks;
+    for (const SimReport::Event& e : report.events()) marks.push_back(MarkOf(e, report));
+
+    const auto chart = [&](const char* what, auto field) {
+        std::vector<SvgChart::Series> series;
+        for (int t = 0; t < report.teamCount(); ++t) {
+            SvgChart::Series s{TeamTypeName(static_cast<TeamType>(t)), kTeamColours[t], {}};
+            for (const SimReport::Sample& sample : report.samples())
+                s.points.emplace_back(sample.time / 60,
+                                      (sample.*field)[static_cast<std::size_t>(t)]);
+            series.push_back(std::move(s));
+        }
+        return SvgChart::Lines(std::string(what) + " per team", "game time (minutes)", what, series,
+                               marks);
+    };
+
+    const std::string title = "Islands sim: level " + std::to_string(report.level()) + " \"" +
+                              report.levelName() + "\", seed " + std::to_string(facts.seed);
+    std::string page =
+        "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>" +
+        SvgChart::Escape(title) +
+        "</title>\n<style>body{font-family:sans-serif;margin:24px;color:#222}"
+        "svg{display:block;margin:12px 0}td,th{padding:2px 10px;text-align:left}</style>"
+        "</head><body>\n<h1>" +
+        SvgChart::Escape(title) + "</h1>\n<p>Result: <b>" + report.Result() + "</b> after " +
+        Clock(gameSeconds) + " of game time; " + std::to_string(report.conquests()) +
+        " conquests; the log had " + std::to_string(facts.errors) + " errors and " +
+        std::to_string(facts.warnings) + " warnings. Samples every " +
+        std::to_string(static_cast<int>(SimReport::kSampleEvery)) +
+        " s of game time; dashed lines are the moments below.</p>\n";
+    page += chart("fighters", &SimReport::Sample::fighters);
+    page += chart("gold", &SimReport::Sample::gold);
+    page += chart("meat", &SimReport::Sample::meat);
+    page += SvgChart::Timeline("What happened", "minutes", marks, gameSeconds / 60);
+    page += "<table><tr><th>game time</th><th>event</th></tr>\n";
+    for (const SimReport::Event& e : report.events())
+        page +=
+            "<tr><td>" + Clock(e.time) + "</td><td>" + SvgChart::Escape(e.text) + "</td></tr>\n";
+    page += "</table>\n</body></html>\n";
+    const bool written = std::fwrite(page.data(), 1, page.size(), out) == page.size();
+    return std::fflush(out) == 0 && written;
+}
