@@ -1,9 +1,539 @@
 #include "app/bot/Bot.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "economy/GlobalStorage.h"
+#include "economy/Market.h"
+#include "economy/MarketMenu.h"
+#include "economy/MarketPrices.h"
+#include "economy/Ship.h"
+#include "economy/ShipMenu.h"
+#include "entities/LimitlessHarvester.h"
+#include "entities/LivingDeer.h"
+#include "entities/LivingPlayer.h"
+#include "entities/Storage.h"
+#include "flow/GameManager.h"
+#include "flow/Generator.h"
+#include "flow/Level.h"
+#include "host/nav/NavigationWorld.h"
+#include "host/scene/GameObject.h"
+#include "host/scene/Scene.h"
+#include "host/ui/Button.h"
 #include "host/ui/EventSystem.h"
+#include "host/ui/Text.h"
+#include "presentation/Flag.h"
+#include "presentation/Inputer.h"
+#include "presentation/Triggerer.h"
+#include "world/Building.h"
+#include "world/Island.h"
+#include "world/IslandGenerator.h"
 
-Bot::Bot(EventSystem& events) : events_(events) {}
+namespace {
+constexpr int kBlue = static_cast<int>(TeamType::Blue);
+constexpr int kGold = static_cast<int>(ResourceType::Gold);
+constexpr int kMeat = static_cast<int>(ResourceType::Meat);
 
-void Bot::Attach(const GameSceneParts& parts) { parts_ = parts; }
+// A person's pace: one press at a time, a beat between them.
+constexpr double kPressGap = 0.35;
+constexpr double kEndScreenWait = 2.0;
+// The walk: a new path this often, a dodge sideways when stuck this long.
+constexpr double kRepath = 0.5;
+constexpr double kStuckTime = 0.8;
+constexpr double kDodgeTime = 0.6;
+// The army: this many fighters per defender of the target, and never fewer than this.
+constexpr float kArmyPerDefender = 1.4f;
+constexpr int kMinArmy = 4;
+// Workers bought on a home island before fighters, and more hunters as the army grows.
+constexpr int kMiners = 2;
+constexpr int kHuntersBase = 1;
+constexpr int kFightersPerHunter = 5;
+// Depots worth a walk, and the meat stock below which the hero goes hunting.
+constexpr int kDepotWorthGold = 12;
+constexpr int kDepotWorthMeat = 10;
+constexpr int kMeatPerFighter = 3;
+// A depot just emptied is left alone this long (seconds), and counts as reached this near.
+constexpr double kDepotRest = 20;
+constexpr float kDepotReach = 2.0f;
+// The hero steps back from the fight below this share of its health.
+constexpr float kRetreatHealth = 0.35f;
+// Sailing: the clearance kept from other islands' coasts.
+constexpr float kSeaClearance = 14;
 
-void Bot::BeforeFrame(Scene&) {}
+float Flat(Vector3 a, Vector3 b) {
+    const float dx = a.x - b.x, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+bool Alive(const Harvestable* h) {
+    return h && !h->destroyed() && h->gameObject().activeInHierarchy();
+}
+
+template <class T>
+int CountAlive(const std::vector<T*>& list, TeamType team) {
+    int n = 0;
+    for (const T* c : list)
+        if (Alive(c) && c->team == team) ++n;
+    return n;
+}
+
+// Counted whether or not the island is switched on (its people are then hidden, not gone).
+template <class T>
+int CountLiving(const std::vector<T*>& list, TeamType team) {
+    int n = 0;
+    for (const T* c : list)
+        if (c && !c->destroyed() && c->team == team) ++n;
+    return n;
+}
+
+int Defenders(const Island& island) {
+    return CountLiving(island.allyTroops(), island.team) +
+           CountLiving(island.allyCharacters(), island.team);
+}
+}  // namespace
+
+Bot::Bot(EventSystem& events) : events_(events), hand_(events) {}
+
+void Bot::Attach(const GameSceneParts& parts) {
+    parts_ = parts;
+    hand_.Reset();
+    walk_ = Walk{};
+    target_ = retreatTo_ = nullptr;
+    homeSince_ = endSince_ = boardedAt_ = -1;
+    nextPress_ = 0;
+    aboard_ = false;
+    doing_ = "waiting";
+}
+
+const std::vector<Island*>& Bot::islands() const {
+    static const std::vector<Island*> kNone;
+    if (!parts_.generator || !parts_.generator->level() ||
+        !parts_.generator->level()->_generator)
+        return kNone;
+    return parts_.generator->level()->_generator->islands();
+}
+
+int Bot::Gold() const {
+    const auto& r = parts_.ledger ? parts_.ledger->resourses : std::vector<std::vector<int>>{};
+    return r.size() > kBlue && r[kBlue].size() > kGold ? r[kBlue][kGold] : 0;
+}
+
+int Bot::Meat() const {
+    const auto& r = parts_.ledger ? parts_.ledger->resourses : std::vector<std::vector<int>>{};
+    return r.size() > kBlue && r[kBlue].size() > kMeat ? r[kBlue][kMeat] : 0;
+}
+
+void Bot::BeforeFrame(Scene& scene) {
+    pressedThisFrame_ = false;
+    Decide(scene.time());
+}
+
+// ---- the plan ------------------------------------------------------------------------------
+
+void Bot::Decide(double now) {
+    if (!parts_.game || !parts_.joystick) return;
+    if (!parts_.game->gameOn()) return EndScreen(now);
+    endSince_ = -1;
+    LivingPlayer* player = parts_.joystick->_player;
+    if (!player || player->destroyed()) return hand_.Rest();
+    if (Ship* ship = player->ship()) return AtSea(*player, *ship, now);
+    aboard_ = false;
+    Island* island = player->currIsland();
+    if (!island) {  // in the air between ship and shore
+        doing_ = "jumping";
+        return hand_.Rest();
+    }
+    OnIsland(*player, *island, now);
+}
+
+void Bot::EndScreen(double now) {
+    hand_.Rest();
+    Button* button = nullptr;
+    for (Button* b : {parts_.nextButton, parts_.restartButton})
+        if (Pressable(b)) button = b;
+    if (!button) return;
+    doing_ = button == parts_.nextButton ? "pressing Next" : "pressing Restart";
+    if (endSince_ < 0) endSince_ = now;
+    if (now - endSince_ >= kEndScreenWait) Press(button, now);
+}
+
+void Bot::OnIsland(LivingPlayer& player, Island& island, double now) {
+    if (island.team == TeamType::Blue) {
+        if (homeSince_ < 0) homeSince_ = now;
+        return AtHome(player, island, now);
+    }
+    homeSince_ = -1;
+    InBattle(player, island, now);
+}
+
+void Bot::AtHome(LivingPlayer& player, Island& home, double now) {
+    const Vector3 at = player.transform().position();
+    const int fighters = CountAlive(home.allyTroops(), TeamType::Blue);
+    const int hunters = CountAlive(home.hunters(), TeamType::Blue);
+    const int miners = CountAlive(home.miners(), TeamType::Blue);
+    const MarketPrices* prices = parts_.marketMenu ? parts_.marketMenu->_prices : nullptr;
+    Island* target = Target(home);
+    Ship* ship = ShipOf(home);
+    const int army = target ? std::max(kMinArmy, static_cast<int>(std::ceil(
+                                                     kArmyPerDefender * Defenders(*target))))
+                            : 0;
+
+    // Ready: sail for the target.
+    if (target && ship && fighters >= army && Meat() >= kMeatPerFighter * fighters + 10) {
+        target_ = target;
+        doing_ = "boarding";
+        const bool menu = parts_.shipMenu && parts_.shipMenu->gameObject().activeInHierarchy() &&
+                          parts_.shipMenu->ship() == ship && parts_.shipMenu->sailText &&
+                          parts_.shipMenu->sailText->text == "On Board";
+        if (menu && Pressable(parts_.sailButton)) {
+            if (Press(parts_.sailButton, now)) {
+                boardedAt_ = now;
+                landedAt_ = at;
+            }
+            return;
+        }
+        const Vector3 shore = ship->_triggerer ? ship->_triggerer->transform().position()
+                                               : ship->transform().position();
+        WalkTo(player, shore, 0.5f, now);
+        return;
+    }
+
+    // Buy what the plan lacks when the gold is there.
+    Market* market = home._market();
+    if (market && prices && market->team == TeamType::Blue) {
+        const int wantHunters = kHuntersBase + fighters / kFightersPerHunter;
+        int want = -1;  // index into the buy buttons: fighter, hunter, miner
+        if (miners < kMiners && Gold() >= prices->minerPrice)
+            want = 2;
+        else if (hunters < wantHunters && Gold() >= prices->hunterPrice)
+            want = 1;
+        else if (target && fighters < army && Gold() >= prices->fighterPrice)
+            want = 0;
+        if (want >= 0) {
+            doing_ = "buying";
+            const bool open = parts_.marketMenu->gameObject().activeInHierarchy() &&
+                              parts_.marketMenu->caller() == market;
+            Button* button = parts_.buyButtons[static_cast<std::size_t>(want)];
+            if (open && Pressable(button)) {
+                hand_.Rest();
+                Press(button, now);
+                return;
+            }
+            const Vector3 zone = market->_triggerer ? market->_triggerer->transform().position()
+                                                    : market->transform().position();
+            WalkTo(player, zone, 0.5f, now);
+            return;
+        }
+    }
+
+    // Depots full enough to be worth the walk.
+    Storage* depot = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (Storage* s : home.storages()) {
+        if (!s || s->team != TeamType::Blue) continue;
+        const int worth = s->_type == ResourceType::Gold ? kDepotWorthGold : kDepotWorthMeat;
+        if (s->GetValue() < worth || Resting(s, now)) continue;
+        const float d = Flat(at, s->transform().position());
+        if (d < best) best = d, depot = s;
+    }
+    if (depot) {
+        doing_ = "emptying a depot";
+        const Vector3 zone = depot->_triggerer ? depot->_triggerer->transform().position()
+                                               : depot->transform().position();
+        // The depot empties as the hero walks in; to empty it again it must walk out first.
+        if (WalkTo(player, zone, kDepotReach, now) || depot->GetValue() < kDepotWorthMeat)
+            visited_.push_back({depot, now + kDepotRest});
+        return;
+    }
+
+    // Meat for the army, else gold: hunt or mine with the hero's own hands.
+    const bool hungry = Meat() < kMeatPerFighter * (fighters + 2) + 10;
+    Harvestable* work = nullptr;
+    best = std::numeric_limits<float>::max();
+    if (hungry)
+        for (LivingDeer* d : home.deers()) {
+            if (!d || d->team != TeamType::Blue || !d->gameObject().activeInHierarchy()) continue;
+            const float dist = Flat(at, d->transform().position());
+            if (dist < best) best = dist, work = d;
+        }
+    if (!work)
+        for (LimitlessHarvester* m : home.limitless()) {
+            if (!m || m->team != TeamType::Blue) continue;
+            const float dist = Flat(at, m->transform().position());
+            if (dist < best) best = dist, work = m;
+        }
+    if (work) {
+        doing_ = work->gameObject().GetComponent<LivingDeer>() ? "hunting" : "mining";
+        if (WalkTo(player, work->transform().position(), 1.8f, now)) hand_.Rest();
+        return;
+    }
+    doing_ = "idle";
+    hand_.Rest();
+}
+
+void Bot::InBattle(LivingPlayer& player, Island& island, double now) {
+    target_ = &island;
+    const Vector3 at = player.transform().position();
+    const int ours = CountAlive(island.enemyTroops(), TeamType::Blue);
+    const float health = player.fullValue > 0
+                             ? static_cast<float>(player.currValue()) / player.fullValue
+                             : 1.0f;
+    // The army is gone and the island still stands: back to the ship, home to grow again.
+    if (ours == 0 && Defenders(island) > 0) {
+        Ship* ship = nullptr;
+        float best = std::numeric_limits<float>::max();
+        for (Island* i : islands())
+            if (Ship* s = i ? i->_ship() : nullptr; s && s->team == TeamType::Blue) {
+                const float d = Flat(at, s->transform().position());
+                if (d < best) best = d, ship = s;
+            }
+        if (ship && best < Radius(island) + 25) {
+            doing_ = "falling back to the ship";
+            target_ = nullptr;
+            const bool menu = parts_.shipMenu &&
+                              parts_.shipMenu->gameObject().activeInHierarchy() &&
+                              parts_.shipMenu->ship() == ship && parts_.shipMenu->sailText &&
+                              parts_.shipMenu->sailText->text == "On Board";
+            if (menu && Pressable(parts_.sailButton)) {
+                Press(parts_.sailButton, now);
+                boardedAt_ = now;
+                return;
+            }
+            const Vector3 shore = ship->_triggerer ? ship->_triggerer->transform().position()
+                                                   : ship->transform().position();
+            WalkTo(player, shore, 0.5f, now);
+            return;
+        }
+    }
+    if (health < kRetreatHealth && ours > 0) {
+        doing_ = "stepping back";
+        WalkTo(player, landedAt_, 1.0f, now);
+        return;
+    }
+    // The nearest defender, leaders after fighters as the island's guards stand.
+    Harvestable* enemy = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (const auto* list : {&island.allyTroops(), &island.allyCharacters()}) {
+        for (LivingCharacter* c : *list) {
+            if (!Alive(c) || c->team != island.team) continue;
+            const float d = Flat(at, c->transform().position());
+            if (d < best) best = d, enemy = c;
+        }
+        if (enemy) break;
+    }
+    if (!enemy) {
+        doing_ = "waiting for the island";
+        hand_.Rest();
+        return;
+    }
+    doing_ = "fighting";
+    if (WalkTo(player, enemy->transform().position(), 1.6f, now)) hand_.Rest();
+}
+
+void Bot::AtSea(LivingPlayer& player, Ship& ship, double now) {
+    const Vector3 at = ship.transform().position();
+    if (!aboard_) {
+        aboard_ = true;
+        shipLast_ = at;
+        shipProgress_ = now;
+        shipDodgeUntil_ = -1;
+        if (boardedAt_ < 0) boardedAt_ = now;
+    }
+    (void)player;
+    // Sailing home to regroup, or for the target.
+    Island* goal = target_;
+    if (!goal || goal->team == TeamType::Blue) {
+        Island* from = NearestIsland(at);
+        goal = target_ = from ? Target(*from) : nullptr;
+    }
+    if (!target_ || Defenders(*target_) == 0) {
+        // Nothing to take: the nearest Blue island other than the one left.
+        goal = nullptr;
+        float best = std::numeric_limits<float>::max();
+        for (Island* i : islands())
+            if (i && i->team == TeamType::Blue && Flat(at, i->transform().position()) > 1) {
+                const float d = Flat(at, i->transform().position());
+                if (d < best) best = d, goal = i;
+            }
+    }
+    if (!goal) {
+        doing_ = "adrift";
+        return hand_.Rest();
+    }
+    const Vector3 centre = goal->transform().position();
+    const float distance = Flat(at, centre);
+    // Land once the landing is offered at the goal's coast.
+    const bool offered = parts_.shipMenu && parts_.shipMenu->gameObject().activeInHierarchy() &&
+                         parts_.shipMenu->ship() == &ship && parts_.shipMenu->sailText &&
+                         parts_.shipMenu->sailText->text == "Off Board";
+    if (offered && NearestIsland(at) == goal && distance < Radius(*goal) + 20 &&
+        now - boardedAt_ > 2 && Pressable(parts_.sailButton)) {
+        doing_ = "landing";
+        if (Press(parts_.sailButton, now)) {
+            landedAt_ = at;
+            boardedAt_ = -1;
+        }
+        return;
+    }
+    doing_ = "sailing";
+    // Round any island in the way: aim past its coast on the near side.
+    Vector3 aim = centre;
+    float nearestBlock = std::numeric_limits<float>::max();
+    for (Island* i : islands()) {
+        if (!i || i == goal) continue;
+        const Vector3 c = i->transform().position();
+        const float r = Radius(*i) + kSeaClearance;
+        if (Flat(at, c) < r) continue;  // the island being left
+        const Vector2 a{at.x, at.z}, b{centre.x, centre.z}, p{c.x, c.z};
+        const Vector2 ab = b - a;
+        const float len2 = glm::dot(ab, ab);
+        if (len2 < 1) continue;
+        const float t = std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f);
+        const Vector2 closest = a + ab * t;
+        if (glm::length(p - closest) >= r || t <= 0 || t >= 1) continue;
+        const float along = t * std::sqrt(len2);
+        if (along >= nearestBlock) continue;
+        nearestBlock = along;
+        Vector2 side = closest - p;
+        if (glm::length(side) < 1e-3f) side = Vector2{-ab.y, ab.x};
+        side = glm::normalize(side);
+        const Vector2 pass = p + side * (r + 4);
+        aim = Vector3{pass.x, 0, pass.y};
+    }
+    // Stuck on a coast: turn away for a moment.
+    if (Flat(at, shipLast_) > 1.5f) {
+        shipLast_ = at;
+        shipProgress_ = now;
+    } else if (now - shipProgress_ > 2.5 && shipDodgeUntil_ < now) {
+        shipDodgeUntil_ = now + 2.0;
+        shipProgress_ = now;
+    }
+    Vector3 heading = aim - at;
+    heading.y = 0;
+    if (shipDodgeUntil_ > now) heading = Vector3{heading.z, 0, -heading.x};  // to starboard
+    // The joystick steers relative to the bow: send the heading as the bow sees it.
+    const Vector3 local = glm::inverse(ship.transform().rotation()) * heading;
+    hand_.Steer(*parts_.joystick, Vector2{local.x, local.z});
+}
+
+// ---- walking and pressing ------------------------------------------------------------------
+
+bool Bot::WalkTo(LivingPlayer& player, Vector3 goal, float reach, double now) {
+    const Vector3 at = player.transform().position();
+    if (!walk_.goal || Flat(*walk_.goal, goal) > 0.5f || now - walk_.pathTime > kRepath) {
+        if (!walk_.goal || Flat(*walk_.goal, goal) > 0.5f) walk_.progressTime = now;
+        walk_.goal = goal;
+        walk_.pathTime = now;
+        NavigationWorld* nav = NavigationWorld::Current();
+        walk_.path = nav ? nav->FindPath(at, goal, 8, NavAgentKind::Walker)
+                         : std::vector<Vector3>{};
+        if (walk_.path.empty()) walk_.path = {goal};
+        walk_.corner = walk_.path.size() > 1 ? 1 : 0;
+    }
+    // The walk ends at the goal, or at the mesh's nearest point to it.
+    const Vector3 end = walk_.path.back();
+    if (Flat(at, goal) <= reach || Flat(at, end) <= std::max(reach, 0.3f)) {
+        hand_.Rest();
+        return true;
+    }
+    // The path starts where the hero stood: aim at the first corner not yet reached.
+    while (walk_.corner + 1 < walk_.path.size() && Flat(at, walk_.path[walk_.corner]) < 0.4f)
+        ++walk_.corner;
+    const Vector3 next = walk_.path[walk_.corner];
+    if (Flat(at, walk_.lastPosition) > 0.5f) {
+        walk_.lastPosition = at;
+        walk_.progressTime = now;
+    } else if (now - walk_.progressTime > kStuckTime && walk_.dodgeUntil < now) {
+        walk_.dodgeUntil = now + kDodgeTime;
+        walk_.dodgeSign = -walk_.dodgeSign;
+        walk_.progressTime = now;
+    }
+    Vector3 d = next - at;
+    d.y = 0;
+    if (walk_.dodgeUntil > now) d = Vector3{-d.z, 0, d.x} * walk_.dodgeSign + d * 0.3f;
+    Steer(d);
+    return false;
+}
+
+void Bot::Steer(Vector3 worldDirection) {
+    // The joystick's right is the world's +x and its up the world's +z.
+    hand_.Steer(*parts_.joystick, Vector2{worldDirection.x, worldDirection.z});
+}
+
+bool Bot::Pressable(const Button* button) const {
+    return button && button->gameObject().activeInHierarchy() && button->IsInteractable();
+}
+
+bool Bot::Press(Button* button, double now) {
+    if (pressedThisFrame_ || now < nextPress_ || !Pressable(button)) return false;
+    if (!hand_.Click(*button)) return false;  // the finger was lifted first
+    pressedThisFrame_ = true;
+    nextPress_ = now + kPressGap;
+    return true;
+}
+
+// ---- reading the map -----------------------------------------------------------------------
+
+bool Bot::Resting(const Storage* depot, double now) {
+    std::erase_if(visited_, [now](const auto& v) { return v.second <= now; });
+    for (const auto& v : visited_)
+        if (v.first == depot) return true;
+    return false;
+}
+
+Island* Bot::Target(const Island& from) const {
+    // The enemy island with the fewest defenders; the nearer one on a tie.
+    Island* best = nullptr;
+    int fewest = std::numeric_limits<int>::max();
+    float nearest = std::numeric_limits<float>::max();
+    const Vector3 at = from.transform().position();
+    for (Island* i : islands()) {
+        if (!i || i->team == TeamType::Blue) continue;
+        const int n = Defenders(*i);
+        const float d = Flat(at, i->transform().position());
+        if (n < fewest || (n == fewest && d < nearest)) best = i, fewest = n, nearest = d;
+    }
+    return best;
+}
+
+Ship* Bot::ShipOf(const Island& island) const {
+    // A Blue ship lying at this island: its own, or one that brought the hero here.
+    Ship* best = nullptr;
+    float nearest = std::numeric_limits<float>::max();
+    for (Island* i : islands()) {
+        Ship* s = i ? i->_ship() : nullptr;
+        if (!s || s->team != TeamType::Blue || s->controlled()) continue;
+        const Vector3 p = s->transform().position();
+        if (NearestIsland(p) != &island) continue;
+        const float d = Flat(p, island.transform().position());
+        if (d < nearest) best = s, nearest = d;
+    }
+    return best;
+}
+
+Island* Bot::NearestIsland(Vector3 point) const {
+    Island* best = nullptr;
+    float nearest = std::numeric_limits<float>::max();
+    for (Island* i : islands()) {
+        if (!i) continue;
+        const float d = Flat(point, i->transform().position());
+        if (d < nearest) best = i, nearest = d;
+    }
+    return best;
+}
+
+float Bot::Radius(const Island& island) const {
+    // As far as the island's furniture reaches from its centre, and a little beyond.
+    const Vector3 c = island.transform().position();
+    float r = 10;
+    auto reach = [&](const Behaviour* b) {
+        if (b) r = std::max(r, Flat(c, b->transform().position()) + 5);
+    };
+    reach(island._market());
+    for (const Storage* s : island.storages()) reach(s);
+    for (const LimitlessHarvester* m : island.limitless()) reach(m);
+    for (const Building* b : island.buildings()) reach(b);
+    for (const Flag* f : island.flags()) reach(f);
+    return r;
+}

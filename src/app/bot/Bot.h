@@ -1,13 +1,32 @@
 #pragma once
 
-#include "content/scene/GameSceneParts.h"
+#include <optional>
+#include <utility>
+#include <vector>
 
+#include "app/bot/BotHand.h"
+#include "content/scene/GameSceneParts.h"
+#include "host/math/Math.h"
+
+class Button;
 class EventSystem;
+class Island;
+class LivingPlayer;
 class Scene;
+class Ship;
+class Storage;
 
 // The computer playing Blue as a person would. It reads the game's state to decide, as a
-// player reads the screen, but acts only through the pointer: drags on the joystick's touch
-// area and presses on the HUD's buttons (the buy buttons, the sail button, Next, Restart).
+// player reads the screen, but acts only through the pointer (BotHand): drags on the
+// joystick's touch area and presses on the HUD's buttons (the buy buttons, the sail button,
+// Next, Restart).
+//
+// Its plan: on a Blue island, grow — buy a few hunters and miners, mine and hunt with the
+// hero, empty the depots into the ledger, buy fighters — until the army outnumbers the
+// weakest enemy island; then walk to a Blue ship, board, sail round the other islands to
+// that one, land and fight, falling back to the beach when the hero is hurt and back to the
+// ship when the army is gone. A conquered island is a new home. On the win and loss screens
+// it presses Next or Restart.
 //
 // Call Attach at every build of the scene (before the start-up) and BeforeFrame before every
 // frame; the events it queues are dispatched at the start of that frame.
@@ -18,7 +37,62 @@ public:
     void Attach(const GameSceneParts& parts);
     void BeforeFrame(Scene& scene);
 
+    // What it is doing, for the curious (a desktop overlay, a test's message).
+    const char* doing() const { return doing_; }
+    // Where it last walked the hero to, if anywhere.
+    std::optional<Vector3> goal() const { return walk_.goal; }
+
 private:
+    struct Walk {
+        std::optional<Vector3> goal;
+        std::vector<Vector3> path;
+        std::size_t corner = 0;  // the one walked to
+        double pathTime = -1;
+        Vector3 lastPosition{0, 0, 0};
+        double progressTime = 0;
+        double dodgeUntil = -1;
+        float dodgeSign = 1;
+    };
+
+    void Decide(double now);
+    void OnIsland(LivingPlayer& player, Island& island, double now);
+    void AtHome(LivingPlayer& player, Island& home, double now);
+    void InBattle(LivingPlayer& player, Island& island, double now);
+    void AtSea(LivingPlayer& player, Ship& ship, double now);
+    void EndScreen(double now);
+
+    // Walks the hero toward `goal` along the walkers' mesh; true once within `reach`.
+    bool WalkTo(LivingPlayer& player, Vector3 goal, float reach, double now);
+    void Steer(Vector3 worldDirection);
+    bool Press(Button* button, double now);
+    bool Pressable(const Button* button) const;
+
+    // A depot emptied a moment ago, not worth walking back into yet.
+    bool Resting(const Storage* depot, double now);
+    Island* Target(const Island& from) const;
+    Ship* ShipOf(const Island& island) const;
+    Island* NearestIsland(Vector3 point) const;
+    float Radius(const Island& island) const;
+    const std::vector<Island*>& islands() const;
+    int Gold() const;
+    int Meat() const;
+
     EventSystem& events_;
+    BotHand hand_;
     GameSceneParts parts_;
+    Walk walk_;
+    std::vector<std::pair<const Storage*, double>> visited_;  // depot, until when it rests
+    Island* target_ = nullptr;       // the island it sails for or fights on
+    Island* retreatTo_ = nullptr;    // a Blue island to fall back to
+    double homeSince_ = -1;          // when it last came to a Blue island
+    double nextPress_ = 0;           // presses are spaced as a person's are
+    double endSince_ = -1;           // when an end screen came up
+    double boardedAt_ = -1;
+    Vector3 landedAt_{0, 0, 0};
+    Vector3 shipLast_{0, 0, 0};
+    double shipProgress_ = 0;
+    double shipDodgeUntil_ = -1;
+    bool aboard_ = false;
+    bool pressedThisFrame_ = false;
+    const char* doing_ = "waiting";
 };

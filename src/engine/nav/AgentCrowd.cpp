@@ -51,6 +51,32 @@ std::unique_ptr<AgentCrowd> AgentCrowd::Create(NavMeshPtr mesh, const NavAgentSe
     return c;
 }
 
+std::vector<Vector3> AgentCrowd::Path(const Point& from, const Point& to) const {
+    constexpr int kMaxPolys = 256;
+    dtPolyRef polys[kMaxPolys];
+    int polyCount = 0;
+    const float start[3] = {from.position.x, from.position.y, from.position.z};
+    const float end[3] = {to.position.x, to.position.y, to.position.z};
+    if (dtStatusFailed(query_->findPath(from.ref, to.ref, start, end, &filter_, polys, &polyCount,
+                                        kMaxPolys)) ||
+        polyCount == 0)
+        return {};
+    // A partial path ends short of the goal: aim the corners at its last polygon's point.
+    float goal[3] = {end[0], end[1], end[2]};
+    if (polys[polyCount - 1] != to.ref)
+        query_->closestPointOnPoly(polys[polyCount - 1], end, goal, nullptr);
+    float corners[kMaxPolys * 3];
+    int cornerCount = 0;
+    if (dtStatusFailed(query_->findStraightPath(start, goal, polys, polyCount, corners, nullptr,
+                                                nullptr, &cornerCount, kMaxPolys)))
+        return {};
+    std::vector<Vector3> out;
+    out.reserve(static_cast<std::size_t>(cornerCount));
+    for (int i = 0; i < cornerCount; ++i)
+        out.push_back({corners[3 * i], corners[3 * i + 1], corners[3 * i + 2]});
+    return out;
+}
+
 std::optional<AgentCrowd::Point> AgentCrowd::Nearest(Vector3 p, Vector3 halfExtents) const {
     const float centre[3] = {p.x, p.y, p.z};
     const float extents[3] = {halfExtents.x, halfExtents.y, halfExtents.z};

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/nav/DetourPtr.h"
 #include "host/math/Math.h"
@@ -31,6 +32,9 @@ public:
 
     // The mesh point nearest `p` within the box of `halfExtents` around it, or nothing.
     std::optional<Point> Nearest(Vector3 p, Vector3 halfExtents) const;
+    // The straight-path corners from `from` to `to` (both on the mesh), or the walk to the
+    // reachable point nearest `to`; empty when Detour finds nothing.
+    std::vector<Vector3> Path(const Point& from, const Point& to) const;
 
 private:
     AgentCrowd() = default;

@@ -214,6 +214,17 @@ std::optional<Vector3> DetourNavigationWorld::QuerySamplePosition(Vector3 point,
     return near->position;
 }
 
+std::vector<Vector3> DetourNavigationWorld::QueryPath(Vector3 from, Vector3 to, float snap,
+                                                      NavAgentKind kind) {
+    const auto k = static_cast<std::size_t>(kind);
+    if (!crowds_[k]) return {};
+    const float e = std::max(snap, 1e-3f);
+    const auto a = crowds_[k]->Nearest(from, Vector3{e, e, e});
+    const auto b = crowds_[k]->Nearest(to, Vector3{e, e, e});
+    if (!a || !b) return {};
+    return crowds_[k]->Path(*a, *b);
+}
+
 // ---- joining and placing ----------------------------------------------------------------
 
 DetourNavigationWorld::Slot* DetourNavigationWorld::SlotFor(const NavMeshAgent& agent) const {

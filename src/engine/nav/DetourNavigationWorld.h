@@ -62,6 +62,8 @@ public:
 protected:
     std::optional<Vector3> QuerySamplePosition(Vector3 point, float maxDistance,
                                                NavAgentKind kind) override;
+    std::vector<Vector3> QueryPath(Vector3 from, Vector3 to, float snap,
+                                   NavAgentKind kind) override;
     void Register(NavMeshAgent& agent) override;
     void Unregister(NavMeshAgent& agent) override;
     bool SetDestination(NavMeshAgent& agent, Vector3 target) override;

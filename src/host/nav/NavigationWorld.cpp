@@ -36,6 +36,19 @@ std::optional<Vector3> NavigationWorld::SamplePosition(Vector3 point, float maxD
     return QuerySamplePosition(point, maxDistance, kind);
 }
 
+std::vector<Vector3> NavigationWorld::FindPath(Vector3 from, Vector3 to, float snap,
+                                               NavAgentKind kind) {
+    const auto finite = [](Vector3 v) {
+        return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    };
+    if (!finite(from) || !finite(to) || !(snap >= 0) || !std::isfinite(snap)) {
+        Log::Error("NavMesh.FindPath: an end point or the snap distance is not finite (or the "
+                   "snap is negative); no path");
+        return {};
+    }
+    return QueryPath(from, to, snap, kind);
+}
+
 std::uint32_t& NavigationWorld::SlotOf(NavMeshAgent& agent) { return agent.slot_; }
 std::uint32_t NavigationWorld::SlotOf(const NavMeshAgent& agent) { return agent.slot_; }
 

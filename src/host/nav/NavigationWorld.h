@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "host/math/Math.h"
 #include "host/nav/NavAgentKind.h"
@@ -46,6 +47,11 @@ public:
     // The nearest navigable point of the kind's mesh within maxDistance units of `point`
     // (a ball, not a box), or nothing. A bad argument is logged and finds nothing.
     std::optional<Vector3> SamplePosition(Vector3 point, float maxDistance, NavAgentKind kind);
+    // The corners of the shortest walk on the kind's mesh from the mesh point nearest `from`
+    // to the one nearest `to` (each within `snap` units), `from`'s end first and the goal
+    // last; empty when either end is off the mesh. A goal the mesh cannot reach gives the
+    // walk to the reachable point nearest it. Arguments as for SamplePosition.
+    std::vector<Vector3> FindPath(Vector3 from, Vector3 to, float snap, NavAgentKind kind);
 
 protected:
     friend class NavMeshAgent;
@@ -53,6 +59,8 @@ protected:
     // Arguments are checked: point finite, maxDistance finite and >= 0.
     virtual std::optional<Vector3> QuerySamplePosition(Vector3 point, float maxDistance,
                                                        NavAgentKind kind) = 0;
+    virtual std::vector<Vector3> QueryPath(Vector3 from, Vector3 to, float snap,
+                                           NavAgentKind kind) = 0;
 
     // The agent's side. Register: a live agent joins and is placed at its object's position.
     // Unregister: it leaves (OnDisable, its destructor, the world's Clear).
