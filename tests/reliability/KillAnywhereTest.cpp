@@ -1,0 +1,194 @@
+// The game killed at any moment, mid-save included: `islands sim` saving itself on every app
+// pause is stopped with SIGKILL after a random delay, again and again. After every kill the
+// save must open as it is (never moved aside as damaged), hold one whole save or none yet,
+// and a resumed start-up must go on from it.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ChildProcess.h"
+#include "TempFolder.h"
+#include "content/LevelFolder.h"
+#include "engine/store/SqliteStore.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kWorkers = 8;  // games killed side by side, each with its own save
+constexpr int kRoundsPerWorker = 15;
+constexpr std::uint32_t kSeed = 20240917;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kLatestKillMs = 1500;  // the sanitizers start the game several times slower
+#else
+constexpr int kLatestKillMs = 300;
+#endif
+constexpr int kEarliestKillMs = 20;
+constexpr int kLimitSeconds = 60;  // for one resumed start-up
+
+std::string KeyList(const std::vector<std::string>& keys) {
+    std::string out;
+    for (const std::string& k : keys) out += (out.empty() ? "'" : ", '") + k + "'";
+    return out;
+}
+
+// What a whole save lacks, empty when it is whole. A save is written in one go by the game
+// controller: the island order, every island's keys, the ledger's rows and the fighter
+// counter, then "load" = 1.
+std::string MissingFromSave(const KeyValueStore& s) {
+    std::vector<std::string> missing;
+    const auto need = [&](const std::string& key) {
+        if (!s.HasKey(key)) missing.push_back(key);
+        return s.GetInt(key, -1);
+    };
+    need("_level");
+    const int islands = need("indexCount");
+    if (islands < 1 || islands > 4) return "indexCount is " + std::to_string(islands);
+    std::vector<bool> seen(static_cast<std::size_t>(islands), false);
+    for (int i = 0; i < islands; ++i) {
+        const int index = need("indexesIndex" + std::to_string(i));
+        if (index < 0 || index >= islands || seen[static_cast<std::size_t>(index)])
+            return "the island order is not a permutation at " + std::to_string(i);
+        seen[static_cast<std::size_t>(index)] = true;
+        for (const char* key : {"Team", "hunterCount", "minerCount", "deerCount"})
+            need(std::to_string(i) + key);
+    }
+    const int rows = need("GlobalStorage resouceCount");
+    if (rows < 1 || rows > 4) return "the ledger has " + std::to_string(rows) + " rows";
+    for (int t = 0; t < rows; ++t)
+        for (int r = 0; r < 2; ++r)
+            need("GlobalStorage" + std::to_string(t) + "outIndex" + std::to_string(r));
+    const int counts = need("CountDisplayFightercountCount");
+    for (int i = 0; i < counts; ++i) need("CountDisplayFightercount" + std::to_string(i));
+    if (!missing.empty()) return "missing " + KeyList(missing);
+    return {};
+}
+
+std::vector<fs::path> Aside(const fs::path& dir) {
+    std::vector<fs::path> found;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec))
+        if (e.path().filename().string().find(".corrupt-") != std::string::npos)
+            found.push_back(e.path());
+    return found;
+}
+
+struct Tally {
+    int kills = 0;
+    int withSave = 0;  // kills after which the file held a save
+    int resumed = 0;
+    std::vector<std::string> problems;
+};
+
+// One save file, killed round after round; each round starts a new game over the last one's
+// save, so a kill before the new game's first save must leave the previous save.
+void KillRounds(int worker, const fs::path& dir, const fs::path& levels, Tally& tally) {
+    std::mt19937 rng(kSeed + static_cast<std::uint32_t>(worker));
+    std::uniform_int_distribution<int> delayMs(kEarliestKillMs, kLatestKillMs);
+    const fs::path file = dir / "save.db";
+    const fs::path copy = dir / "resume.db";
+    bool saved = false;  // an earlier round left a save
+    for (int round = 0; round < kRoundsPerWorker; ++round) {
+        const std::string where =
+            "worker " + std::to_string(worker) + " round " + std::to_string(round) + ": ";
+        const auto problem = [&](const std::string& what) {
+            tally.problems.push_back(where + what);
+        };
+        {
+            ChildProcess game(ChildProcess::Islands(),
+                              {"sim", "--level", "1", "--save", file.string(), "--pause-every", "2",
+                               "--max-minutes", "60", "--no-progress", "--levels", levels.string()},
+                              dir / "game.out");
+            if (!game.running()) return problem("the game did not start");
+            std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(rng)));
+            game.Kill(SIGKILL);
+            const int status = game.Wait(kLimitSeconds);
+            if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL)
+                return problem("the game ended by itself before the kill (status " +
+                               std::to_string(status) + ")");
+        }
+        ++tally.kills;
+
+        bool hasSave = false;
+        {
+            SqliteStore::Opened opened = SqliteStore::Open(file);
+            if (!opened.store) {
+                problem("the save does not open: " + opened.message);
+                continue;
+            }
+            hasSave = opened.store->GetInt("load", 0) == 1;
+            if (hasSave) {
+                if (const std::string missing = MissingFromSave(*opened.store); !missing.empty())
+                    problem("a mixed or partial save: " + missing);
+            }
+        }
+        if (saved && !hasSave) problem("the previous save is gone");
+        if (!Aside(dir).empty()) problem("moved aside: " + Aside(dir).front().string());
+        if (!hasSave) continue;
+        saved = true;
+        ++tally.withSave;
+
+        // The store above closed cleanly, folding its journal in: the file alone is the save.
+        std::error_code ec;
+        fs::copy_file(file, copy, fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            problem("cannot copy the save: " + ec.message());
+            continue;
+        }
+        const ChildProcess::Result resumed =
+            ChildProcess::Run(ChildProcess::Islands(),
+                              {"sim", "--resume", "--save", copy.string(), "--max-minutes", "0.05",
+                               "--idle", "--no-progress", "--levels", levels.string()},
+                              dir / "resume.out", kLimitSeconds);
+        if (resumed.exitCode != 0 || resumed.output.find("resumed") == std::string::npos) {
+            problem("the resumed start-up failed (exit " + std::to_string(resumed.exitCode) +
+                    "):\n" + resumed.output);
+            continue;
+        }
+        if (!Aside(dir).empty()) problem("the resume moved aside " + Aside(dir).front().string());
+        ++tally.resumed;
+    }
+}
+
+}  // namespace
+
+TEST(KillAnywhereTest, EveryKillLeavesAWholeSaveThatResumes) {
+    ASSERT_TRUE(fs::exists(ChildProcess::Islands()))
+        << "the islands command is not built at " << ChildProcess::Islands();
+    TempFolder root("kill");
+    ASSERT_FALSE(root.path().empty());
+
+    std::vector<Tally> tallies(kWorkers);
+    std::vector<std::thread> workers;
+    for (int w = 0; w < kWorkers; ++w) {
+        const fs::path dir = root.path() / ("game" + std::to_string(w));
+        fs::create_directories(dir);
+        workers.emplace_back(KillRounds, w, dir, LevelFolder(), std::ref(tallies[w]));
+    }
+    for (std::thread& t : workers) t.join();
+
+    Tally all;
+    for (const Tally& t : tallies) {
+        all.kills += t.kills;
+        all.withSave += t.withSave;
+        all.resumed += t.resumed;
+        all.problems.insert(all.problems.end(), t.problems.begin(), t.problems.end());
+    }
+    std::printf("kill-anywhere: %d kills survived, %d with a save, %d resumed\n", all.kills,
+                all.withSave, all.resumed);
+    for (const std::string& p : all.problems) ADD_FAILURE() << p;
+    if (!all.problems.empty()) root.Keep();
+    EXPECT_EQ(all.kills, kWorkers * kRoundsPerWorker);
+    // Most kills must land after a save was made, or the test proves little.
+    EXPECT_GE(all.withSave, all.kills / 2);
+    EXPECT_EQ(all.resumed, all.withSave);
+}
