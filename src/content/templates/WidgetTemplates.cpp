@@ -134,8 +134,10 @@ Template WidgetTemplates::MapIcon(const std::string& name, Vector2 size,
 
 ObjectUIPointer& WidgetTemplates::ScreenPointer(Scene& s, GameObject& target,
                                                 const std::string& sprite, bool withNumber) {
-    GameObject& o =
-        Widget(s, target.name + "Pointer", &target.transform(), At({0, 0}, {0, 0}, kPointerSize));
+    // Pivot at the centre: the pointer is placed by its middle and turns about it, so at the
+    // edge margin the whole arrow stays on screen whichever way it points.
+    const Place place{{0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, kPointerSize};
+    GameObject& o = Widget(s, target.name + "Pointer", &target.transform(), place);
     auto& pointer = o.AddComponent<ObjectUIPointer>();
     pointer.m_Target = &target;
     pointer.m_MarginSize = kPointerMargin;
