@@ -1,100 +1,49 @@
 // `islands sim`, the built command, run as a child process: what it prints, how it exits,
-// and what it leaves in its save file.
+// and what it leaves in its save file and report page.
 
-#include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
+#include <signal.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <vector>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <set>
 
+#include "IslandsRun.h"
 #include "engine/store/SqliteStore.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct SimRun {
-    int exitCode = -1;
-    std::string out, err;
-};
-
-// The `islands` binary of this build: <build>/tests/tests_content -> <build>/src/app/islands.
-fs::path Binary() {
-    if (const char* env = std::getenv("ISLANDS_BINARY"); env && *env) return env;
-    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "src" / "app" /
-           "islands";
-}
-
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string Read(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-class SimCommandTest : public ::testing::Test {
+class SimCommandTest : public IslandsRunTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(fs::exists(Binary())) << "the islands command is not built at " << Binary();
-        const char* root = std::getenv("ISLANDS_TEST_TMP");
-        const fs::path base = root && *root ? fs::path(root) : fs::temp_directory_path();
-        fs::create_directories(base);
-        std::string pattern = (base / "sim-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        if (!HasFailure()) fs::remove_all(dir_, ignored);
-    }
-
-    // Standard output and error apart; never a terminal, so no progress bar.
-    SimRun Sim(const std::vector<std::string>& args) {
-        std::string command = Quote(Binary().string()) + " sim";
-        for (const std::string& a : args) command += " " + Quote(a);
-        command += " >" + Quote((dir_ / "out").string()) + " 2>" + Quote((dir_ / "err").string()) +
-                   " </dev/null";
-        SimRun r;
-        const int status = std::system(command.c_str());
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = Read(dir_ / "out");
-        r.err = Read(dir_ / "err");
-        return r;
-    }
-    std::string save() const { return (dir_ / "save.db").string(); }
-
-    fs::path dir_;
+    IslandsRun Sim(const std::vector<std::string>& args) { return Run("sim", args); }
+    std::string save() const { return Path("save.db"); }
 };
 
-int Lines(const std::string& text) {
+// The event lines: everything before the summary, which alone may speak of the wall clock.
+std::string EventLog(const std::string& out) { return out.substr(0, out.find("== summary")); }
+
+int Count(const std::string& text, const std::string& what) {
     int n = 0;
-    for (char c : text) n += c == '\n' ? 1 : 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
     return n;
 }
 
-TEST_F(SimCommandTest, TenSecondsPlayAndSaveTheGameWithASummary) {
-    const SimRun r = Sim({"--seconds", "10", "--save", save()});
+TEST_F(SimCommandTest, AQuarterMinutePlaysAndSavesTheGameWithASummary) {
+    const IslandsRun r = Sim({"--max-minutes", "0.25", "--save", save()});
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("start: level 1"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("new game"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Blue (you)"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("== summary"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("result: undecided (the game is still on) after 0:10"), std::string::npos)
+    EXPECT_NE(r.out.find("result: undecided (the game is still on) after 0:15"), std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("saved to " + save()), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("x real time\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("log: 0 errors, 0 warnings"), std::string::npos) << r.out;
     EXPECT_EQ(r.err, "") << "nothing went wrong, and stderr is no terminal";
+    EXPECT_FALSE(fs::exists(DesktopSave())) << "--save keeps the desktop's saved game out of it";
 
     // The quit saved the running game, flushed to the file.
     SqliteStore::Opened opened = SqliteStore::Open(save());
@@ -104,16 +53,109 @@ TEST_F(SimCommandTest, TenSecondsPlayAndSaveTheGameWithASummary) {
     EXPECT_TRUE(opened.store->HasKey("GlobalStorage0outIndex1"));
 }
 
-TEST_F(SimCommandTest, ResumeGoesOnWithTheSavedGameAndTheSameSeedReplaysTheSameGame) {
-    const SimRun first = Sim({"--seconds", "20", "--seed", "42", "--level", "2", "--save", save()});
+TEST_F(SimCommandTest, ResumeGoesOnWithTheSavedGame) {
+    const IslandsRun first =
+        Sim({"--max-minutes", "0.3", "--seed", "42", "--level", "2", "--save", save()});
     ASSERT_EQ(first.exitCode, 0) << first.err;
-    const SimRun again = Sim({"--seconds", "20", "--seed", "42", "--level", "2", "--save",
-                              (dir_ / "again.db").string()});
-    ASSERT_EQ(again.exitCode, 0) << again.err;
-    const auto upToSave = [](const std::string& s) { return s.substr(0, s.find("saved to")); };
-    EXPECT_EQ(upToSave(first.out), upToSave(again.out)) << "a seed replays its game";
+    const IslandsRun resumed = Sim({"--max-minutes", "0.1", "--resume", "--save", save()});
+    ASSERT_EQ(resumed.exitCode, 0) << resumed.err;
+    EXPECT_NE(resumed.out.find("start: level 2"), std::string::npos) << resumed.out;
+    EXPECT_NE(resumed.out.find("resumed"), std::string::npos) << resumed.out;
+}
 
-    const SimRun resumed = Sim({"--seconds", "5", "--resume", "--save", save()});
+TEST_F(SimCommandTest, TheSameSeedReplaysTheSameEventLogAndAnotherSeedAnother) {
+    const auto log = [&](const std::string& seed, const std::string& file) {
+        const IslandsRun r =
+            Sim({"--level", "1", "--seed", seed, "--max-minutes", "3", "--save", Path(file)});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(r.out.find("== summary"), std::string::npos) << r.out;
+        return EventLog(r.out);
+    };
+    const std::string first = log("7", "a.db"), again = log("7", "b.db"), other = log("8", "c.db");
+    ASSERT_GT(Lines(first), 5) << first;
+    EXPECT_EQ(Hash(first), Hash(again)) << "seed 7 twice:\n" << first << "\n---\n" << again;
+    EXPECT_NE(Hash(first), Hash(other)) << "seeds 7 and 8 played alike:\n" << first;
+}
+
+TEST_F(SimCommandTest, JsonPutsTheSummaryAloneOnStdout) {
+    const IslandsRun r = Sim({"--json", "--max-minutes", "0.25", "--seed", "5", "--save", save()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(Lines(r.out), 1) << r.out;
+    const nlohmann::json j = nlohmann::json::parse(r.out, nullptr, false);
+    ASSERT_TRUE(j.is_object()) << r.out;
+    EXPECT_EQ(j.value("result", ""), "undecided");
+    EXPECT_EQ(j.value("level", 0), 1);
+    EXPECT_EQ(j.value("seed", 0), 5);
+    EXPECT_NEAR(j.value("gameSeconds", 0.0), 15.0, 0.05);
+    ASSERT_TRUE(j.contains("conquests") && j["conquests"].is_array()) << r.out;
+    EXPECT_GT(j.value("speed", 0.0), 0.0);
+    ASSERT_TRUE(j.contains("teams") && j["teams"].is_array()) << r.out;
+    ASSERT_EQ(j["teams"].size(), 2u) << "level 1 has two islands: " << r.out;
+    EXPECT_EQ(j["teams"][0].value("team", ""), "Blue");
+    EXPECT_EQ(j["teams"][1].value("team", ""), "Red");
+    for (const char* key : {"islands", "fighters", "hunters", "miners", "meat", "gold"})
+        EXPECT_TRUE(j["teams"][0].contains(key) && j["teams"][0][key].is_number_integer()) << key;
+    EXPECT_EQ(j["teams"][0].value("islands", 0), 1);
+    EXPECT_EQ(j["log"].value("errors", -1), 0);
+    EXPECT_EQ(j["log"].value("warnings", -1), 0);
+    EXPECT_EQ(j.value("saved", ""), save());
+    // The event lines are not lost, only moved.
+    EXPECT_NE(r.err.find("start: level 1"), std::string::npos) << r.err;
+}
+
+TEST_F(SimCommandTest, IdleLeavesBlueAsItStarted) {
+    const IslandsRun r = Sim({"--idle", "--json", "--max-minutes", "1", "--save", save()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const nlohmann::json j = nlohmann::json::parse(r.out, nullptr, false);
+    ASSERT_TRUE(j.is_object()) << r.out;
+    const nlohmann::json& blue = j["teams"][0];
+    EXPECT_EQ(blue.value("hunters", -1), 0) << "nobody bought a hunter: " << r.out;
+    EXPECT_EQ(blue.value("miners", -1), 0) << "nobody bought a miner: " << r.out;
+    EXPECT_EQ(blue.value("fighters", -1), 1) << r.out;
+}
+
+TEST_F(SimCommandTest, ReportWritesASelfContainedPageOfPlots) {
+    const std::string page = Path("game.html");
+    const IslandsRun r =
+        Sim({"--max-minutes", "1", "--report", page, "--save", save(), "--report-every", "0"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string html = Read(page);
+    EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u) << html.substr(0, 200);
+    EXPECT_EQ(Count(html, "<svg"), 4) << "fighters, gold, meat and the timeline";
+    EXPECT_EQ(Count(html, "</svg>"), 4);
+    for (const char* title : {"fighters per team", "gold per team", "meat per team"})
+        EXPECT_NE(html.find(title), std::string::npos) << title;
+    EXPECT_NE(html.find("start: level 1 &quot;"), std::string::npos) << "the start, escaped";
+    // A sample every five seconds of the minute, and the last: 13 points per team's line.
+    EXPECT_GE(Count(html, "<polyline"), 6);
+    for (const char* outside : {"<script", "href=", "src=", "@import"})
+        EXPECT_EQ(html.find(outside), std::string::npos) << outside;
+    EXPECT_NE(html.find("</html>"), std::string::npos);
+}
+
+TEST_F(SimCommandTest, APauseSavesTheGameSoThatAKilledRunCanBeResumed) {
+    // The shell's own id is the sim's once it execs.
+    const std::string line = "echo $$; exec env " +
+                             CommandLine("sim", {"--pause-every", "20", "--level", "2", "--save",
+                                                 save(), "--max-minutes", "30"}) +
+                             " 2>/dev/null";
+    std::FILE* pipe = popen(line.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char text[512];
+    ASSERT_NE(std::fgets(text, sizeof text, pipe), nullptr);
+    const pid_t pid = static_cast<pid_t>(std::atol(text));
+    ASSERT_GT(pid, 0);
+    std::string seen;
+    while (std::fgets(text, sizeof text, pipe)) {
+        seen += text;
+        if (seen.find("pause:") != std::string::npos) break;
+    }
+    kill(pid, SIGKILL);
+    pclose(pipe);
+    ASSERT_NE(seen.find("[  0:20] pause:"), std::string::npos) << seen;
+    ASSERT_EQ(seen.find("== summary"), std::string::npos) << "killed before the quit's own save";
+
+    const IslandsRun resumed = Sim({"--resume", "--save", save(), "--max-minutes", "0.1"});
     ASSERT_EQ(resumed.exitCode, 0) << resumed.err;
     EXPECT_NE(resumed.out.find("start: level 2"), std::string::npos) << resumed.out;
     EXPECT_NE(resumed.out.find("resumed"), std::string::npos) << resumed.out;
@@ -125,13 +167,18 @@ TEST_F(SimCommandTest, BadFlagsEndWithOneLineAndANonZeroExit) {
         std::string says;
     };
     const std::vector<Case> cases = {
-        {{"--level", "9"}, "--level 9"},
+        {{"--level", "9"}, "--level 9: "},
         {{"--level", "0"}, "--level: expected a level number from 1, got \"0\""},
         {{"--level", "two"}, "--level: expected a level number from 1, got \"two\""},
         {{"--seed", "abc"}, "--seed: expected a whole number"},
         {{"--seed", "-3"}, "--seed: expected a whole number"},
-        {{"--seconds", "-1"}, "--seconds"},
-        {{"--seconds", "soon"}, "--seconds"},
+        {{"--max-minutes", "-1"}, "--max-minutes: expected a positive number of minutes, got -1"},
+        {{"--max-minutes", "0"}, "--max-minutes: expected a positive number of minutes, got 0"},
+        {{"--max-minutes", "soon"}, "--max-minutes"},
+        {{"--report-every", "-5"}, "--report-every: expected 0 or a positive number"},
+        {{"--pause-every", "-5"}, "--pause-every: expected 0 or a positive number"},
+        {{"--report", "/nonexistent-dir/game.html"},
+         "--report /nonexistent-dir/game.html: cannot be written"},
         {{"--frobnicate"}, "--frobnicate"},
         {{"--resume"}, "--resume: no game to go on with"},
         {{"--resume", "--level", "2"}, "--level cannot go with --resume"},
@@ -139,16 +186,15 @@ TEST_F(SimCommandTest, BadFlagsEndWithOneLineAndANonZeroExit) {
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
-        args.insert(args.end(), {"--save", (dir_ / "bad.db").string(), "--seconds", "1"});
-        // The case's own --seconds comes first and is the one parsed as wrong.
-        if (c.args.front() == "--seconds") args.resize(c.args.size() + 2);
-        const SimRun r = Sim(args);
+        args.insert(args.end(), {"--save", Path("bad.db")});
+        if (c.args.front() != "--max-minutes") args.insert(args.end(), {"--max-minutes", "0.05"});
+        const IslandsRun r = Sim(args);
         std::string shown;
         for (const std::string& a : c.args) shown += a + " ";
         EXPECT_NE(r.exitCode, 0) << shown;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << shown << ": " << r.err;
         EXPECT_EQ(Lines(r.err), 1) << shown << ": " << r.err;
-        EXPECT_EQ(r.out.find("== summary"), std::string::npos) << shown;
+        EXPECT_EQ(r.out, "") << shown << ": no game started";
     }
 }
 

@@ -163,9 +163,9 @@ int BatchCommand::Run(const BatchOptions& o, const std::string& program) {
 
     std::string error;
     Flags::File csv, report;
-    if (!o.csv.empty() && !(csv = Flags::OpenForWriting("--csv", o.csv, error)))
-        return Fail(progress, error);
     if (!o.reportFile.empty() && !(report = Flags::OpenForWriting("--report", o.reportFile, error)))
+        return Fail(progress, error);
+    if (!o.csv.empty() && !(csv = Flags::OpenForWriting("--csv", o.csv, error)))
         return Fail(progress, error);
     fs::path simProgram = o.simProgram;
     if (simProgram.empty()) {
