@@ -112,11 +112,10 @@ std::string SvgChart::Lines(const std::string& title, const std::string& xLabel,
     svg += Text(kLeft + kPlotW / 2, kHeight - 8, xLabel, "middle");
     svg += Line(kLeft, kTop + kPlotH, kLeft + kPlotW, kTop + kPlotH, "#444");
     svg += Line(kLeft, kTop, kLeft, kTop + kPlotH, "#444");
-    for (const Mark& m : marks) {
-        svg += Line(px(m.x), kTop, px(m.x), kTop + kPlotH, m.colour,
-                    " stroke-dasharray=\"4 3\" stroke-width=\"1\"");
-        svg += "<title>" + Escape(m.label) + "</title>\n";
-    }
+    for (const Mark& m : marks)
+        svg += "<line x1=\"" + Px(px(m.x)) + "\" y1=\"" + Px(kTop) + "\" x2=\"" + Px(px(m.x)) +
+               "\" y2=\"" + Px(kTop + kPlotH) + "\" stroke=\"" + m.colour +
+               "\" stroke-dasharray=\"4 3\"><title>" + Escape(m.label) + "</title></line>\n";
     double legendY = kTop + 8;
     for (const Series& s : series) {
         std::string points;
