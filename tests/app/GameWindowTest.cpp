@@ -162,9 +162,9 @@ TEST_F(GameWindowTest, WalkingIntoTheMarketAndClickingBuyFighterSpawnsOne) {
                      "--at", At(release, "release:" + Point(to)), "--at",
                      At(click, "click:BuyFighter"), "--screenshot", shot.string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    // Paid for and counted: the starting 100 gold less the fighter's 40, and a second Blue
+    // Paid for and counted: the starting 100 gold less the fighter's 50, and a second Blue
     // fighter (the player counts as the first).
-    EXPECT_EQ(Saved(kBlueGold), 60);
+    EXPECT_EQ(Saved(kBlueGold), 50);
     EXPECT_EQ(Saved(kBlueFighters), 2);
     // The recount after the spawn draws the strength bar: every team's band, unshaded.
     const auto image = PngImage::Read(shot.string());

@@ -89,12 +89,13 @@ TEST_F(LevelLoaderTest, EveryLevelInTheFolderLoadsInNameOrder) {
     EXPECT_TRUE(std::is_sorted(files.begin(), files.end()));
     EXPECT_EQ(files.front().substr(0, 3), "01-");
     EXPECT_EQ(islandCounts, (std::set<std::size_t>{2, 3, 4}));
+    // The start is drawn at random, so every island needs a ship to leave it by; a shipless
+    // one is a warning (checked with a fixture below), which none of the levels has.
     EXPECT_GT(withShip, 0);
-    EXPECT_GT(withoutShip, 0);
+    EXPECT_EQ(withoutShip, 0);
     EXPECT_GT(buildings, 10);
-    // Each island without a ship is told to the designer.
-    EXPECT_EQ(list.warnings.size(), static_cast<std::size_t>(withoutShip));
-    EXPECT_EQ(log.Count(LogSink::Level::Warning), withoutShip);
+    EXPECT_TRUE(list.warnings.empty());
+    EXPECT_EQ(log.Count(LogSink::Level::Warning), 0);
 }
 
 // ---- what a file gets when it leaves things out ------------------------------------------

@@ -1,6 +1,7 @@
 #include "content/tuning/GameTuning.h"
 
 GameTuning::GameTuning() {
+    prices.fighterPrice = 50;
     player.fullValue = 100;
     player.damage = 10;
     player.attackSpeed = 1.0f;

@@ -98,7 +98,8 @@ public:
     BuildingStats buildingStats;
 
     // --- Economy -------------------------------------------------------------------------
-    // Prices: the defaults (fighter 40, hunter and miner 25) are kept.
+    // Prices: fighter 50 (default 40): at 40 the army for a first island was bought in three
+    // minutes and whole levels fell in under five; the workers keep the default 25.
     MarketPrices prices;
     // The ledger's starting rows. starterGold 100 (the default) buys two fighters at once.
     // starterMeat 30 (default 0): every computer character gets hungry about 70 s in and the
