@@ -3,7 +3,7 @@
 PRESET ?= default
 JOBS ?= $(shell nproc)
 
-.PHONY: play test bench build bootstrap asan-test clean
+.PHONY: play test bench build bootstrap asan-test fuzz clean
 
 bootstrap:
 	@scripts/bootstrap
@@ -37,6 +37,15 @@ asan-test: bootstrap
 
 bench: build
 	@for b in build/$(PRESET)/bench/bench_*; do echo "== $$b"; $$b; done
+
+# Every libFuzzer target for FUZZ_SECONDS each (clang, address and undefined sanitizers), on
+# a scratch copy of its corpus under build/fuzz/runs; one summary line per target.
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := LevelFuzzer SaveFuzzer InputFuzzer
+fuzz: bootstrap
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS) --target $(FUZZ_TARGETS)
+	@fuzz/run $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 clean:
 	rm -rf build
