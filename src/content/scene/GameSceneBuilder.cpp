@@ -55,6 +55,12 @@ const Color kButton{0.95f, 0.75f, 0.2f, 1};
 const Color kInk{0.1f, 0.1f, 0.1f, 1};
 constexpr float kBarWidth = 600;  // the strength bar
 constexpr float kBarHeight = 28;
+// A buy button (280 x 200): its two bands, inset from the button's edges, and their texts'
+// heights (each below its band's height).
+const WidgetTemplates::Place kBuyNameBand{{0, 0.5f}, {1, 1}, {0.5f, 0.5f}, {0, -8}, {-24, -16}};
+const WidgetTemplates::Place kBuyPriceBand{{0, 0}, {1, 0.5f}, {0.5f, 0.5f}, {0, 8}, {-24, -16}};
+constexpr float kBuyNameSize = 60;
+constexpr float kBuyPriceSize = 50;
 
 // Texts of the display that are ours (the logic's own texts live with the logic).
 const std::string kLoading = "Loading...";
@@ -62,6 +68,16 @@ const std::string kDefeat = "Your hero has fallen";
 const std::string kVictory = "The archipelago is yours";
 const std::string kRestart = "Try again";
 const std::string kNext = "Next level";
+
+// A widget moved to another place in its parent.
+void Reshape(Component& widget, const WidgetTemplates::Place& place) {
+    auto* rect = widget.GetComponent<RectTransform>();
+    rect->anchorMin = place.anchorMin;
+    rect->anchorMax = place.anchorMax;
+    rect->pivot = place.pivot;
+    rect->sizeDelta = place.size;
+    rect->SetAnchoredPosition(place.position);
+}
 
 ObjectPooler::Pool MakePool(const std::string& name, Template t, int size) {
     ObjectPooler::Pool pool;
@@ -214,8 +230,13 @@ void MakeMarketMenu(Scene& s, Transform& parent, const GameTuning& t, GameSceneP
             W::At({0.5f, 0.5f}, {-310.0f + 310.0f * static_cast<float>(i), 20}, {280, 200}),
             labels[i], kButton);
         menu.groups[static_cast<std::size_t>(i)] = &button.gameObject().AddComponent<ButtonGroup>();
-        menu.texts[static_cast<std::size_t>(i)] = &W::Label(
-            s, "Price", &button.transform(), W::At({0.5f, 0}, {0, 36}, {200, 50}), "", 36, kInk);
+        // The name in the upper half, the price in the lower: each label keeps to its own
+        // band, so the two never meet whatever the window's shape.
+        Text& name = *button.GetComponentInChildren<Text>();
+        Reshape(name, kBuyNameBand);
+        name.fontSize = kBuyNameSize;
+        menu.texts[static_cast<std::size_t>(i)] =
+            &W::Label(s, "Price", &button.transform(), kBuyPriceBand, "", kBuyPriceSize, kInk);
         p.buyButtons[static_cast<std::size_t>(i)] = &button;
     }
     panel.gameObject().SetActive(false);

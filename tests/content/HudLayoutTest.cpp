@@ -1,0 +1,116 @@
+// The display of the game's own scene laid out on phone-shaped and wide screens: what a
+// player reads must sit whole on the screen and apart from what is next to it.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "content/GameWorld.h"
+#include "economy/Market.h"
+#include "host/scene/GameObject.h"
+#include "host/ui/Button.h"
+#include "host/ui/Canvas.h"
+#include "host/ui/Image.h"
+#include "host/ui/RectTransform.h"
+#include "host/ui/Screen.h"
+#include "host/ui/Text.h"
+#include "presentation/ObjectUIPointer.h"
+#include "world/Island.h"
+
+namespace {
+
+struct ScreenSize {
+    int width, height;
+};
+// The display's reference resolution, the desktop window's default and a wide window.
+const ScreenSize kScreens[] = {{1080, 1920}, {540, 960}, {1920, 1080}};
+
+std::string Describe(const Rect& r) {
+    return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ") " + std::to_string(r.width) +
+           " x " + std::to_string(r.height);
+}
+
+bool Inside(const Rect& inner, const Rect& outer, float slack = 0.5f) {
+    return inner.x >= outer.x - slack && inner.y >= outer.y - slack &&
+           inner.xMax() <= outer.xMax() + slack && inner.yMax() <= outer.yMax() + slack;
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return std::min(a.xMax(), b.xMax()) > std::max(a.x, b.x) &&
+           std::min(a.yMax(), b.yMax()) > std::max(a.y, b.y);
+}
+
+class HudLayoutTest : public ::testing::TestWithParam<ScreenSize> {
+protected:
+    void SetUp() override { Screen::SetResolution(GetParam().width, GetParam().height); }
+    void TearDown() override { Screen::Reset(); }
+};
+
+TEST_P(HudLayoutTest, OnABuyButtonTheNameAndThePriceEachKeepToTheirOwnBand) {
+    GameWorld w;
+    w.Load();
+    w.Step();
+    w.islands()[0]->_market()->ShowMenu(true);
+    w.Step();
+    const float scale = w.parts.hud->scaleFactor;
+    for (Button* button : w.parts.buyButtons) {
+        ASSERT_NE(button, nullptr);
+        SCOPED_TRACE(button->name());
+        const Rect area = button->GetComponent<RectTransform>()->screenRect();
+        Text* name = nullptr;
+        Text* price = nullptr;
+        for (Text* t : button->GetComponentsInChildren<Text>(true))
+            (t->gameObject().name == "Price" ? price : name) = t;
+        ASSERT_NE(name, nullptr);
+        ASSERT_NE(price, nullptr);
+        EXPECT_FALSE(price->text.empty()) << "the price is shown";
+        const Rect n = name->GetComponent<RectTransform>()->screenRect();
+        const Rect p = price->GetComponent<RectTransform>()->screenRect();
+        EXPECT_TRUE(Inside(n, area)) << "name " << Describe(n) << " on " << Describe(area);
+        EXPECT_TRUE(Inside(p, area)) << "price " << Describe(p) << " on " << Describe(area);
+        EXPECT_FALSE(Overlap(n, p)) << "name " << Describe(n) << ", price " << Describe(p);
+        EXPECT_GT(n.y, p.y) << "the name above the price";
+        // A line of text is as tall as its font: it must fit its band.
+        EXPECT_LE(name->fontSize * scale, n.height) << "the name is taller than its band";
+        EXPECT_LE(price->fontSize * scale, p.height) << "the price is taller than its band";
+    }
+    EXPECT_EQ(w.log.Count(LogSink::Level::Error), 0) << w.Errors();
+}
+
+TEST_P(HudLayoutTest, ScreenEdgePointersSitWholeOnTheScreenAtTheirCanvasSize) {
+    GameWorld w;
+    w.Load();
+    w.Step(3);
+    const Rect screen{0, 0, static_cast<float>(GetParam().width),
+                      static_cast<float>(GetParam().height)};
+    const float scale = w.parts.pointerCanvas->scaleFactor;
+    int shown = 0;
+    for (const auto& o : w.scene.objects()) {
+        auto* pointer = o->GetComponent<ObjectUIPointer>();
+        if (!pointer || !o->activeInHierarchy() || !pointer->m_Visuals ||
+            !pointer->m_Visuals->activeInHierarchy())
+            continue;
+        SCOPED_TRACE(o->name);
+        ++shown;
+        auto* rect = o->GetComponent<RectTransform>();
+        const Vector2 size = rect->rect().size();
+        EXPECT_NEAR(o->transform().lossyScale().x * size.x, size.x * scale, 0.01f)
+            << "not drawn at its canvas size";
+        const Rect drawn = rect->screenRect();
+        EXPECT_TRUE(Inside(drawn, screen)) << "the pointer " << Describe(drawn) << " is cut off";
+        // The arrow sits on the point the pointer marks, not beside it.
+        const Vector2 at = rect->anchoredPosition() * scale;
+        EXPECT_NEAR(drawn.center().x, at.x, 0.5f);
+        EXPECT_NEAR(drawn.center().y, at.y, 0.5f);
+    }
+    EXPECT_GT(shown, 0) << "no pointer at the screen's edge at the start of level 1";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HudLayoutTest, ::testing::ValuesIn(kScreens),
+                         [](const ::testing::TestParamInfo<ScreenSize>& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
+
+}  // namespace
