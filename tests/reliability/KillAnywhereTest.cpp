@@ -4,12 +4,15 @@
 // and a resumed start-up must go on from it.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <string>
 #include <thread>
@@ -34,6 +37,94 @@ constexpr int kLatestKillMs = 300;
 #endif
 constexpr int kEarliestKillMs = 20;
 constexpr int kLimitSeconds = 60;  // for one resumed start-up
+constexpr double kPauseEvery = 2;  // seconds of game time between saves
+// Saves of the uninterrupted game to compare with: two minutes of game time, several times
+// what the game plays before the latest kill.
+constexpr int kReferenceSaves = 60;
+constexpr double kLongGame = 3600;  // never reached: every game is killed
+
+// Every row of a save file, key -> (type, value), read as stored.
+using Rows = std::map<std::string, std::pair<std::int64_t, std::int64_t>>;
+
+Rows ReadRows(const fs::path& file) {
+    Rows rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM save", -1, &s, nullptr) ==
+            SQLITE_OK) {
+            while (sqlite3_step(s) == SQLITE_ROW) {
+                const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+                rows[key ? key : ""] = {sqlite3_column_int64(s, 1), sqlite3_column_int64(s, 2)};
+            }
+        }
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+// The number of the reference save whose every row the file holds, 0 when none. Rows of an
+// earlier game beyond the reference's (a depot's coin stacks it no longer has) are allowed:
+// the game never deletes keys.
+int MatchingSave(const Rows& file, const std::vector<Rows>& references) {
+    for (std::size_t k = 0; k < references.size(); ++k) {
+        bool all = !references[k].empty();
+        for (const auto& [key, row] : references[k]) {
+            const auto it = file.find(key);
+            if (it == file.end() || it->second != row) {
+                all = false;
+                break;
+            }
+        }
+        if (all) return static_cast<int>(k) + 1;
+    }
+    return 0;
+}
+
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", value);
+    return text;
+}
+
+// The game as the kills and the references run it: a new game of level 1 with the default
+// seed, saving itself every kPauseEvery seconds.
+std::vector<std::string> GameArgs(const fs::path& save, double seconds, const fs::path& levels) {
+    return {"sim",
+            "--level",
+            "1",
+            "--save",
+            save.string(),
+            "--pause-every",
+            Number(kPauseEvery),
+            "--max-minutes",
+            Number(seconds / 60),
+            "--no-progress",
+            "--levels",
+            levels.string()};
+}
+
+// The saves of one uninterrupted game: the k-th is the file of a game played for k pauses
+// (its last frame pauses, and the quit saves that same state again).
+std::vector<Rows> ReferenceSaves(const fs::path& dir, const fs::path& levels) {
+    std::vector<Rows> saves(kReferenceSaves);
+    std::atomic<int> next{1};
+    std::vector<std::thread> runs;
+    for (int w = 0; w < kWorkers; ++w) {
+        runs.emplace_back([&] {
+            for (int k = next++; k <= kReferenceSaves; k = next++) {
+                const fs::path file = dir / ("reference" + std::to_string(k) + ".db");
+                const ChildProcess::Result r = ChildProcess::Run(
+                    ChildProcess::Islands(), GameArgs(file, k * kPauseEvery, levels),
+                    dir / ("reference" + std::to_string(k) + ".out"), kLimitSeconds);
+                if (r.exitCode == 0) saves[static_cast<std::size_t>(k - 1)] = ReadRows(file);
+            }
+        });
+    }
+    for (std::thread& t : runs) t.join();
+    return saves;
+}
 
 std::string KeyList(const std::vector<std::string>& keys) {
     std::string out;
@@ -84,19 +175,26 @@ std::vector<fs::path> Aside(const fs::path& dir) {
 
 struct Tally {
     int kills = 0;
-    int withSave = 0;  // kills after which the file held a save
+    int later = 0;  // kills after which the file held a save later than the first
     int resumed = 0;
     std::vector<std::string> problems;
 };
 
 // One save file, killed round after round; each round starts a new game over the last one's
 // save, so a kill before the new game's first save must leave the previous save.
-void KillRounds(int worker, const fs::path& dir, const fs::path& levels, Tally& tally) {
+void KillRounds(int worker, const fs::path& dir, const fs::path& levels,
+                const std::vector<Rows>& references, Tally& tally) {
     std::mt19937 rng(kSeed + static_cast<std::uint32_t>(worker));
     std::uniform_int_distribution<int> delayMs(kEarliestKillMs, kLatestKillMs);
     const fs::path file = dir / "save.db";
     const fs::path copy = dir / "resume.db";
-    bool saved = false;  // an earlier round left a save
+    // The first save, whole, so that every kill has a save to leave behind.
+    const ChildProcess::Result first =
+        ChildProcess::Run(ChildProcess::Islands(), GameArgs(file, kPauseEvery, levels),
+                          dir / "first.out", kLimitSeconds);
+    if (first.exitCode != 0)
+        return tally.problems.push_back("the first game failed (exit " +
+                                        std::to_string(first.exitCode) + "):\n" + first.output);
     for (int round = 0; round < kRoundsPerWorker; ++round) {
         const std::string where =
             "worker " + std::to_string(worker) + " round " + std::to_string(round) + ": ";
@@ -104,9 +202,7 @@ void KillRounds(int worker, const fs::path& dir, const fs::path& levels, Tally& 
             tally.problems.push_back(where + what);
         };
         {
-            ChildProcess game(ChildProcess::Islands(),
-                              {"sim", "--level", "1", "--save", file.string(), "--pause-every", "2",
-                               "--max-minutes", "60", "--no-progress", "--levels", levels.string()},
+            ChildProcess game(ChildProcess::Islands(), GameArgs(file, kLongGame, levels),
                               dir / "game.out");
             if (!game.running()) return problem("the game did not start");
             std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(rng)));
@@ -131,11 +227,16 @@ void KillRounds(int worker, const fs::path& dir, const fs::path& levels, Tally& 
                     problem("a mixed or partial save: " + missing);
             }
         }
-        if (saved && !hasSave) problem("the previous save is gone");
         if (!Aside(dir).empty()) problem("moved aside: " + Aside(dir).front().string());
-        if (!hasSave) continue;
-        saved = true;
-        ++tally.withSave;
+        if (!hasSave) {
+            problem("the previous save is gone");
+            continue;
+        }
+        const int k = MatchingSave(ReadRows(file), references);
+        if (k == 0)
+            problem("the save is none of the uninterrupted game's first " +
+                    std::to_string(kReferenceSaves) + " saves: a mix, or a later one");
+        tally.later += k > 1;
 
         // The store above closed cleanly, folding its journal in: the file alone is the save.
         std::error_code ec;
@@ -167,28 +268,39 @@ TEST(KillAnywhereTest, EveryKillLeavesAWholeSaveThatResumes) {
     TempFolder root("kill");
     ASSERT_FALSE(root.path().empty());
 
+    const std::vector<Rows> references = ReferenceSaves(root.path(), LevelFolder());
+    for (int k = 1; k <= kReferenceSaves; ++k) {
+        const Rows& rows = references[static_cast<std::size_t>(k - 1)];
+        ASSERT_FALSE(rows.empty()) << "reference game " << k << " left no save";
+        ASSERT_EQ(rows.at("load").second, 1) << "reference game " << k;
+    }
+
+    ASSERT_NE(references.front(), references.back()) << "the game does not change as it plays";
+
     std::vector<Tally> tallies(kWorkers);
     std::vector<std::thread> workers;
     for (int w = 0; w < kWorkers; ++w) {
         const fs::path dir = root.path() / ("game" + std::to_string(w));
         fs::create_directories(dir);
-        workers.emplace_back(KillRounds, w, dir, LevelFolder(), std::ref(tallies[w]));
+        workers.emplace_back(KillRounds, w, dir, LevelFolder(), std::cref(references),
+                             std::ref(tallies[w]));
     }
     for (std::thread& t : workers) t.join();
 
     Tally all;
     for (const Tally& t : tallies) {
         all.kills += t.kills;
-        all.withSave += t.withSave;
+        all.later += t.later;
         all.resumed += t.resumed;
         all.problems.insert(all.problems.end(), t.problems.begin(), t.problems.end());
     }
-    std::printf("kill-anywhere: %d kills survived, %d with a save, %d resumed\n", all.kills,
-                all.withSave, all.resumed);
+    std::printf("kill-anywhere: %d kills survived, %d resumed, %d after the game's own saves\n",
+                all.kills, all.resumed, all.later);
     for (const std::string& p : all.problems) ADD_FAILURE() << p;
     if (!all.problems.empty()) root.Keep();
     EXPECT_EQ(all.kills, kWorkers * kRoundsPerWorker);
-    // Most kills must land after a save was made, or the test proves little.
-    EXPECT_GE(all.withSave, all.kills / 2);
-    EXPECT_EQ(all.resumed, all.withSave);
+    EXPECT_EQ(all.resumed, all.kills);
+    // Enough kills must land after the new game has saved, amid its saves, or the test
+    // proves little.
+    EXPECT_GE(all.later, all.kills / 4);
 }
