@@ -16,7 +16,7 @@ namespace {
 constexpr int kFourIslandLevel = 3;
 constexpr int kExpectedIslands = 4;
 constexpr int kGameSecondsPerIteration = 60;
-constexpr int kWarmUpSeconds = 30;  // long enough for every island's AI to be at work
+constexpr int kWarmUpSeconds = 30;      // long enough for every island's AI to be at work
 constexpr float kAwakeDistance = 1e5f;  // beyond any map: no island is ever switched off
 constexpr int kFramesPerSecond = 60;
 
@@ -121,8 +121,7 @@ void BM_FrameAllIslandsOn(benchmark::State& state) {
     std::uint64_t seed = 1;
     const auto warmUp = [&] {
         HeadlessGame& game = bench.NewGame(seed++, bot);
-        for (int f = 0; f < kWarmUpSeconds * kFramesPerSecond && !game.ended(); ++f)
-            game.Step();
+        for (int f = 0; f < kWarmUpSeconds * kFramesPerSecond && !game.ended(); ++f) game.Step();
     };
     warmUp();
     for (auto _ : state) {

@@ -104,6 +104,119 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     }
 };
 
+// ---- quick answers for round shapes -----------------------------------------------------
+//
+// Most trigger pairs are a walker deep inside a zone or well clear of it, where GJK's
+// iterations only confirm the obvious. Balls and capsules are a core segment (a point for a
+// ball) grown by a radius, and a box is its core grown by its margin, so closed forms give
+// the answer there. Near the surface, within kBand of it, the pair still goes to GJK: its
+// answer there is the one that counts, whatever rounding either side has.
+
+// Relative width of the band left to GJK (GJK itself works to 1e-4).
+constexpr btScalar kBand = 1e-3f;
+
+struct Core {
+    btVector3 a, b;   // segment ends in the world; equal for a ball
+    btScalar radius;  // the shape's margin
+};
+
+std::optional<Core> RoundCore(const btCollisionShape* s, const btTransform& t) {
+    if (s->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        return Core{t.getOrigin(), t.getOrigin(), s->getMargin()};
+    }
+    if (s->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+        const auto* c = static_cast<const btCapsuleShape*>(s);
+        const btVector3 axis = t.getBasis().getColumn(c->getUpAxis()) * c->getHalfHeight();
+        return Core{t.getOrigin() - axis, t.getOrigin() + axis, s->getMargin()};
+    }
+    return std::nullopt;
+}
+
+// Squared distance between segments p0-p1 and q0-q1 (either may be a point).
+btScalar SegmentGap2(const btVector3& p0, const btVector3& p1, const btVector3& q0,
+                     const btVector3& q1) {
+    const btVector3 d1 = p1 - p0, d2 = q1 - q0, r = p0 - q0;
+    const btScalar a = d1.length2(), e = d2.length2(), f = d2.dot(r);
+    constexpr btScalar kTiny = 1e-12f;
+    btScalar s = 0, u = 0;
+    if (a <= kTiny && e <= kTiny) return r.length2();
+    if (a <= kTiny) {
+        u = btClamped(f / e, btScalar(0), btScalar(1));
+    } else {
+        const btScalar c = d1.dot(r);
+        if (e <= kTiny) {
+            s = btClamped(-c / a, btScalar(0), btScalar(1));
+        } else {
+            const btScalar b = d1.dot(d2), denom = a * e - b * b;
+            s = denom > kTiny ? btClamped((b * f - c * e) / denom, btScalar(0), btScalar(1)) : 0;
+            u = (b * s + f) / e;
+            if (u < 0) {
+                u = 0;
+                s = btClamped(-c / a, btScalar(0), btScalar(1));
+            } else if (u > 1) {
+                u = 1;
+                s = btClamped((b - c) / a, btScalar(0), btScalar(1));
+            }
+        }
+    }
+    return ((p0 + d1 * s) - (q0 + d2 * u)).length2();
+}
+
+enum class Quick { Yes, No, Unsure };
+
+// From the squared gap between the cores and the sum of their margins.
+Quick Judge(btScalar gap2, btScalar reach) {
+    const btScalar band = kBand * (reach + 1);
+    const btScalar inner = reach - band;
+    if (inner > 0 && gap2 < inner * inner) return Quick::Yes;
+    const btScalar outer = reach + band;
+    if (gap2 > outer * outer) return Quick::No;
+    return Quick::Unsure;
+}
+
+// Squared distance from a point to the box [-h, h] (box space).
+btScalar BoxGap2(const btVector3& p, const btVector3& h) {
+    btScalar g2 = 0;
+    for (int i = 0; i < 3; ++i) {
+        const btScalar g = btFabs(p[i]) - h[i];
+        if (g > 0) g2 += g * g;
+    }
+    return g2;
+}
+
+Quick RoundAndBox(const Core& round, const btBoxShape& box, const btTransform& t) {
+    const btTransform inverse = t.inverse();
+    const btVector3 a = inverse * round.a, b = inverse * round.b;
+    const btVector3 h = box.getHalfExtentsWithoutMargin();
+    const btScalar reach = round.radius + box.getMargin();
+    // Along each of the box's axes the segment lies at least this far from the core box.
+    btScalar lower = 0;
+    for (int i = 0; i < 3; ++i) {
+        lower = btMax(lower, -h[i] - btMax(a[i], b[i]));
+        lower = btMax(lower, btMin(a[i], b[i]) - h[i]);
+    }
+    // Any point of the segment bounds the gap from above.
+    const btScalar upper2 =
+        btMin(btMin(BoxGap2(a, h), BoxGap2(b, h)), BoxGap2((a + b) * btScalar(0.5), h));
+    const btScalar band = kBand * (reach + 1);
+    if (lower > reach + band) return Quick::No;
+    const btScalar inner = reach - band;
+    if (inner > 0 && upper2 < inner * inner) return Quick::Yes;
+    return Quick::Unsure;
+}
+
+Quick QuickTouch(const btCollisionShape* sa, const btTransform& ta, const btCollisionShape* sb,
+                 const btTransform& tb) {
+    const std::optional<Core> ca = RoundCore(sa, ta);
+    const std::optional<Core> cb = RoundCore(sb, tb);
+    if (ca && cb) return Judge(SegmentGap2(ca->a, ca->b, cb->a, cb->b), ca->radius + cb->radius);
+    if (ca && sb->getShapeType() == BOX_SHAPE_PROXYTYPE)
+        return RoundAndBox(*ca, *static_cast<const btBoxShape*>(sb), tb);
+    if (cb && sa->getShapeType() == BOX_SHAPE_PROXYTYPE)
+        return RoundAndBox(*cb, *static_cast<const btBoxShape*>(sa), ta);
+    return Quick::Unsure;
+}
+
 }  // namespace
 
 BulletWorld::BulletWorld()
@@ -150,6 +263,7 @@ bool BulletWorld::Touch(btCollisionObject& a, btCollisionObject& b) {
                                static_cast<const btSphereShape*>(sb)->getRadius();
         return (ta.getOrigin() - tb.getOrigin()).length2() <= reach * reach;
     }
+    if (const Quick q = QuickTouch(sa, ta, sb, tb); q != Quick::Unsure) return q == Quick::Yes;
     if (sa->isConvex() && sb->isConvex()) {
         const auto* ca = static_cast<const btConvexShape*>(sa);
         const auto* cb = static_cast<const btConvexShape*>(sb);
