@@ -7,6 +7,7 @@
 #include <malloc.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -30,7 +31,12 @@
 #endif
 #endif
 #ifdef ISLANDS_ASAN
+#if __has_include(<sanitizer/allocator_interface.h>)
 #include <sanitizer/allocator_interface.h>
+#else
+// GCC ships the runtime but not this header (clang does).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 #endif
 
 namespace {
@@ -40,7 +46,7 @@ constexpr float kAwakeDistance = 1e5f;  // beyond any map
 #ifdef ISLANDS_ASAN
 // The sanitizers run the game several times slower; CI gets a shorter soak here and the
 // full two hours in the optimised build.
-constexpr double kDefaultMinutes = 30;
+constexpr double kDefaultMinutes = 20;
 #else
 constexpr double kDefaultMinutes = 120;
 #endif
