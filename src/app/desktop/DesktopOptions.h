@@ -19,4 +19,7 @@ struct DesktopOptions {
     std::string screenshot;
     std::vector<ScriptedInput> script;
     bool debugOverlay = false;  // open from the start (F3 toggles it)
+    // false: the mouse does not reach the game (someone else queues its pointer events, the
+    // bot); the pause screen still takes a click, and the window's buttons work as ever.
+    bool mouseIsFinger = true;
 };

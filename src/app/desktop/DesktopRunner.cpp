@@ -201,6 +201,8 @@ void DesktopRunner::Handle(const SDL_Event& e, Scene& scene, EngineSystems& syst
                 SetPaused(scene, systems, minimised_, false);
                 break;
             }
+            // Whoever else plays holds the one pointer: a mouse press would cut its drag.
+            if (!options_.mouseIsFinger) break;
             if (notifiedPause_ || pointerHeld_) break;
             pointer_ = ToPixels(e.button.x, e.button.y);
             systems.events().PointerDown(pointer_);
@@ -258,7 +260,8 @@ void DesktopRunner::Render(Scene& scene, float dt) {
 }
 
 int DesktopRunner::Run(Scene& scene, EngineSystems& systems, KeyValueStore& store,
-                       const Scene::Builder& build) {
+                       const Scene::Builder& build,
+                       const std::function<void(Scene&)>& beforeFrame) {
     const bool scripted = options_.frames > 0;
     std::string error;
     window_ =
@@ -318,7 +321,10 @@ int DesktopRunner::Run(Scene& scene, EngineSystems& systems, KeyValueStore& stor
         if (!scripted) dt = frame == 1 ? kScriptedDt : std::clamp(measured, 0.0f, kLongestFrame);
 
         const bool paused = minimised_ || pausedByKey_;
-        if (!paused) scene.Step(dt);
+        if (!paused) {
+            if (beforeFrame) beforeFrame(scene);
+            scene.Step(dt);
+        }
         if (!(minimised_ && !scripted)) {
             clock_ += paused ? 0 : dt;
             Render(scene, paused ? 0 : dt);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -36,10 +37,12 @@ public:
     // Opens the window, sets the screen, installs `systems` in `scene` and then loads it with
     // `build` (so that the game's start-up lays its HUD out for this window), and runs frames
     // until the window closes or the scripted frames are done. `store` is the saved game's,
-    // flushed at the quit. Returns 0; 1 when the window cannot open, the screenshot cannot
-    // be written or a scripted input could not be played (each said through Log).
-    int Run(Scene& scene, EngineSystems& systems, KeyValueStore& store,
-            const Scene::Builder& build);
+    // flushed at the quit. `beforeFrame`, when given, runs before every frame the scene
+    // steps (after the window's events), where a bot queues its input. Returns 0; 1 when the
+    // window cannot open, the screenshot cannot be written or a scripted input could not be
+    // played (each said through Log).
+    int Run(Scene& scene, EngineSystems& systems, KeyValueStore& store, const Scene::Builder& build,
+            const std::function<void(Scene&)>& beforeFrame = {});
 
 private:
     struct Release {

@@ -7,6 +7,8 @@
 #include <random>
 #include <system_error>
 
+#include "app/bot/Bot.h"
+#include "app/desktop/BotSummary.h"
 #include "app/desktop/DemoScene.h"
 #include "app/desktop/DesktopRunner.h"
 #include "app/sim/SimCommand.h"
@@ -97,6 +99,11 @@ CLI::App& PlayCommand::Add(CLI::App& app, PlayOptions& o) {
         ->type_name("INPUT");
     play.add_flag("--debug", o.window.debugOverlay, "Open with the debug overlay shown");
     play.add_flag("--demo", o.demo, "The front-end's own small scene instead of the game");
+    play.add_flag("--bot", o.bot,
+                  "The computer plays Blue in the window, through the same touches and buttons "
+                  "a person uses. The mouse then does not reach the game (Esc, a click on the "
+                  "pause screen, minimising and closing the window work as ever); at the end a "
+                  "line on standard output says what the bot did");
     return play;
 }
 
@@ -111,6 +118,16 @@ int PlayCommand::Run(const PlayOptions& o, const std::string& program) {
         if (!in) return Fail("--at: " + error);
         window.script.push_back(*in);
     }
+    if (o.bot && o.demo) return Fail("--bot plays the game, not --demo");
+    if (o.bot)
+        for (const ScriptedInput& in : window.script)
+            if (in.action == ScriptedInput::Action::Click ||
+                in.action == ScriptedInput::Action::Press ||
+                in.action == ScriptedInput::Action::Move ||
+                in.action == ScriptedInput::Action::Release)
+                return Fail("--at: frame " + std::to_string(in.frame) +
+                            ": a mouse input, but with --bot the mouse does not reach the game");
+    window.mouseIsFinger = !o.bot;
     std::uint64_t seed = 1;
     if (!o.seed.empty() && !ParseWhole(o.seed, seed))
         return Fail("--seed: expected a whole number from 0 to 18446744073709551615, got \"" +
@@ -154,5 +171,22 @@ int PlayCommand::Run(const PlayOptions& o, const std::string& program) {
     Scene scene;
     DesktopRunner runner(window);
     if (o.demo) return runner.Run(scene, systems, store, [](Scene& s) { DemoScene::Build(s); });
-    return runner.Run(scene, systems, store, GameSceneBuilder::Builder(content));
+    if (!o.bot) return runner.Run(scene, systems, store, GameSceneBuilder::Builder(content));
+
+    Bot bot(systems.events());
+    BotSummary summary(bot);
+    GameSceneBuilder::Hooks hooks;
+    hooks.beforeStart = [&](GameSceneParts& parts) {
+        bot.Attach(parts);
+        summary.Attach(parts);
+    };
+    const int status = runner.Run(
+        scene, systems, store, GameSceneBuilder::Builder(content, nullptr, hooks), [&](Scene& s) {
+            summary.Measure(s);
+            bot.BeforeFrame(s);
+        });
+    summary.Measure(scene);
+    std::printf("islands play: %s\n", summary.Line().c_str());
+    std::fflush(stdout);
+    return status;
 }

@@ -13,5 +13,6 @@ struct PlayOptions {
     std::string levels;  // the level files' folder; "" = found next to the program
     std::vector<std::string> at;  // scripted inputs, FRAME:ACTION[:ARGUMENT]
     bool demo = false;            // the front-end's own small scene instead of the game
+    bool bot = false;             // the bot plays Blue; the mouse does not reach the game
     DesktopOptions window;
 };
