@@ -45,10 +45,13 @@ constexpr double kDodgeTime = 0.6;
 // The army: this many fighters per defender of the target, and never fewer than this.
 constexpr float kArmyPerDefender = 1.4f;
 constexpr int kMinArmy = 4;
+// After this long on one island (seconds) a smaller margin will do.
+constexpr double kPatience = 360;
+constexpr int kPatientMargin = 3;
 // Workers bought on a home island before fighters, and more hunters as the army grows.
 constexpr int kMiners = 2;
 constexpr int kHuntersBase = 1;
-constexpr int kFightersPerHunter = 5;
+constexpr int kFightersPerHunter = 4;
 // Depots worth a walk, and the meat stock below which the hero goes hunting.
 constexpr int kDepotWorthGold = 12;
 constexpr int kDepotWorthMeat = 10;
@@ -180,7 +183,11 @@ void Bot::AtHome(LivingPlayer& player, Island& home, double now) {
                             : 0;
 
     // Ready: sail for the target.
-    if (target && ship && fighters >= army && Meat() >= kMeatPerFighter * fighters + 10) {
+    // An army that cannot grow (its meat runs short, or the gold comes slowly) goes once it
+    // outnumbers the defenders well enough.
+    const bool patient = target && now - homeSince_ > kPatience &&
+                         fighters >= Defenders(*target) + kPatientMargin;
+    if (target && ship && (fighters >= army || patient)) {
         target_ = target;
         doing_ = "boarding";
         const bool menu = parts_.shipMenu && parts_.shipMenu->gameObject().activeInHierarchy() &&
@@ -202,7 +209,8 @@ void Bot::AtHome(LivingPlayer& player, Island& home, double now) {
     // Buy what the plan lacks when the gold is there.
     Market* market = home._market();
     if (market && prices && market->team == TeamType::Blue) {
-        const int wantHunters = kHuntersBase + fighters / kFightersPerHunter;
+        const int wantHunters = kHuntersBase + fighters / kFightersPerHunter +
+                                (Meat() < kMeatPerFighter * fighters ? 1 : 0);
         int want = -1;  // index into the buy buttons: fighter, hunter, miner
         if (miners < kMiners && Gold() >= prices->minerPrice)
             want = 2;
