@@ -658,6 +658,22 @@ TEST_F(NavigationTest, NewMeshesReplaceTheOldOnesAndAgentsStandOnThem) {
     EXPECT_FALSE(a.isOnNavMesh());
 }
 
+TEST_F(NavigationTest, ADestinationAskedAgainAfterARebuildIsLookedUpOnTheNewMesh) {
+    // The yard is the town's south-west quarter: the far corner is off it.
+    NavBuildInput yard;
+    yard.walkers.surfaces.push_back(Plane("yard", {-10, 0, -10}, 20, 20));
+    const Vector3 corner{15, 0, -15};
+    ASSERT_TRUE(nav.Build(yard));
+    NavMeshAgent& a = Agent("walker", {-15, 0, -15});
+    EXPECT_FALSE(a.SetDestination(corner));
+    ASSERT_TRUE(nav.Build(Town()));
+    EXPECT_TRUE(a.SetDestination(corner));
+    EXPECT_LT(Run(600, [&] { return !a.hasPath() && !a.pathPending(); }), 600);
+    EXPECT_LT(Flat(a.transform().position(), corner), 0.01f);
+    ASSERT_TRUE(nav.Build(yard));
+    EXPECT_FALSE(a.SetDestination(corner));
+}
+
 TEST_F(NavigationTest, SceneReloadLeavesNoAgentsBehind) {
     ASSERT_TRUE(nav.Build(Town()));
     scene.Load([](Scene& s) {

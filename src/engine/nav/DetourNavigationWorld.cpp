@@ -108,6 +108,12 @@ struct DetourNavigationWorld::Slot {
     Vector3 arrivedAt{0, 0, 0};
     bool destinationReported = false;
     bool failureReported = false;
+    // The last point asked for as a destination and the mesh point found for it: walkers are
+    // told the same point frame after frame, and the search is a large part of their cost.
+    // Good only for `nearCrowd`, which no rebuild leaves standing.
+    const AgentCrowd* nearCrowd = nullptr;
+    Vector3 nearAsked{0, 0, 0};
+    std::optional<AgentCrowd::Point> near;
     // Remaining distance, worked out at most once per step.
     mutable std::uint64_t remainingStep = std::numeric_limits<std::uint64_t>::max();
     mutable float remaining = 0;
@@ -137,6 +143,7 @@ bool DetourNavigationWorld::Build(const NavBuildInput& input) {
     for (std::uint32_t id : order_) {
         Slot& s = *slots_[id];
         s.index = -1;  // the crowds go with their meshes
+        s.nearCrowd = nullptr;
     }
     for (auto& c : crowds_) c.reset();
     placed_.fill(0);
@@ -384,8 +391,15 @@ void DetourNavigationWorld::SyncParameters(Slot& s) {
 bool DetourNavigationWorld::SetDestination(NavMeshAgent& agent, Vector3 target) {
     Slot* s = SlotFor(agent);
     if (!s || s->index < 0) return false;  // not placed: that was reported already
-    const Vector3 reach{kDestinationReach, kDestinationReach, kDestinationReach};
-    auto near = CrowdOf(*s)->Nearest(target, reach);
+    const AgentCrowd* crowd = CrowdOf(*s);
+    // Bit for bit, so that even the sign of a zero is the one the search saw.
+    if (s->nearCrowd != crowd || std::memcmp(&s->nearAsked, &target, sizeof target) != 0) {
+        const Vector3 reach{kDestinationReach, kDestinationReach, kDestinationReach};
+        s->near = crowd->Nearest(target, reach);
+        s->nearCrowd = crowd;
+        s->nearAsked = target;
+    }
+    const std::optional<AgentCrowd::Point>& near = s->near;
     if (!near || glm::distance(near->position, target) > kDestinationReach) {
         if (!s->destinationReported)
             Log::Warning("NavMeshAgent on '" + agent.gameObject().name + "': the destination " +
