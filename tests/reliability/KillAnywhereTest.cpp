@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -28,20 +29,22 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kWorkers = 8;  // games killed side by side, each with its own save
-constexpr int kRoundsPerWorker = 15;
+constexpr int kRoundsPerWorker = 16;
+constexpr int kLeastKills = 100;
 constexpr std::uint32_t kSeed = 20240917;
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kLatestKillMs = 1500;  // the sanitizers start the game several times slower
-#else
+// Kills land from kEarliestKillMs after the start to the later of kLatestKillMs and three
+// times what a game of one save takes on this machine (its start-up mostly), so that a slow or
+// busy machine still sees kills amid the saves.
 constexpr int kLatestKillMs = 300;
-#endif
 constexpr int kEarliestKillMs = 20;
 constexpr int kLimitSeconds = 60;  // for one resumed start-up
 constexpr double kPauseEvery = 2;  // seconds of game time between saves
 // Saves of the uninterrupted game to compare with: two minutes of game time, several times
 // what the game plays before the latest kill.
 constexpr int kReferenceSaves = 60;
-constexpr double kLongGame = 3600;  // never reached: every game is killed
+// The killed games stop by themselves at the last reference save, so that whatever a kill
+// leaves can be looked up (a fast machine plays far in the latest kill's time).
+constexpr double kKilledGame = kReferenceSaves * kPauseEvery;
 
 // Every row of a save file, key -> (type, value), read as stored.
 using Rows = std::map<std::string, std::pair<std::int64_t, std::int64_t>>;
@@ -174,6 +177,7 @@ std::vector<fs::path> Aside(const fs::path& dir) {
 }
 
 struct Tally {
+    int rounds = 0;
     int kills = 0;
     int later = 0;  // kills after which the file held a save later than the first
     int resumed = 0;
@@ -185,34 +189,42 @@ struct Tally {
 void KillRounds(int worker, const fs::path& dir, const fs::path& levels,
                 const std::vector<Rows>& references, Tally& tally) {
     std::mt19937 rng(kSeed + static_cast<std::uint32_t>(worker));
-    std::uniform_int_distribution<int> delayMs(kEarliestKillMs, kLatestKillMs);
     const fs::path file = dir / "save.db";
     const fs::path copy = dir / "resume.db";
     // The first save, whole, so that every kill has a save to leave behind.
+    const auto started = std::chrono::steady_clock::now();
     const ChildProcess::Result first =
         ChildProcess::Run(ChildProcess::Islands(), GameArgs(file, kPauseEvery, levels),
                           dir / "first.out", kLimitSeconds);
     if (first.exitCode != 0)
         return tally.problems.push_back("the first game failed (exit " +
                                         std::to_string(first.exitCode) + "):\n" + first.output);
+    const auto firstMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::steady_clock::now() - started)
+                             .count();
+    std::uniform_int_distribution<int> delayMs(
+        kEarliestKillMs, std::max(kLatestKillMs, 3 * static_cast<int>(firstMs)));
     for (int round = 0; round < kRoundsPerWorker; ++round) {
         const std::string where =
             "worker " + std::to_string(worker) + " round " + std::to_string(round) + ": ";
         const auto problem = [&](const std::string& what) {
             tally.problems.push_back(where + what);
         };
+        bool killed = false;
         {
-            ChildProcess game(ChildProcess::Islands(), GameArgs(file, kLongGame, levels),
+            ChildProcess game(ChildProcess::Islands(), GameArgs(file, kKilledGame, levels),
                               dir / "game.out");
             if (!game.running()) return problem("the game did not start");
             std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(rng)));
             game.Kill(SIGKILL);
             const int status = game.Wait(kLimitSeconds);
-            if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL)
-                return problem("the game ended by itself before the kill (status " +
-                               std::to_string(status) + ")");
+            killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+            if (!killed && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+                return problem("the game failed (status " + std::to_string(status) + ")");
+            // A game that reached its end is checked all the same, but is no kill.
+            tally.kills += killed;
         }
-        ++tally.kills;
+        ++tally.rounds;
 
         bool hasSave = false;
         {
@@ -235,8 +247,8 @@ void KillRounds(int worker, const fs::path& dir, const fs::path& levels,
         const int k = MatchingSave(ReadRows(file), references);
         if (k == 0)
             problem("the save is none of the uninterrupted game's first " +
-                    std::to_string(kReferenceSaves) + " saves: a mix, or a later one");
-        tally.later += k > 1;
+                    std::to_string(kReferenceSaves) + " saves: a mix of two");
+        tally.later += killed && k > 1;
 
         // The store above closed cleanly, folding its journal in: the file alone is the save.
         std::error_code ec;
@@ -289,17 +301,21 @@ TEST(KillAnywhereTest, EveryKillLeavesAWholeSaveThatResumes) {
 
     Tally all;
     for (const Tally& t : tallies) {
+        all.rounds += t.rounds;
         all.kills += t.kills;
         all.later += t.later;
         all.resumed += t.resumed;
         all.problems.insert(all.problems.end(), t.problems.begin(), t.problems.end());
     }
-    std::printf("kill-anywhere: %d kills survived, %d resumed, %d after the game's own saves\n",
-                all.kills, all.resumed, all.later);
+    std::printf(
+        "kill-anywhere: %d kills survived (%d games ran to their end), %d resumed, %d "
+        "kills after the game's own saves\n",
+        all.kills, all.rounds - all.kills, all.resumed, all.later);
     for (const std::string& p : all.problems) ADD_FAILURE() << p;
     if (!all.problems.empty()) root.Keep();
-    EXPECT_EQ(all.kills, kWorkers * kRoundsPerWorker);
-    EXPECT_EQ(all.resumed, all.kills);
+    EXPECT_EQ(all.rounds, kWorkers * kRoundsPerWorker);
+    EXPECT_GE(all.kills, kLeastKills);
+    EXPECT_EQ(all.resumed, all.rounds);
     // Enough kills must land after the new game has saved, amid its saves, or the test
     // proves little.
     EXPECT_GE(all.later, all.kills / 4);
