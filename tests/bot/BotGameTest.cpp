@@ -1,100 +1,123 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <cmath>
+#include <optional>
 #include <string>
 
 #include "app/bot/Bot.h"
+#include "app/bot/BotHand.h"
 #include "app/bot/HeadlessGame.h"
 #include "content/GameContent.h"
 #include "content/LevelFolder.h"
 #include "economy/GlobalStorage.h"
+#include "engine/runtime/EngineSystems.h"
 #include "entities/LivingPlayer.h"
-#include "flow/Generator.h"
-#include "flow/Level.h"
-#include "host/services/Log.h"
 #include "host/scene/GameObject.h"
 #include "host/scene/Transform.h"
+#include "host/services/Log.h"
 #include "host/services/MemoryStore.h"
+#include "host/ui/Button.h"
 #include "presentation/Inputer.h"
-#include "world/Island.h"
-#include "world/IslandGenerator.h"
 
 namespace {
 
-struct Outcome {
-    bool won = false;
-    bool lost = false;
-    double seconds = 0;
+// The game's own levels, a new game of `level` in a fresh in-memory store.
+class BotGameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = Log::SetSink(&log_);
+        content_.LoadLevels(LevelFolder());
+        ASSERT_GE(content_.levels.size(), 3u);
+    }
+    void TearDown() override { Log::SetSink(previous_); }
+
+    HeadlessGame& Start(int level, std::uint64_t seed, bool bot) {
+        store_.SetInt("load", 0);
+        store_.SetInt("_level", level);
+        game_.emplace(content_, store_, HeadlessGame::Options{seed, bot, {}});
+        return *game_;
+    }
+
+    LivingPlayer& Player() { return *game_->parts().joystick->_player; }
+
+    CapturingLogSink log_;
+    LogSink* previous_ = nullptr;
+    GameContent content_;
+    MemoryStore store_;
+    std::optional<HeadlessGame> game_;
 };
 
-// Plays one level with the bot until the game ends or the time runs out. BOT_TRACE=1 prints
-// what the bot does every ten seconds of game time.
-Outcome Play(int level, std::uint64_t seed, double maxSeconds) {
-    GameContent content;
-    CapturingLogSink log;
-    LogSink* previous = Log::SetSink(&log);
-    content.LoadLevels(LevelFolder());
-    MemoryStore store;
-    store.SetInt("load", 0);
-    store.SetInt("_level", level);
-    const bool trace = std::getenv("BOT_TRACE") != nullptr;
-    Outcome out;
-    {
-        HeadlessGame game(content, store, {seed, true, {}});
-        double nextTrace = 0;
-        while (!game.ended() && game.time() < maxSeconds) {
-            game.Step();
-            if (trace && game.time() >= nextTrace) {
-                nextTrace += std::getenv("BOT_EVERY") ? std::atof(std::getenv("BOT_EVERY")) : 10;
-                const GameSceneParts& p = game.parts();
-                LivingPlayer* pl = p.joystick ? p.joystick->_player : nullptr;
-                std::string islands;
-                for (Island* i : p.generator->level()->_generator->islands())
-                    islands += " " + std::to_string(static_cast<int>(i->team)) + ":" +
-                               std::to_string(i->allyTroops().size()) + "/" +
-                               std::to_string(i->enemyTroops().size());
-                const Vector3 at = pl ? pl->transform().position() : Vector3{};
-                const Vector3 goal = game.bot()->goal().value_or(Vector3{});
-                std::fprintf(stderr, "[%6.1f] %-22s hp %3d at (%6.1f %6.1f) to (%6.1f %6.1f) gold %4d meat %4d |%s\n",
-                             game.time(), game.bot()->doing(), pl ? pl->currValue() : -1, at.x,
-                             at.z, goal.x, goal.z, p.ledger->resourses[0][1], p.ledger->resourses[0][0],
-                             islands.c_str());
-            }
-        }
-        out = {game.won(), game.lost(), game.time()};
-    }
-    Log::SetSink(previous);
-    if (trace)
-        for (const auto& e : log.entries)
-            if (e.level != LogSink::Level::Message) std::fprintf(stderr, "log: %s\n", e.text.c_str());
-    return out;
-}
+constexpr double kMinGame = 5 * 60;
+constexpr double kMaxGame = 25 * 60;
 
 }  // namespace
 
-TEST(BotGame, Dev) {
-    const char* level = std::getenv("BOT_LEVEL");
-    const char* seed = std::getenv("BOT_SEED");
-    if (!level) GTEST_SKIP();
-    const Outcome o = Play(std::atoi(level), seed ? std::strtoull(seed, nullptr, 10) : 1, 1800);
-    std::fprintf(stderr, "won %d lost %d after %.0f s\n", o.won, o.lost, o.seconds);
+// The whole plan, through the pointer only: grow, board, sail, land, fight, on a two-island
+// level and on a four-island one (three conquests, sailing round other islands).
+TEST_F(BotGameTest, WinsTheLevelInFiveToTwentyFiveMinutes) {
+    const struct {
+        int level;
+        std::uint64_t seed;
+    } cases[] = {{1, 1}, {3, 3}};
+    for (const auto& c : cases) {
+        const std::string where =
+            "level " + std::to_string(c.level) + ", seed " + std::to_string(c.seed);
+        HeadlessGame& game = Start(c.level, c.seed, true);
+        while (!game.ended() && game.time() < kMaxGame) game.Step();
+        EXPECT_TRUE(game.won()) << where << ": after " << game.time() << " s the bot was "
+                                << game.bot()->doing();
+        EXPECT_GE(game.time(), kMinGame) << where;
+        game_.reset();
+    }
 }
 
-TEST(BotGame, DevWalk) {
-    if (!std::getenv("BOT_WALK")) GTEST_SKIP();
-    GameContent content;
-    content.LoadLevels(LevelFolder());
-    MemoryStore store;
-    store.SetInt("load", 0);
-    store.SetInt("_level", 1);
-    HeadlessGame game(content, store, {1, true, {}});
-    for (int f = 0; f < 120; ++f) {
+// A drag on the touch area walks the hero the way it points: right is +x, up the screen +z.
+TEST_F(BotGameTest, SteeringWalksTheHeroTheWayTheDragPoints) {
+    const struct {
+        Vector2 drag;
+        Vector3 expected;
+    } cases[] = {{{1, 0}, {1, 0, 0}}, {{-1, 0}, {-1, 0, 0}}, {{0, 1}, {0, 0, 1}},
+                 {{0, -1}, {0, 0, -1}}};
+    for (const auto& c : cases) {
+        HeadlessGame& game = Start(1, 7, false);
+        BotHand hand(game.systems().events());
         game.Step();
-        LivingPlayer* pl = game.parts().joystick->_player;
-        const Vector3 at = pl->transform().position();
-        std::fprintf(stderr, "%d active %d dir (%.2f %.2f) at (%.3f %.3f) %s\n", f,
-                     game.parts().joystick->active(), game.parts().joystick->direction().x,
-                     game.parts().joystick->direction().y, at.x, at.z, game.bot()->doing());
+        const Vector3 from = Player().transform().position();
+        for (int f = 0; f < 30; ++f) {
+            hand.Steer(*game.parts().joystick, c.drag);
+            game.Step();
+        }
+        Vector3 moved = Player().transform().position() - from;
+        moved.y = 0;
+        ASSERT_GT(glm::length(moved), 1.0f) << "drag (" << c.drag.x << ", " << c.drag.y << ")";
+        // Within 30 degrees: walking north the hero slides round the column in its way.
+        EXPECT_GT(glm::dot(glm::normalize(moved), c.expected), 0.85f)
+            << "drag (" << c.drag.x << ", " << c.drag.y << ")";
+        // Lifting the finger stops the hero.
+        hand.Rest();
+        game.Step(2);
+        const Vector3 stopped = Player().transform().position();
+        game.Step(10);
+        EXPECT_LT(glm::length(Player().transform().position() - stopped), 0.05f);
+        game_.reset();
     }
+}
+
+// One finger: a button press while the joystick is held lifts the finger first and presses on
+// the next call, so the hero stops and the press lands.
+TEST_F(BotGameTest, APressLiftsAHeldJoystickFirst) {
+    HeadlessGame& game = Start(1, 7, false);
+    BotHand hand(game.systems().events());
+    game.Step();
+    for (int f = 0; f < 5; ++f) {
+        hand.Steer(*game.parts().joystick, {1, 0});
+        game.Step();
+    }
+    ASSERT_TRUE(game.parts().joystick->active());
+    Button& restart = *game.parts().restartButton;
+    EXPECT_FALSE(hand.Click(restart));
+    game.Step();
+    EXPECT_FALSE(game.parts().joystick->active());
+    EXPECT_TRUE(hand.Click(restart));
+    EXPECT_FALSE(hand.holding());
 }

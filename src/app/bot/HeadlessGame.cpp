@@ -35,9 +35,11 @@ HeadlessGame::~HeadlessGame() {
     Store::Install(previousStore_);
 }
 
-void HeadlessGame::Step() {
-    if (bot_) bot_->BeforeFrame(*scene_);
-    scene_->Step(kDt);
+void HeadlessGame::Step(int frames) {
+    for (int f = 0; f < frames; ++f) {
+        if (bot_) bot_->BeforeFrame(*scene_);
+        scene_->Step(kDt);
+    }
 }
 
 void HeadlessGame::Pause(bool paused) { scene_->NotifyPause(paused); }

@@ -36,8 +36,8 @@ public:
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;
 
-    // The bot's input for this frame, then the frame.
-    void Step();
+    // The bot's input for a frame, then the frame; `frames` times.
+    void Step(int frames = 1);
     // The app's pause and resume (a game on saves itself on pause), and its quit, which
     // saves a game still on and flushes the store.
     void Pause(bool paused);
