@@ -103,6 +103,23 @@ TEST_F(SimCommandTest, JsonPutsTheSummaryAloneOnStdout) {
     EXPECT_NE(r.err.find("start: level 1"), std::string::npos) << r.err;
 }
 
+// The bot plays level 1 to its end: the summary says won, within the game's time bounds,
+// with the one conquest that took the other island.
+TEST_F(SimCommandTest, TheBotWinsLevelOneAndTheJsonSaysSo) {
+    const IslandsRun r = Sim({"--json", "--level", "1", "--seed", "1", "--max-minutes", "25",
+                              "--save", save()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const nlohmann::json j = nlohmann::json::parse(r.out, nullptr, false);
+    ASSERT_TRUE(j.is_object()) << r.out;
+    EXPECT_EQ(j.value("result", ""), "won") << r.out;
+    EXPECT_GE(j.value("gameSeconds", 0.0), 5 * 60.0);
+    EXPECT_LE(j.value("gameSeconds", 0.0), 25 * 60.0);
+    ASSERT_TRUE(j.contains("conquests") && j["conquests"].size() == 1) << r.out;
+    EXPECT_EQ(j["conquests"][0].value("to", ""), "Blue");
+    EXPECT_EQ(j["teams"][0].value("islands", 0), 2);
+    EXPECT_NE(r.err.find("win: Blue holds every island"), std::string::npos);
+}
+
 TEST_F(SimCommandTest, IdleLeavesBlueAsItStarted) {
     const IslandsRun r = Sim({"--idle", "--json", "--max-minutes", "1", "--save", save()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
