@@ -1,6 +1,7 @@
 #include "host/scene/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "host/scene/GameObject.h"
 
@@ -84,8 +85,25 @@ void Transform::Rotate(Vector3 eulerDegrees) {
     localRotation = glm::normalize(localRotation * Math::Euler(eulerDegrees));
 }
 
+namespace {
+
+// Whether the turn and scale of an unturned, unscaled transform may be skipped for `v`:
+// their zero terms leave the bits of finite, non-zero coordinates alone, but could flip the
+// sign of a zero or turn an infinity into NaN.
+bool Plain(const Quaternion& q, Vector3 scale, Vector3 v) {
+    const auto ordinary = [](float c) { return c != 0 && std::isfinite(c); };
+    return q.w == 1 && q.x == 0 && q.y == 0 && q.z == 0 && scale.x == 1 && scale.y == 1 &&
+           scale.z == 1 && ordinary(v.x) && ordinary(v.y) && ordinary(v.z);
+}
+
+}  // namespace
+
+// Most parents (islands, level roots, containers) are neither turned nor scaled, and world
+// positions are asked for many times a frame: those links cost an addition.
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    const Vector3 p = localRotation * (localScale * local) + localPosition;
+    const Vector3 p = Plain(localRotation, localScale, local)
+                          ? local + localPosition
+                          : localRotation * (localScale * local) + localPosition;
     return parent_ ? parent_->TransformPoint(p) : p;
 }
 
