@@ -239,22 +239,22 @@ TEST(SceneWiringTest, TheMarketZoneOpensTheBuyMenuWhoseButtonsBuyAndGreyOut) {
     EXPECT_FALSE(menu.gameObject().activeSelf());
     WalkTo(w, market._triggerer->transform().position());
     ASSERT_TRUE(menu.gameObject().activeSelf()) << "walking into the zone opens the menu";
-    EXPECT_EQ(menu.texts[0]->text, "40");
+    EXPECT_EQ(menu.texts[0]->text, "50");
     EXPECT_EQ(menu.caller(), &market);
 
     Click(w, *w.parts.buyButtons[0]);
-    EXPECT_EQ(ledger.resourses[0][1], 60);
-    EXPECT_EQ(w.parts.goldNumber->_text->text, "60") << "the ledger's change reached the number";
+    EXPECT_EQ(ledger.resourses[0][1], 50);
+    EXPECT_EQ(w.parts.goldNumber->_text->text, "50") << "the ledger's change reached the number";
     EXPECT_EQ(home.allyTroops().size(), 1u) << "a fighter came out of the market";
     EXPECT_TRUE(menu.groups[0]->interactable);
     Click(w, *w.parts.buyButtons[0]);
-    EXPECT_EQ(ledger.resourses[0][1], 20);
+    EXPECT_EQ(ledger.resourses[0][1], 0);
     for (ButtonGroup* g : menu.groups) {
-        EXPECT_FALSE(g->interactable) << "20 gold pays for nothing: the ledger recoloured the menu";
+        EXPECT_FALSE(g->interactable) << "with no gold left nothing is for sale: the ledger recoloured the menu";
         EXPECT_FLOAT_EQ(g->alpha, 0.6f);
     }
     Click(w, *w.parts.buyButtons[1]);  // greyed out: the click does nothing
-    EXPECT_EQ(ledger.resourses[0][1], 20);
+    EXPECT_EQ(ledger.resourses[0][1], 0);
     EXPECT_TRUE(home.hunters().empty());
 
     WalkTo(w, home.transform().position());
