@@ -96,9 +96,11 @@ std::vector<int> CountDisplay::GetLoad() const {
         Log::Warning(where + lengthKey + "\" is " + std::to_string(stored) + ", outside 0 to " +
                      std::to_string(kTeamCount) + " (damaged save); " + std::to_string(length) +
                      " entries are read");
-    // The most fighters a resumed team takes from the store: far more than a game can buy.
-    // (Local: clang 14 calls it unused at namespace scope when only std::clamp reads it.)
-    constexpr int kMaxSavedCount = 1000;
+    // The most fighters a resumed team takes from the store: several times the armies games
+    // buy, and with four teams still within the walkers' crowd, which thousands would outgrow
+    // and stall the resume. (Local: clang 14 calls it unused at namespace scope when only
+    // std::clamp reads it.)
+    constexpr int kMaxSavedCount = 120;
     std::vector<int> loaded;
     for (int i = 0; i < length; ++i) {
         const std::string key = prefix + "count" + std::to_string(i);

@@ -139,8 +139,9 @@ public:
     // Deer casts tried per missing deer before the population step gives up on it.
     static constexpr int kDeerAttemptsPerDeer = 300;
     // The most hunters, miners or deer a resumed island takes from the store, per kind:
-    // far more than a game buys or a level places. A larger saved number is a damaged store.
-    static constexpr int kMaxSavedCount = 1000;
+    // several times what a level places or a game buys. A larger saved number is a damaged
+    // store; thousands of characters would outgrow the walkers' crowd and stall the resume.
+    static constexpr int kMaxSavedCount = 50;
 
 protected:
     void Awake() override;

@@ -51,7 +51,7 @@ const Seed kSeeds[] = {
     {"SaveFuzzer", FuzzRuns::Save, "nan-coin-stack", true,
      "\"0island0coinStackPosX0\" is nan, not a finite number"},
     {"SaveFuzzer", FuzzRuns::Save, "huge-worker-count", true,
-     "\"1hunterCount\" is 2147483647, outside 0 to 1000"},
+     "\"1hunterCount\" is 2147483647, outside 0 to 50"},
     {"SaveFuzzer", FuzzRuns::Save, "negative-ledger-rows", true,
      "\"GlobalStorage resouceCount\" is -2147483648, outside 1 to 4"},
     {"SaveFuzzer", FuzzRuns::Save, "order-not-permutation", true,
@@ -105,3 +105,18 @@ TEST(FuzzCorpusRegressionTest, EverySeedKeepsTheRules) {
 }
 
 }  // namespace
+
+// Found by the save fuzzer: every saved count at 1000 brought back some sixteen thousand
+// characters, far past what the walkers' crowd holds, and the resume all but hung. The counts
+// are now held to what a game can field, each with its warning.
+TEST(FuzzCorpusRegressionTest, ASaveWithEveryCountHugeResumesWithTheCountsHeldDown) {
+    for (const char* file : {"save-slow-1000-fighters", "save-slow-every-count-1000"}) {
+        SCOPED_TRACE(file);
+        const FuzzRuns::Outcome out = Replay(
+            FuzzRuns::Save,
+            fs::path(__FILE__).parent_path().parent_path() / "data" / "fuzz" / file);
+        EXPECT_TRUE(out.played);
+        EXPECT_TRUE(out.Logged("outside 0 to 120 (damaged save); 120 is used"));
+        EXPECT_TRUE(out.onAtQuit);
+    }
+}

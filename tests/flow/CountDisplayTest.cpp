@@ -119,11 +119,11 @@ TEST_F(CountDisplayTest, ASavedEntryBelowZeroOrBeyondAnyArmyIsDamagedDataWarnedA
         const char* warning;  // empty: none
     };
     const Case cases[] = {
-        {-5, 0, "\"CountDisplayFightercount1\" is -5, outside 0 to 1000 (damaged save); 0 is used"},
-        {2147483647, 1000,
-         "\"CountDisplayFightercount1\" is 2147483647, outside 0 to 1000 (damaged save); 1000 is "
+        {-5, 0, "\"CountDisplayFightercount1\" is -5, outside 0 to 120 (damaged save); 0 is used"},
+        {2147483647, 120,
+         "\"CountDisplayFightercount1\" is 2147483647, outside 0 to 120 (damaged save); 120 is "
          "used"},
-        {1000, 1000, ""},
+        {120, 120, ""},
         {0, 0, ""},
     };
     for (const Case& c : cases) {

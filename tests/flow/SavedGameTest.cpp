@@ -521,39 +521,39 @@ TEST(SavedGameTest, DamagedSavedDataIsWarnedAboutAndClampedAndTheGameStillStarts
          }},
         {"a negative fighter count",
          [](KeyValueStore& s) { s.SetInt("CountDisplayFightercount1", -5); },
-         "\"CountDisplayFightercount1\" is -5, outside 0 to 1000 (damaged save); 0 is used",
+         "\"CountDisplayFightercount1\" is -5, outside 0 to 120 (damaged save); 0 is used",
          [](GameScene& g) {
              EXPECT_EQ(Leaders(g, 1) + Troops(g, 1), 0u);
              EXPECT_EQ(Leaders(g, 2) + Troops(g, 2), 2u);
          }},
         {"a fighter count no game reaches",
          [](KeyValueStore& s) { s.SetInt("CountDisplayFightercount2", INT_MAX); },
-         "\"CountDisplayFightercount2\" is 2147483647, outside 0 to 1000 (damaged save); 1000",
+         "\"CountDisplayFightercount2\" is 2147483647, outside 0 to 120 (damaged save); 120",
          [](GameScene& g) {
              EXPECT_EQ(Leaders(g, 2), 1u);
-             EXPECT_EQ(Troops(g, 2), 999u);
+             EXPECT_EQ(Troops(g, 2), 119u);
          }},
         {"negative hunters", [](KeyValueStore& s) { s.SetInt("1hunterCount", -2); },
-         "\"1hunterCount\" is -2, outside 0 to 1000 (damaged save); 0 is used",
+         "\"1hunterCount\" is -2, outside 0 to 50 (damaged save); 0 is used",
          [](GameScene& g) {
              EXPECT_TRUE(At(g, 1).hunters().empty());
              EXPECT_EQ(At(g, 1).miners().size(), 1u);
          }},
         {"negative miners", [](KeyValueStore& s) { s.SetInt("2minerCount", -1); },
-         "\"2minerCount\" is -1, outside 0 to 1000 (damaged save); 0 is used",
+         "\"2minerCount\" is -1, outside 0 to 50 (damaged save); 0 is used",
          [](GameScene& g) { EXPECT_TRUE(At(g, 2).miners().empty()); }},
         {"a negative herd", [](KeyValueStore& s) { s.SetInt("3deerCount", -7); },
-         "\"3deerCount\" is -7, outside 0 to 1000 (damaged save); 0 is used",
+         "\"3deerCount\" is -7, outside 0 to 50 (damaged save); 0 is used",
          [](GameScene& g) {
              EXPECT_EQ(At(g, 3).deerCount(), 0);
              EXPECT_TRUE(At(g, 3).deers().empty());
          }},
         {"hunters no game reaches", [](KeyValueStore& s) { s.SetInt("0hunterCount", INT_MAX); },
-         "\"0hunterCount\" is 2147483647, outside 0 to 1000 (damaged save); 1000 is used",
-         [](GameScene& g) { EXPECT_EQ(At(g, 0).hunters().size(), 1000u); }},
+         "\"0hunterCount\" is 2147483647, outside 0 to 50 (damaged save); 50 is used",
+         [](GameScene& g) { EXPECT_EQ(At(g, 0).hunters().size(), 50u); }},
         {"a herd no level places", [](KeyValueStore& s) { s.SetInt("1deerCount", INT_MAX); },
-         "\"1deerCount\" is 2147483647, outside 0 to 1000 (damaged save); 1000 is used",
-         [](GameScene& g) { EXPECT_EQ(At(g, 1).deerCount(), 1000); }},
+         "\"1deerCount\" is 2147483647, outside 0 to 50 (damaged save); 50 is used",
+         [](GameScene& g) { EXPECT_EQ(At(g, 1).deerCount(), 50); }},
         {"an island count no level holds",
          [](KeyValueStore& s) { s.SetInt("indexCount", INT_MAX); },
          "(indexCount 2147483647: 0 1 2 3 4 ...) is not a permutation of the level's 4 islands",
