@@ -61,6 +61,11 @@ constexpr double kDepotRest = 20;
 constexpr float kDepotReach = 2.0f;
 // The hero steps back from the fight below this share of its health.
 constexpr float kRetreatHealth = 0.35f;
+// Boarding: the army counts as gathered within this radius of the hero (units), and the
+// hero waits this long for it at most, and this long for the crew to stand on deck.
+constexpr float kGatherRadius = 12;
+constexpr double kGatherWait = 12;
+constexpr double kBoardingWait = 5;
 // Sailing: the clearance kept from other islands' coasts.
 constexpr float kSeaClearance = 14;
 
@@ -103,7 +108,7 @@ void Bot::Attach(const GameSceneParts& parts) {
     hand_.Reset();
     walk_ = Walk{};
     target_ = retreatTo_ = nullptr;
-    homeSince_ = endSince_ = boardedAt_ = -1;
+    homeSince_ = endSince_ = boardedAt_ = waitSince_ = -1;
     nextPress_ = 0;
     aboard_ = false;
     doing_ = "waiting";
@@ -193,11 +198,26 @@ void Bot::AtHome(LivingPlayer& player, Island& home, double now) {
         const bool menu = parts_.shipMenu && parts_.shipMenu->gameObject().activeInHierarchy() &&
                           parts_.shipMenu->ship() == ship && parts_.shipMenu->sailText &&
                           parts_.shipMenu->sailText->text == "On Board";
-        if (menu && Pressable(parts_.sailButton)) {
+        // The army walks slower than the hero: wait at the shore until most of it is near,
+        // for a while at most, so that all of it boards.
+        int near = 0;
+        for (const LivingCharacter* c : home.allyTroops())
+            if (Alive(c) && c->team == TeamType::Blue &&
+                Flat(c->transform().position(), at) < kGatherRadius)
+                ++near;
+        if (menu && waitSince_ < 0) waitSince_ = now;
+        const bool gathered = near * 5 >= fighters * 4 || now - waitSince_ > kGatherWait;
+        if (menu && gathered && Pressable(parts_.sailButton)) {
             if (Press(parts_.sailButton, now)) {
                 boardedAt_ = now;
                 landedAt_ = at;
+                waitSince_ = -1;
             }
+            return;
+        }
+        if (menu) {
+            doing_ = "waiting for the army";
+            hand_.Rest();
             return;
         }
         const Vector3 shore = ship->_triggerer ? ship->_triggerer->transform().position()
@@ -349,6 +369,14 @@ void Bot::AtSea(LivingPlayer& player, Ship& ship, double now) {
         if (boardedAt_ < 0) boardedAt_ = now;
     }
     (void)player;
+    // The crew jumps aboard after the press: sail once it stands on deck.
+    const bool boarding = std::any_of(ship.chars().begin(), ship.chars().end(), [](auto* c) {
+        return c && !c->destroyed() && c->_jumpState != JumpingState::OnShip;
+    });
+    if (boarding && boardedAt_ >= 0 && now - boardedAt_ < kBoardingWait) {
+        doing_ = "waiting for the crew";
+        return hand_.Rest();
+    }
     // Sailing home to regroup, or for the target.
     Island* goal = target_;
     if (!goal || goal->team == TeamType::Blue) {

@@ -88,6 +88,7 @@ private:
     double nextPress_ = 0;           // presses are spaced as a person's are
     double endSince_ = -1;           // when an end screen came up
     double boardedAt_ = -1;
+    double waitSince_ = -1;          // when it began to wait at the shore for the army
     Vector3 landedAt_{0, 0, 0};
     Vector3 shipLast_{0, 0, 0};
     double shipProgress_ = 0;
