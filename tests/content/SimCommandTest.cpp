@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 
 #include "IslandsRun.h"
 #include "engine/store/SqliteStore.h"
@@ -118,6 +119,19 @@ TEST_F(SimCommandTest, TheBotWinsLevelOneAndTheJsonSaysSo) {
     EXPECT_EQ(j["conquests"][0].value("to", ""), "Blue");
     EXPECT_EQ(j["teams"][0].value("islands", 0), 2);
     EXPECT_NE(r.err.find("win: Blue holds every island"), std::string::npos);
+    // A warning repeated word for word is written once and then counted: the summary's count
+    // is every warning, written or folded into a "came N more times" line.
+    int written = 0, folded = 0;
+    std::istringstream lines(r.err);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("warning: ", 0) != 0) continue;
+        int n = 0;
+        if (std::sscanf(line.c_str(), "warning: (the line above came %d more", &n) == 1)
+            folded += n;
+        else
+            ++written;
+    }
+    EXPECT_EQ(j["log"].value("warnings", -1), written + folded) << r.err;
 }
 
 TEST_F(SimCommandTest, IdleLeavesBlueAsItStarted) {

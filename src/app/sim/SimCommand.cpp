@@ -255,6 +255,7 @@ int SimCommand::Run(const SimOptions& o, const std::string& program) {
         const double wall =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         facts.speed = wall > 0 ? gameSeconds / wall : 0;
+        sink.Finish();
         facts.errors = sink.errors;
         facts.warnings = sink.warnings;
         facts.save = save.persistent() ? save.file().string() : std::string();
