@@ -101,13 +101,13 @@ int Defenders(const Island& island) {
 }
 }  // namespace
 
-Bot::Bot(EventSystem& events) : events_(events), hand_(events) {}
+Bot::Bot(EventSystem& events) : hand_(events) {}
 
 void Bot::Attach(const GameSceneParts& parts) {
     parts_ = parts;
     hand_.Reset();
     walk_ = Walk{};
-    target_ = retreatTo_ = nullptr;
+    target_ = nullptr;
     homeSince_ = endSince_ = boardedAt_ = waitSince_ = -1;
     nextPress_ = 0;
     aboard_ = false;
@@ -145,7 +145,7 @@ void Bot::Decide(double now) {
     endSince_ = -1;
     LivingPlayer* player = parts_.joystick->_player;
     if (!player || player->destroyed()) return hand_.Rest();
-    if (Ship* ship = player->ship()) return AtSea(*player, *ship, now);
+    if (Ship* ship = player->ship()) return AtSea(*ship, now);
     aboard_ = false;
     Island* island = player->currIsland();
     if (!island) {  // in the air between ship and shore
@@ -195,9 +195,7 @@ void Bot::AtHome(LivingPlayer& player, Island& home, double now) {
     if (target && ship && (fighters >= army || patient)) {
         target_ = target;
         doing_ = "boarding";
-        const bool menu = parts_.shipMenu && parts_.shipMenu->gameObject().activeInHierarchy() &&
-                          parts_.shipMenu->ship() == ship && parts_.shipMenu->sailText &&
-                          parts_.shipMenu->sailText->text == "On Board";
+        const bool menu = SailOffers(ship, "On Board");
         // The army walks slower than the hero: wait at the shore until most of it is near,
         // for a while at most, so that all of it boards.
         int near = 0;
@@ -319,10 +317,7 @@ void Bot::InBattle(LivingPlayer& player, Island& island, double now) {
         if (ship && best < Radius(island) + 25) {
             doing_ = "falling back to the ship";
             target_ = nullptr;
-            const bool menu = parts_.shipMenu &&
-                              parts_.shipMenu->gameObject().activeInHierarchy() &&
-                              parts_.shipMenu->ship() == ship && parts_.shipMenu->sailText &&
-                              parts_.shipMenu->sailText->text == "On Board";
+            const bool menu = SailOffers(ship, "On Board");
             if (menu && Pressable(parts_.sailButton)) {
                 Press(parts_.sailButton, now);
                 boardedAt_ = now;
@@ -359,7 +354,7 @@ void Bot::InBattle(LivingPlayer& player, Island& island, double now) {
     if (WalkTo(player, enemy->transform().position(), 1.6f, now)) hand_.Rest();
 }
 
-void Bot::AtSea(LivingPlayer& player, Ship& ship, double now) {
+void Bot::AtSea(Ship& ship, double now) {
     const Vector3 at = ship.transform().position();
     if (!aboard_) {
         aboard_ = true;
@@ -368,7 +363,6 @@ void Bot::AtSea(LivingPlayer& player, Ship& ship, double now) {
         shipDodgeUntil_ = -1;
         if (boardedAt_ < 0) boardedAt_ = now;
     }
-    (void)player;
     // The crew jumps aboard after the press: sail once it stands on deck.
     const bool boarding = std::any_of(ship.chars().begin(), ship.chars().end(), [](auto* c) {
         return c && !c->destroyed() && c->_jumpState != JumpingState::OnShip;
@@ -400,9 +394,7 @@ void Bot::AtSea(LivingPlayer& player, Ship& ship, double now) {
     const Vector3 centre = goal->transform().position();
     const float distance = Flat(at, centre);
     // Land once the landing is offered at the goal's coast.
-    const bool offered = parts_.shipMenu && parts_.shipMenu->gameObject().activeInHierarchy() &&
-                         parts_.shipMenu->ship() == &ship && parts_.shipMenu->sailText &&
-                         parts_.shipMenu->sailText->text == "Off Board";
+    const bool offered = SailOffers(&ship, "Off Board");
     if (offered && NearestIsland(at) == goal && distance < Radius(*goal) + 20 &&
         now - boardedAt_ > 2 && Pressable(parts_.sailButton)) {
         doing_ = "landing";
@@ -495,6 +487,12 @@ bool Bot::WalkTo(LivingPlayer& player, Vector3 goal, float reach, double now) {
 void Bot::Steer(Vector3 worldDirection) {
     // The joystick's right is the world's +x and its up the world's +z.
     hand_.Steer(*parts_.joystick, Vector2{worldDirection.x, worldDirection.z});
+}
+
+bool Bot::SailOffers(const Ship* ship, const char* label) const {
+    const ShipMenu* menu = parts_.shipMenu;
+    return menu && menu->gameObject().activeInHierarchy() && menu->ship() == ship &&
+           menu->sailText && menu->sailText->text == label;
 }
 
 bool Bot::Pressable(const Button* button) const {

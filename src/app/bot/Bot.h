@@ -58,7 +58,7 @@ private:
     void OnIsland(LivingPlayer& player, Island& island, double now);
     void AtHome(LivingPlayer& player, Island& home, double now);
     void InBattle(LivingPlayer& player, Island& island, double now);
-    void AtSea(LivingPlayer& player, Ship& ship, double now);
+    void AtSea(Ship& ship, double now);
     void EndScreen(double now);
 
     // Walks the hero toward `goal` along the walkers' mesh; true once within `reach`.
@@ -66,6 +66,8 @@ private:
     void Steer(Vector3 worldDirection);
     bool Press(Button* button, double now);
     bool Pressable(const Button* button) const;
+    // The sail menu is up for `ship` with its button reading `label`.
+    bool SailOffers(const Ship* ship, const char* label) const;
 
     // A depot emptied a moment ago, not worth walking back into yet.
     bool Resting(const Storage* depot, double now);
@@ -77,13 +79,11 @@ private:
     int Gold() const;
     int Meat() const;
 
-    EventSystem& events_;
     BotHand hand_;
     GameSceneParts parts_;
     Walk walk_;
     std::vector<std::pair<const Storage*, double>> visited_;  // depot, until when it rests
     Island* target_ = nullptr;       // the island it sails for or fights on
-    Island* retreatTo_ = nullptr;    // a Blue island to fall back to
     double homeSince_ = -1;          // when it last came to a Blue island
     double nextPress_ = 0;           // presses are spaced as a person's are
     double endSince_ = -1;           // when an end screen came up
