@@ -30,29 +30,6 @@ void TurnAlong(Transform& t, Vector3 v, float rate, float dt) {
     t.SetRotation(f >= 1.0f ? goal : Math::Slerp(t.rotation(), goal, f));
 }
 
-// Eases an offset from the character toward `goal` round the character rather than straight
-// at it: the bearing about the up axis turns the short way while the distance across and the
-// height ease on their own. A straight ease cuts through the middle whenever the goal swings
-// far round: from the follow spot to behind a ship heading toward the camera it passes over
-// the deck, and behind a ship that keeps turning it closes in above the character.
-Vector3 EaseAround(Vector3 current, Vector3 goal, float rate, float dt) {
-    const float f = EaseFactor(rate, dt);
-    if (f >= 1.0f) return goal;
-    const float across = std::hypot(current.x, current.z);
-    const float goalAcross = std::hypot(goal.x, goal.z);
-    // Degrees, yaw-style: 0 along +z, 90 along +x. Straight above has no bearing of its own.
-    const float from = Math::Rad2Deg * std::atan2(current.x, current.z);
-    const float to = Math::Rad2Deg * std::atan2(goal.x, goal.z);
-    float bearing = to;
-    if (across > 0 && goalAcross > 0)
-        bearing = from + Math::DeltaAngle(from, to) * f;
-    else if (goalAcross == 0)
-        bearing = from;
-    const float r = across + (goalAcross - across) * f;
-    const float b = Math::Deg2Rad * bearing;
-    return {std::sin(b) * r, current.y + (goal.y - current.y) * f, std::cos(b) * r};
-}
-
 }  // namespace
 
 void CamController::Initialize(LivingPlayer* target) {
@@ -109,7 +86,7 @@ void CamController::OnShipMotion(float dt) {
     Transform& t = transform();
     const Vector3 target = _target->transform().position();
     const Vector3 d = Math::Normalized(_target->transform().forward() + onShipOffset);
-    t.SetPosition(target + EaseAround(t.position() - target, -d * onShipDistance, lerp, dt));
+    t.SetPosition(Ease(t.position(), target - d * onShipDistance, lerp, dt));
     TurnAlong(t, Math::Normalized(target - t.position()), shipRotationLerp, dt);
 }
 

@@ -14,10 +14,8 @@ class LivingPlayer;
 // head. It moves in the late step, after the character's final position of the frame.
 //
 // Every motion is eased: p += (g - p) x clamp(rate x dt, 0, 1), and rotations are slerped
-// with the same clamped factor; a factor of 1 lands exactly on the goal. On a ship the ease
-// goes round the character instead: the bearing about the up axis, the distance across and
-// the height each eased by that factor, so the camera swings round the side of the ship and
-// never over its deck. Rates are per second. Without a target the rig stays where it is.
+// with the same clamped factor; a factor of 1 lands exactly on the goal. Rates are per
+// second. Without a target the rig stays where it is.
 class CamController : public Behaviour {
 public:
     LivingPlayer* _target = nullptr;  // pooled: never destroyed during play

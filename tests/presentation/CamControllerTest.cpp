@@ -26,19 +26,6 @@ bool Near(Quaternion a, Quaternion b) {
     return std::min(glm::length(d), glm::length(s)) <= 1e-4f;
 }
 Vector3 Eased(Vector3 p, Vector3 g, float factor) { return p + (g - p) * factor; }
-// The on-ship ease about `centre`: bearing (degrees about +y, 0 along +z), distance across
-// and height, each by `factor`.
-Vector3 EasedAround(Vector3 centre, Vector3 p, Vector3 g, float factor) {
-    const Vector3 c = p - centre, o = g - centre;
-    const float from = std::atan2(c.x, c.z) * Math::Rad2Deg;
-    const float bearing =
-        (from + Math::DeltaAngle(from, std::atan2(o.x, o.z) * Math::Rad2Deg) * factor) *
-        Math::Deg2Rad;
-    const float across =
-        std::hypot(c.x, c.z) + (std::hypot(o.x, o.z) - std::hypot(c.x, c.z)) * factor;
-    return centre + Vector3{std::sin(bearing) * across, c.y + (o.y - c.y) * factor,
-                            std::cos(bearing) * across};
-}
 
 TEST(CamControllerTest, InitializePlacesTheCameraAtOnceWithTheOffsetAsConfigured) {
     Scene scene;
@@ -172,7 +159,7 @@ TEST_F(CamRigTest, OnAShipTheCameraSwingsBehindTheCharacterAndTheJoystickLeavesT
     const Vector3 before = position();
     const Quaternion turnedFrom = rotation();
     w.Step();
-    const Vector3 after = EasedAround(target, before, goal, 3 * kDt);
+    const Vector3 after = Eased(before, goal, 3 * kDt);
     EXPECT_TRUE(Near(position(), after, 1e-4f));
     EXPECT_TRUE(Near(
         rotation(),
@@ -190,53 +177,6 @@ TEST_F(CamRigTest, OnAShipTheCameraSwingsBehindTheCharacterAndTheJoystickLeavesT
     EXPECT_NEAR(rig->currOffset(), 16.0f, 1e-3f);
     EXPECT_TRUE(Near(position(), followGoal(16)));
     EXPECT_TRUE(Near(rotation(), Math::Euler(kStartAngles)));
-}
-
-// Boarding a ship that heads toward the camera swings the camera round to the far side; a
-// ship held turning swings its goal round and round. Either way the camera goes round the
-// side at its height and distance: never over the deck looking down, never closing in.
-TEST_F(CamRigTest, OnAShipTheCameraGoesRoundTheSideNeverOverTheDeck) {
-    struct Case {
-        const char* what;
-        float heading;  // the ship's yaw on boarding, degrees
-        float turning;  // degrees a frame while sailing
-    };
-    const Case cases[] = {
-        {"heading toward the camera", 180, 0},
-        {"heading nearly toward the camera", 170, 0},
-        {"held turning", 90, 9},
-    };
-    constexpr float kDistance = 18;
-    constexpr float kSteepest = 45;  // degrees above the horizon, seen from the character
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        rig->onShipOffset = {0, -0.55f, 0};  // behind and about 29 degrees above
-        rig->onShipDistance = kDistance;
-        player->_jumpState = JumpingState::None;
-        player->transform().SetEulerAngles({0, 0, 0});
-        w.Step(600);  // settled in the follow view, behind the character along -z
-        player->_jumpState = JumpingState::OnShip;
-        const float start = Math::Magnitude(position() - player->transform().position());
-        float heading = c.heading;
-        float steepest = 0, nearest = 1e9f;
-        for (int frame = 0; frame < 180; ++frame) {
-            heading += c.turning;
-            player->transform().SetEulerAngles({0, heading, 0});
-            w.Step();
-            const Vector3 v = position() - player->transform().position();
-            const float across = std::hypot(v.x, v.z);
-            steepest = std::max(steepest, std::atan2(v.y, across) * Math::Rad2Deg);
-            nearest = std::min(nearest, Math::Magnitude(v));
-        }
-        EXPECT_LT(steepest, kSteepest) << "the camera went over the deck";
-        EXPECT_GT(nearest, 0.95f * std::min(start, kDistance))
-            << "the camera closed in on the character";
-        if (c.turning == 0) {
-            const Vector3 v = position() - player->transform().position();
-            EXPECT_LT(glm::dot(Vector3{v.x, 0, v.z}, player->transform().forward()), 0)
-                << "not behind the ship after three seconds";
-        }
-    }
 }
 
 TEST_F(CamRigTest, ABattleViewLooksAtTheHeadForItsTimeThenFollowsAgainAndCallsBackOnce) {
