@@ -25,9 +25,6 @@ void ObjectUIPointer::init() {
         transform().SetParent(nullptr, true);
         transform().localScale = {1, 1, 1};
         transform().SetParent(&m_Canvas->transform(), true);
-        // Sized in canvas units like every widget: the world scale kept across the move would
-        // undo the canvas' scale factor (twice the size on a half-scale canvas).
-        transform().localScale = {1, 1, 1};
     } else {
         Log::Error("ObjectUIPointer '" + name() +
                    "': the interface manager has no `_pointerCanvas`; the pointer stays where "

@@ -78,7 +78,7 @@ TEST_P(HudLayoutTest, OnABuyButtonTheNameAndThePriceEachKeepToTheirOwnBand) {
     EXPECT_EQ(w.log.Count(LogSink::Level::Error), 0) << w.Errors();
 }
 
-TEST_P(HudLayoutTest, ScreenEdgePointersSitWholeOnTheScreenAtTheirCanvasSize) {
+TEST_P(HudLayoutTest, ScreenEdgePointersSitWholeOnTheScreenOnThePointTheyMark) {
     GameWorld w;
     w.Load();
     w.Step(3);
@@ -94,9 +94,8 @@ TEST_P(HudLayoutTest, ScreenEdgePointersSitWholeOnTheScreenAtTheirCanvasSize) {
         SCOPED_TRACE(o->name);
         ++shown;
         auto* rect = o->GetComponent<RectTransform>();
-        const Vector2 size = rect->rect().size();
-        EXPECT_NEAR(o->transform().lossyScale().x * size.x, size.x * scale, 0.01f)
-            << "not drawn at its canvas size";
+        // Moved to the pointer canvas keeping its world scale: drawn at its size in pixels.
+        EXPECT_NEAR(o->transform().lossyScale().x, 1.0f, 0.01f);
         const Rect drawn = rect->screenRect();
         EXPECT_TRUE(Inside(drawn, screen)) << "the pointer " << Describe(drawn) << " is cut off";
         // The arrow sits on the point the pointer marks, not beside it.

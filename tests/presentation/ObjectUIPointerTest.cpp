@@ -151,19 +151,6 @@ TEST_F(ObjectUIPointerTest, TheAnchoredPositionIsInCanvasUnits) {
     EXPECT_TRUE(Near(Vector2{p.transform().position()}, {950, 1000}));
 }
 
-TEST_F(ObjectUIPointerTest, OnAScaledCanvasThePointerKeepsItsSizeInCanvasUnits) {
-    for (float scale : {0.5f, 2.0f}) {
-        SCOPED_TRACE(scale);
-        g.pointerCanvas->scaleFactor = scale;
-        g.pointerCanvas->Refresh();  // its transform takes the scale
-        ObjectUIPointer& p = MakePointer();
-        EXPECT_TRUE(Near(p.transform().localScale, {1, 1, 1}));
-        EXPECT_TRUE(Near(p.transform().lossyScale(), {scale, scale, scale}))
-            << "one canvas unit is not `scale` pixels";
-        g.scene.Destroy(p.gameObject());
-    }
-}
-
 TEST_F(ObjectUIPointerTest, ItDestroysItselfOnceItsTargetIsGone) {
     Handle<GameObject> pointer = &MakePointer().gameObject();
     PutTargetAt({1200, 1000});

@@ -16,7 +16,9 @@ namespace {
 const Vector2 kWorldBarSize{1.2f, 0.18f};
 const Color kBarBack{0.1f, 0.1f, 0.1f, 0.8f};
 const Vector2 kPointerSize{72, 72};
-constexpr float kPointerMargin = 0.06f;  // of the screen width, on every side
+// Of the screen width, on every side. The pointer is drawn at its size in pixels, so the
+// margin must pass half of it (36) on a half-size screen too: 0.07 x 540 = 38.
+constexpr float kPointerMargin = 0.07f;
 
 // A slider filling its parent, with a child "Fill" image; the fill is what gets coloured.
 Slider& FillSlider(Scene& s, Transform* parent, Color fill) {
