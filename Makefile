@@ -15,7 +15,7 @@ build: bootstrap
 # The desktop game when there is a display and the build has it; otherwise a headless game
 # (islands sim), saying so. SIM_FLAGS passes flags on: make play SIM_FLAGS="--level 2".
 ISLANDS := build/$(PRESET)/src/app/islands
-SIM_FLAGS ?= --seconds 300
+SIM_FLAGS ?= --level 1 --max-minutes 30
 play: build
 	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 		echo "No display here: playing a headless game instead (islands sim $(SIM_FLAGS))."; \
