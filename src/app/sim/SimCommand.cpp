@@ -80,14 +80,13 @@ CLI::App& SimCommand::Add(CLI::App& app, SimOptions& o) {
                    "replay the same game")
         ->type_name("S")
         ->capture_default_str();
-    CLI::Option* minutes =
-        sim.add_option("--max-minutes", o.maxMinutes,
-                       "Game time to play at most, in minutes; the game stops sooner when won "
-                       "or lost")
-            ->type_name("M")
-            ->capture_default_str();
-    // The old name of the limit, in seconds; kept for scripts, not shown.
-    sim.add_option("--seconds", o.seconds)->group("")->excludes(minutes);
+    sim.add_option("--max-minutes", o.maxMinutes,
+                   "Game time to play at most, in minutes; the game stops sooner when won "
+                   "or lost")
+        ->type_name("M")
+        ->capture_default_str();
+    // The old name of the limit, in seconds; kept for scripts, not shown (given, it wins).
+    sim.add_option("--seconds", o.seconds)->group("");
     sim.add_option("--save", o.save,
                    "The saved game's SQLite file (default: $XDG_DATA_HOME/islands/save.db, the "
                    "desktop game's own save). A game still on at the end is saved there")
