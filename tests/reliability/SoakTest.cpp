@@ -43,13 +43,9 @@ namespace {
 
 constexpr int kFourIslandLevel = 3;
 constexpr float kAwakeDistance = 1e5f;  // beyond any map
-#ifdef ISLANDS_ASAN
-// The sanitizers run the game several times slower; CI gets a shorter soak here and the
-// full two hours in the optimised build.
-constexpr double kDefaultMinutes = 20;
-#else
+// Two hours of game time, in the sanitizer build too, where the leak checker looks at the
+// end (some nine minutes there, three in the optimised build).
 constexpr double kDefaultMinutes = 120;
-#endif
 // Within a tenth of the heap after the warm-up; pools may still take a few more objects.
 constexpr double kHeapSlack = 0.10;
 constexpr std::size_t kPoolSlack = 20;
