@@ -45,7 +45,8 @@ constexpr double kDodgeTime = 0.6;
 // The army: this many fighters per defender of the target, and never fewer than this.
 constexpr float kArmyPerDefender = 1.4f;
 constexpr int kMinArmy = 4;
-// After this long on one island (seconds) a smaller margin will do.
+// After this long on one island (seconds) a smaller margin will do, and later smaller still
+// (an island short of meat never feeds the army the plan asks for).
 constexpr double kPatience = 360;
 constexpr int kPatientMargin = 3;
 // Workers bought on a home island before fighters, and more hunters as the army grows.
@@ -116,8 +117,7 @@ void Bot::Attach(const GameSceneParts& parts) {
 
 const std::vector<Island*>& Bot::islands() const {
     static const std::vector<Island*> kNone;
-    if (!parts_.generator || !parts_.generator->level() ||
-        !parts_.generator->level()->_generator)
+    if (!parts_.generator || !parts_.generator->level() || !parts_.generator->level()->_generator)
         return kNone;
     return parts_.generator->level()->_generator->islands();
 }
@@ -183,15 +183,17 @@ void Bot::AtHome(LivingPlayer& player, Island& home, double now) {
     const MarketPrices* prices = parts_.marketMenu ? parts_.marketMenu->_prices : nullptr;
     Island* target = Target(home);
     Ship* ship = ShipOf(home);
-    const int army = target ? std::max(kMinArmy, static_cast<int>(std::ceil(
-                                                     kArmyPerDefender * Defenders(*target))))
-                            : 0;
+    const int army =
+        target
+            ? std::max(kMinArmy, static_cast<int>(std::ceil(kArmyPerDefender * Defenders(*target))))
+            : 0;
 
     // Ready: sail for the target.
     // An army that cannot grow (its meat runs short, or the gold comes slowly) goes once it
     // outnumbers the defenders well enough.
-    const bool patient = target && now - homeSince_ > kPatience &&
-                         fighters >= Defenders(*target) + kPatientMargin;
+    const double waited = now - homeSince_;
+    const int margin = waited > 2.5 * kPatience ? 0 : waited > 1.7 * kPatience ? 1 : kPatientMargin;
+    const bool patient = target && waited > kPatience && fighters >= Defenders(*target) + margin;
     if (target && ship && (fighters >= army || patient)) {
         target_ = target;
         doing_ = "boarding";
@@ -302,9 +304,8 @@ void Bot::InBattle(LivingPlayer& player, Island& island, double now) {
     target_ = &island;
     const Vector3 at = player.transform().position();
     const int ours = CountAlive(island.enemyTroops(), TeamType::Blue);
-    const float health = player.fullValue > 0
-                             ? static_cast<float>(player.currValue()) / player.fullValue
-                             : 1.0f;
+    const float health =
+        player.fullValue > 0 ? static_cast<float>(player.currValue()) / player.fullValue : 1.0f;
     // The army is gone and the island still stands: back to the ship, home to grow again.
     if (ours == 0 && Defenders(island) > 0) {
         Ship* ship = nullptr;
@@ -454,8 +455,8 @@ bool Bot::WalkTo(LivingPlayer& player, Vector3 goal, float reach, double now) {
         walk_.goal = goal;
         walk_.pathTime = now;
         NavigationWorld* nav = NavigationWorld::Current();
-        walk_.path = nav ? nav->FindPath(at, goal, 8, NavAgentKind::Walker)
-                         : std::vector<Vector3>{};
+        walk_.path =
+            nav ? nav->FindPath(at, goal, 8, NavAgentKind::Walker) : std::vector<Vector3>{};
         if (walk_.path.empty()) walk_.path = {goal};
         walk_.corner = walk_.path.size() > 1 ? 1 : 0;
     }
