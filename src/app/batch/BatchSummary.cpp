@@ -164,8 +164,7 @@ bool BatchSummary::WriteHtml(std::FILE* out, const std::vector<BatchGame>& games
                            : ""});
         }
         page += SvgChart::Bars("Level " + std::to_string(r.level) +
-                                   ": game time of the finished games (minutes; undecided "
-                                   "ones stop at the limit)",
+                                   ": game times in minutes (undecided: at the limit)",
                                "games", bars, "#2f6fd6");
     }
 

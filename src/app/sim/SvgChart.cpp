@@ -42,10 +42,12 @@ std::string Line(double x1, double y1, double x2, double y2, const std::string& 
            Px(y2) + "\" stroke=\"" + stroke + "\"" + extra + "/>\n";
 }
 
-// The y axis from 0 to a round top, with its grid lines; returns the top.
-double YAxis(std::string& svg, double maxValue, const std::string& yLabel) {
+// The y axis from 0 to a round top above `maxValue` (or to `fixedTop` when it is above 0),
+// with its grid lines; returns the top.
+double YAxis(std::string& svg, double maxValue, const std::string& yLabel, double fixedTop = 0) {
     const double step = SvgChart::TickStep(maxValue > 0 ? maxValue : 1);
-    const double top = std::max(step, std::ceil(maxValue / step - 1e-9) * step);
+    const double top =
+        fixedTop > 0 ? fixedTop : std::max(step, std::ceil(maxValue / step - 1e-9) * step);
     for (double v = 0; v <= top + step / 2; v += step) {
         const double y = kTop + kPlotH - v / top * kPlotH;
         svg += Line(kLeft, y, kLeft + kPlotW, y, "#e4e4e4");
@@ -136,18 +138,8 @@ std::string SvgChart::Bars(const std::string& title, const std::string& yLabel,
     if (yMax <= 0)
         for (const Bar& b : bars) yMax = std::max(yMax, b.value);
     std::string svg = Open(kHeight, title);
-    const double axisTop = top > 0 ? top : YAxis(svg, yMax, yLabel);
-    if (top > 0) {
-        // A fixed end (a rate up to 1, say) gets its own round grid.
-        const double step = TickStep(top);
-        for (double v = 0; v <= top + step / 2; v += step) {
-            const double y = kTop + kPlotH - v / top * kPlotH;
-            svg += Line(kLeft, y, kLeft + kPlotW, y, "#e4e4e4");
-            svg += Text(kLeft - 6, y + 4, Num(v), "end");
-        }
-        svg += Text(14, kTop + kPlotH / 2, yLabel, "middle",
-                    " transform=\"rotate(-90 14 " + Px(kTop + kPlotH / 2) + ")\"");
-    }
+    // A fixed end (a rate up to 1, say) keeps its own top.
+    const double axisTop = YAxis(svg, yMax, yLabel, top);
     svg += Line(kLeft, kTop + kPlotH, kLeft + kPlotW, kTop + kPlotH, "#444");
     const double slot = bars.empty() ? kPlotW : kPlotW / static_cast<double>(bars.size());
     for (std::size_t i = 0; i < bars.size(); ++i) {
