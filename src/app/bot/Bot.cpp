@@ -108,6 +108,7 @@ void Bot::Attach(const GameSceneParts& parts) {
     parts_ = parts;
     hand_.Reset();
     walk_ = Walk{};
+    landedAt_.reset();
     target_ = nullptr;
     homeSince_ = endSince_ = boardedAt_ = waitSince_ = -1;
     nextPress_ = 0;
@@ -210,7 +211,6 @@ void Bot::AtHome(LivingPlayer& player, Island& home, double now) {
         if (menu && gathered && Pressable(parts_.sailButton)) {
             if (Press(parts_.sailButton, now)) {
                 boardedAt_ = now;
-                landedAt_ = at;
                 waitSince_ = -1;
             }
             return;
@@ -303,6 +303,8 @@ void Bot::AtHome(LivingPlayer& player, Island& home, double now) {
 void Bot::InBattle(LivingPlayer& player, Island& island, double now) {
     target_ = &island;
     const Vector3 at = player.transform().position();
+    // Where the hero came ashore: where it steps back to.
+    if (!landedAt_) landedAt_ = at;
     const int ours = CountAlive(island.enemyTroops(), TeamType::Blue);
     const float health =
         player.fullValue > 0 ? static_cast<float>(player.currValue()) / player.fullValue : 1.0f;
@@ -332,7 +334,7 @@ void Bot::InBattle(LivingPlayer& player, Island& island, double now) {
     }
     if (health < kRetreatHealth && ours > 0) {
         doing_ = "stepping back";
-        WalkTo(player, landedAt_, 1.0f, now);
+        WalkTo(player, *landedAt_, 1.0f, now);
         return;
     }
     // The nearest defender, leaders after fighters as the island's guards stand.
@@ -400,7 +402,7 @@ void Bot::AtSea(Ship& ship, double now) {
         now - boardedAt_ > 2 && Pressable(parts_.sailButton)) {
         doing_ = "landing";
         if (Press(parts_.sailButton, now)) {
-            landedAt_ = at;
+            landedAt_.reset();
             boardedAt_ = -1;
         }
         return;

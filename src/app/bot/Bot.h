@@ -89,7 +89,7 @@ private:
     double endSince_ = -1;           // when an end screen came up
     double boardedAt_ = -1;
     double waitSince_ = -1;          // when it began to wait at the shore for the army
-    Vector3 landedAt_{0, 0, 0};
+    std::optional<Vector3> landedAt_;  // the hero's first spot on the island it fights on
     Vector3 shipLast_{0, 0, 0};
     double shipProgress_ = 0;
     double shipDodgeUntil_ = -1;
