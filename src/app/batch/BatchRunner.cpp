@@ -34,6 +34,15 @@ std::string LastLine(const std::string& text) {
                        end - (start == std::string::npos ? 0 : start + 1) + 1);
 }
 
+BatchGame Failure(const BatchRunner::Job& job, std::string why) {
+    BatchGame game;
+    game.level = job.level;
+    game.seed = job.seed;
+    game.result = "failed";
+    game.failure = std::move(why);
+    return game;
+}
+
 struct Running {
     std::size_t index;
     Clock::time_point started;
@@ -49,37 +58,29 @@ BatchRunner::BatchRunner(std::filesystem::path program, std::vector<std::string>
 
 BatchGame BatchRunner::Outcome(const Job& job, int status, const std::string& out,
                                const std::string& err) {
-    BatchGame game;
-    game.level = job.level;
-    game.seed = job.seed;
-    game.result = "failed";
     const std::string said = LastLine(err);
-    if (WIFSIGNALED(status)) {
-        game.failure = "killed by signal " + std::to_string(WTERMSIG(status));
-        return game;
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        game.failure = "exit code " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) +
-                       (said.empty() ? "" : ": " + said);
-        return game;
-    }
+    if (WIFSIGNALED(status))
+        return Failure(job, "killed by signal " + std::to_string(WTERMSIG(status)));
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return Failure(job, "exit code " +
+                                std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) +
+                                (said.empty() ? "" : ": " + said));
     const nlohmann::json summary = nlohmann::json::parse(out, nullptr, false);
     const auto has = [&](const char* key, auto check) {
         return summary.is_object() && summary.contains(key) && (summary[key].*check)();
     };
     if (summary.is_discarded() || !has("result", &nlohmann::json::is_string) ||
         !has("gameSeconds", &nlohmann::json::is_number) ||
-        !has("conquests", &nlohmann::json::is_array)) {
-        game.failure =
-            "no summary that parses (expected a JSON object with result, gameSeconds "
-            "and conquests)";
-        return game;
-    }
+        !has("conquests", &nlohmann::json::is_array))
+        return Failure(job,
+                       "no summary that parses (expected a JSON object with result, gameSeconds "
+                       "and conquests)");
     const std::string result = summary["result"].get<std::string>();
-    if (result != "won" && result != "lost" && result != "undecided") {
-        game.failure = "unknown result \"" + result + "\"";
-        return game;
-    }
+    if (result != "won" && result != "lost" && result != "undecided")
+        return Failure(job, "unknown result \"" + result + "\"");
+    BatchGame game;
+    game.level = job.level;
+    game.seed = job.seed;
     game.result = result;
     game.gameSeconds = summary["gameSeconds"].get<double>();
     game.conquests = static_cast<int>(summary["conquests"].size());
@@ -124,13 +125,8 @@ std::vector<BatchGame> BatchRunner::Run(const std::vector<Job>& jobs,
             const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
             posix_spawn_file_actions_destroy(&actions);
             if (failed != 0) {
-                games[i] = {jobs[i].level,
-                            jobs[i].seed,
-                            "failed",
-                            0,
-                            0,
-                            0,
-                            "could not start " + program_.string() + ": " + std::strerror(failed)};
+                games[i] = Failure(
+                    jobs[i], "could not start " + program_.string() + ": " + std::strerror(failed));
                 if (onDone) onDone(++done, static_cast<int>(jobs.size()));
                 continue;
             }
@@ -143,13 +139,8 @@ std::vector<BatchGame> BatchRunner::Run(const std::vector<Job>& jobs,
             if (errno == EINTR) continue;
             // No child left to wait for, though some were counted as running: say so for each.
             for (const auto& [p, r] : running)
-                games[r.index] = {jobs[r.index].level,
-                                  jobs[r.index].seed,
-                                  "failed",
-                                  0,
-                                  0,
-                                  0,
-                                  std::string("lost track of the child: ") + std::strerror(errno)};
+                games[r.index] = Failure(
+                    jobs[r.index], std::string("lost track of the child: ") + std::strerror(errno));
             running.clear();
             continue;
         }
