@@ -15,10 +15,8 @@
 #include "app/batch/BatchRunner.h"
 #include "app/batch/BatchSummary.h"
 #include "app/sim/Flags.h"
+#include "app/sim/LevelChoice.h"
 #include "app/sim/ProgressBar.h"
-#include "app/sim/SimCommand.h"
-#include "content/level/LevelLoader.h"
-#include "host/services/Log.h"
 
 namespace fs = std::filesystem;
 
@@ -27,12 +25,6 @@ int Fail(ProgressBar& progress, const std::string& message) {
     progress.Clear();
     std::fprintf(stderr, "islands batch: %s\n", message.c_str());
     return 2;
-}
-
-std::string Shown(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
 }
 
 // Removes the children's files when the batch is over, however it ends.
@@ -120,48 +112,32 @@ int BatchCommand::Run(const BatchOptions& o, const std::string& program) {
     if (!o.jobs.empty() && (!Flags::Whole(o.jobs, jobs) || jobs < 1))
         return Fail(progress, "--jobs: expected a whole number from 1, got \"" + o.jobs + "\"");
     std::uint64_t seed = 0;
-    if (!Flags::Whole(o.seed, seed))
-        return Fail(progress,
-                    "--seed: expected a whole number from 0 to 18446744073709551615, got \"" +
-                        o.seed + "\"");
+    if (const std::string problem = Flags::Seed(o.seed, seed); !problem.empty())
+        return Fail(progress, problem);
     if (seed > std::numeric_limits<std::uint64_t>::max() - static_cast<std::uint64_t>(games - 1))
         return Fail(progress, "--seed " + o.seed + ": the last game's seed would pass " +
                                   "18446744073709551615");
     if (!std::isfinite(o.maxMinutes) || o.maxMinutes <= 0)
         return Fail(progress, "--max-minutes: expected a positive number of minutes, got " +
-                                  Shown(o.maxMinutes));
-
-    const std::optional<fs::path> found = SimCommand::FindLevels(o.levels, program);
-    if (!found)
-        return Fail(progress,
-                    "no levels folder found beside the program or above it; give "
-                    "--levels DIR or set ISLANDS_LEVELS");
-    std::error_code ec;
-    const fs::path folder = fs::absolute(*found, ec);
-    CapturingLogSink quiet;  // the children tell of the levels' problems themselves
-    LogSink* previous = Log::SetSink(&quiet);
-    const LevelLoader::List list = LevelLoader::LoadFolder(folder);
-    Log::SetSink(previous);
-    const int count = static_cast<int>(list.levels.size());
-    if (count == 0)
-        return Fail(progress,
-                    "no level can be played from " + folder.string() +
-                        (list.problems.empty() ? "" : " (" + list.problems.front().Text() + ")"));
-    std::vector<int> levels;
-    if (o.level == "all") {
-        for (int l = 1; l <= count; ++l) levels.push_back(l);
-    } else {
-        int level = 0;
-        if (!Flags::Whole(o.level, level) || level < 1)
-            return Fail(progress,
-                        "--level: expected a level number from 1, or all, got \"" + o.level + "\"");
-        if (level > count)
-            return Fail(progress, "--level " + o.level + ": " + folder.string() + " has " +
-                                      std::to_string(count) + " level" + (count == 1 ? "" : "s"));
-        levels.push_back(level);
-    }
+                                  Flags::Shown(o.maxMinutes));
 
     std::string error;
+    const std::optional<fs::path> found = LevelChoice::Folder(o.levels, program, error);
+    if (!found) return Fail(progress, error);
+    std::error_code ec;
+    const fs::path folder = fs::absolute(*found, ec);
+    // The children tell of the levels' problems themselves.
+    const LevelLoader::List list = LevelChoice::LoadQuietly(folder);
+    int level = 0;
+    if (o.level != "all" && (!Flags::Whole(o.level, level) || level < 1))
+        return Fail(progress,
+                    "--level: expected a level number from 1, or all, got \"" + o.level + "\"");
+    if (const std::string problem = LevelChoice::Problem(folder, list, level); !problem.empty())
+        return Fail(progress, problem);
+    std::vector<int> levels;  // level 0: all of them
+    for (int l = 1; l <= static_cast<int>(list.levels.size()); ++l)
+        if (level == 0 || l == level) levels.push_back(l);
+
     Flags::File csv, report;
     if (!o.reportFile.empty() && !(report = Flags::OpenForWriting("--report", o.reportFile, error)))
         return Fail(progress, error);
@@ -181,7 +157,7 @@ int BatchCommand::Run(const BatchOptions& o, const std::string& program) {
         for (int k = 0; k < games; ++k)
             plan.push_back({level, seed + static_cast<std::uint64_t>(k)});
     std::vector<std::string> simArgs = {"--json",   "--no-progress", "--report-every",
-                                        "0",        "--max-minutes", Shown(o.maxMinutes),
+                                        "0",        "--max-minutes", Flags::Shown(o.maxMinutes),
                                         "--levels", folder.string()};
     if (o.idle) simArgs.push_back("--idle");
     const BatchRunner runner(simProgram, simArgs, work.path(), jobs);
@@ -201,12 +177,12 @@ int BatchCommand::Run(const BatchOptions& o, const std::string& program) {
         }
     if (csv && !BatchSummary::WriteCsv(csv.get(), results))
         return Fail(progress, "--csv " + o.csv + ": writing the file failed");
-    const std::string about = std::to_string(games) + " games per level, seeds " +
-                              std::to_string(seed) + " to " +
-                              std::to_string(seed + static_cast<std::uint64_t>(games - 1)) +
-                              ", at most " + Shown(o.maxMinutes) + " minutes of game time each" +
-                              (o.idle ? ", without the bot" : ", the bot playing Blue") + "; " +
-                              std::to_string(failed) + " failed.";
+    const std::string about =
+        std::to_string(games) + " games per level, seeds " + std::to_string(seed) + " to " +
+        std::to_string(seed + static_cast<std::uint64_t>(games - 1)) + ", at most " +
+        Flags::Shown(o.maxMinutes) + " minutes of game time each" +
+        (o.idle ? ", without the bot" : ", the bot playing Blue") + "; " + std::to_string(failed) +
+        " failed.";
     if (report && !BatchSummary::WriteHtml(report.get(), results, rows, about))
         return Fail(progress, "--report " + o.reportFile + ": writing the page failed");
     if (failed > 0) {

@@ -4,15 +4,12 @@
 #include <cmath>
 #include <map>
 
+#include "app/sim/SimReport.h"
 #include "app/sim/SvgChart.h"
 
 namespace {
-std::string Clock(double seconds) {
-    const long total = std::lround(seconds);
-    char text[32];
-    std::snprintf(text, sizeof text, "%ld:%02ld", total / 60, total % 60);
-    return text;
-}
+// A game's length, to the nearest second.
+std::string Clock(double seconds) { return SimReport::Clock(std::round(seconds)); }
 
 std::string Fixed(double value, int digits) {
     char text[32];

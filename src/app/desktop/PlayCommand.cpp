@@ -1,7 +1,6 @@
 #include "app/desktop/PlayCommand.h"
 
 #include <CLI/CLI.hpp>
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <random>
@@ -11,7 +10,8 @@
 #include "app/desktop/BotSummary.h"
 #include "app/desktop/DemoScene.h"
 #include "app/desktop/DesktopRunner.h"
-#include "app/sim/SimCommand.h"
+#include "app/sim/Flags.h"
+#include "app/sim/LevelChoice.h"
 #include "content/GameContent.h"
 #include "content/scene/GameSceneBuilder.h"
 #include "engine/runtime/EngineSystems.h"
@@ -23,20 +23,9 @@
 
 namespace {
 
-// Saved-game keys set before the start-up reads them, for a new game at a chosen level.
-const std::string kLoadKey = "load";
-const std::string kLevelKey = "_level";
-
 int Fail(const std::string& message) {
     std::fprintf(stderr, "islands play: %s\n", message.c_str());
     return 2;
-}
-
-template <class T>
-bool ParseWhole(const std::string& text, T& out) {
-    const char* end = text.data() + text.size();
-    auto [at, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc{} && at == end && !text.empty();
 }
 
 // Puts back the store it replaced.
@@ -129,40 +118,32 @@ int PlayCommand::Run(const PlayOptions& o, const std::string& program) {
                             ": a mouse input, but with --bot the mouse does not reach the game");
     window.mouseIsFinger = !o.bot;
     std::uint64_t seed = 1;
-    if (!o.seed.empty() && !ParseWhole(o.seed, seed))
-        return Fail("--seed: expected a whole number from 0 to 18446744073709551615, got \"" +
-                    o.seed + "\"");
-    if (o.seed.empty() && !scripted)
+    if (!o.seed.empty()) {
+        if (const std::string problem = Flags::Seed(o.seed, seed); !problem.empty())
+            return Fail(problem);
+    } else if (!scripted) {
         seed = (static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
+    }
     int level = 0;
-    if (!o.level.empty() && (!ParseWhole(o.level, level) || level < 1))
+    if (!o.level.empty() && (!Flags::Whole(o.level, level) || level < 1))
         return Fail("--level: expected a level number from 1, got \"" + o.level + "\"");
 
     // Declared before the scene: the scene's objects point into the content.
     GameContent content;
     if (!o.demo) {
+        std::string error;
         const std::optional<std::filesystem::path> folder =
-            SimCommand::FindLevels(o.levels, program);
-        if (!folder)
-            return Fail(
-                "no levels folder found beside the program or above it; give --levels DIR "
-                "or set ISLANDS_LEVELS");
+            LevelChoice::Folder(o.levels, program, error);
+        if (!folder) return Fail(error);
         const LevelLoader::List list = content.LoadLevels(*folder);
-        if (content.levels.empty())
-            return Fail("no level can be played from " + folder->string() +
-                        (list.problems.empty() ? "" : " (" + list.problems.front().Text() + ")"));
-        if (level > static_cast<int>(content.levels.size()))
-            return Fail("--level " + std::to_string(level) + ": " + folder->string() + " has " +
-                        std::to_string(content.levels.size()) + " level" +
-                        (content.levels.size() == 1 ? "" : "s"));
+        if (const std::string problem = LevelChoice::Problem(*folder, list, level);
+            !problem.empty())
+            return Fail(problem);
     }
 
     SaveStore save = SaveStore::Open(o.save);
     KeyValueStore& store = save.store();
-    if (level > 0) {
-        store.SetInt(kLoadKey, 0);
-        store.SetInt(kLevelKey, level);
-    }
+    if (level > 0) LevelChoice::StartNewGame(store, level);
     InstalledStore installed(store);
     Random::InitState(seed);
     if (!scripted) Log::Message("islands play: seed " + std::to_string(seed));

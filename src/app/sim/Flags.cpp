@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <system_error>
 
@@ -16,6 +17,17 @@ bool ParseWhole(const std::string& text, T& out) {
 
 bool Flags::Whole(const std::string& text, std::uint64_t& out) { return ParseWhole(text, out); }
 bool Flags::Whole(const std::string& text, int& out) { return ParseWhole(text, out); }
+
+std::string Flags::Seed(const std::string& text, std::uint64_t& out) {
+    if (Whole(text, out)) return "";
+    return "--seed: expected a whole number from 0 to 18446744073709551615, got \"" + text + "\"";
+}
+
+std::string Flags::Shown(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
 
 Flags::File Flags::OpenForWriting(const std::string& flag, const std::string& path,
                                   std::string& error) {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-// Checks of command-line values shared by `islands sim` and `islands batch`, done by hand so
+// Checks of command-line values shared by `islands sim`, `batch` and `play`, done by hand so
 // that each bad value gets one line naming the flag and what was expected.
 class Flags {
 public:
@@ -19,6 +19,10 @@ public:
     // The whole of `text` as a whole number in the type's range (no sign for unsigned).
     static bool Whole(const std::string& text, std::uint64_t& out);
     static bool Whole(const std::string& text, int& out);
+    // A --seed value into `out`; "" when good, else the line saying what was expected.
+    static std::string Seed(const std::string& text, std::uint64_t& out);
+    // A number as a message gives it back ("%g").
+    static std::string Shown(double value);
     // Opens `path` for writing (truncating it); on failure `error` says why, naming `flag`.
     static File OpenForWriting(const std::string& flag, const std::string& path,
                                std::string& error);

@@ -10,6 +10,7 @@
 
 #include "app/bot/HeadlessGame.h"
 #include "app/sim/Flags.h"
+#include "app/sim/LevelChoice.h"
 #include "app/sim/ProgressBar.h"
 #include "app/sim/SimHtmlReport.h"
 #include "app/sim/SimLogSink.h"
@@ -22,12 +23,7 @@
 namespace fs = std::filesystem;
 
 namespace {
-// How far above the program a "levels" folder is looked for.
-constexpr int kFolderLevelsUp = 5;
 constexpr float kAwakeDistance = 1e5f;  // beyond any map: every island stays switched on
-// Saved-game keys the sim sets before the start-up reads them.
-const std::string kLoadKey = "load";
-const std::string kLevelKey = "_level";
 
 // Puts back the log sink it replaced.
 class InstalledSink {
@@ -45,19 +41,6 @@ int Fail(ProgressBar& progress, const std::string& message) {
     progress.Clear();
     std::fprintf(stderr, "islands sim: %s\n", message.c_str());
     return 2;
-}
-
-std::string Clock(double seconds) {
-    const long total = std::lround(seconds);
-    char text[32];
-    std::snprintf(text, sizeof text, "%ld:%02ld", total / 60, total % 60);
-    return text;
-}
-
-std::string Shown(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
 }
 }  // namespace
 
@@ -121,31 +104,12 @@ CLI::App& SimCommand::Add(CLI::App& app, SimOptions& o) {
     return sim;
 }
 
-std::optional<fs::path> SimCommand::FindLevels(const std::string& setting,
-                                               const std::string& program) {
-    if (!setting.empty()) return fs::path(setting);
-    if (const char* env = std::getenv("ISLANDS_LEVELS"); env && *env) return fs::path(env);
-    std::error_code ec;
-    fs::path dir = fs::weakly_canonical(fs::path(program), ec).parent_path();
-    if (ec) dir = fs::current_path(ec);
-    for (int up = 0; up <= kFolderLevelsUp && !dir.empty(); ++up) {
-        if (fs::is_directory(dir / "levels", ec)) return dir / "levels";
-        if (dir == dir.parent_path()) break;
-        dir = dir.parent_path();
-    }
-    if (fs::is_directory("levels", ec)) return fs::path("levels");
-    return std::nullopt;
-}
-
 int SimCommand::Run(const SimOptions& o, const std::string& program) {
     ProgressBar progress(stderr, !o.noProgress);
 
     std::uint64_t seed = 0;
-    if (!Flags::Whole(o.seed, seed))
-        return Fail(progress,
-                    "--seed: expected a whole number from 0 to 18446744073709551615, "
-                    "got \"" +
-                        o.seed + "\"");
+    if (const std::string problem = Flags::Seed(o.seed, seed); !problem.empty())
+        return Fail(progress, problem);
     int level = 1;
     if (!o.level.empty() && (!Flags::Whole(o.level, level) || level < 1))
         return Fail(progress, "--level: expected a level number from 1, got \"" + o.level + "\"");
@@ -158,38 +122,27 @@ int SimCommand::Run(const SimOptions& o, const std::string& program) {
         return Fail(progress, bySeconds ? "--seconds: expected a positive number of seconds"
                                         : "--max-minutes: expected a positive number of minutes, "
                                           "got " +
-                                              Shown(o.maxMinutes));
+                                              Flags::Shown(o.maxMinutes));
     if (!std::isfinite(o.reportEvery) || o.reportEvery < 0)
         return Fail(progress, "--report-every: expected 0 or a positive number of seconds, got " +
-                                  Shown(o.reportEvery));
+                                  Flags::Shown(o.reportEvery));
     if (!std::isfinite(o.pauseEvery) || o.pauseEvery < 0)
         return Fail(progress, "--pause-every: expected 0 or a positive number of seconds, got " +
-                                  Shown(o.pauseEvery));
+                                  Flags::Shown(o.pauseEvery));
 
-    const std::optional<fs::path> folder = FindLevels(o.levels, program);
-    if (!folder)
-        return Fail(progress,
-                    "no levels folder found beside the program or above it; give "
-                    "--levels DIR or set ISLANDS_LEVELS");
+    std::string error;
+    const std::optional<fs::path> folder = LevelChoice::Folder(o.levels, program, error);
+    if (!folder) return Fail(progress, error);
 
     SimLogSink sink(progress);
     // Declared before the game: the scene's objects point into the content.
     GameContent content;
     // The loader says what it finds itself; only what concerns this run is passed on: bad
     // files (which shift the numbering), and the warnings of the level played.
-    CapturingLogSink loading;
-    LogSink* previous = Log::SetSink(&loading);
-    const LevelLoader::List list = content.LoadLevels(*folder);
-    Log::SetSink(previous);
-    if (content.levels.empty())
-        return Fail(progress,
-                    "no level can be played from " + folder->string() +
-                        (list.problems.empty() ? "" : " (" + list.problems.front().Text() + ")"));
-    if (level > static_cast<int>(content.levels.size()))
-        return Fail(progress, "--level " + std::to_string(level) + ": " + folder->string() +
-                                  " has " + std::to_string(content.levels.size()) + " level" +
-                                  (content.levels.size() == 1 ? "" : "s"));
-    std::string error;
+    const LevelLoader::List list = LevelChoice::LoadQuietly(*folder);
+    if (const std::string problem = LevelChoice::Problem(*folder, list, level); !problem.empty())
+        return Fail(progress, problem);
+    content.levels = list.levels;
     Flags::File reportFile;
     if (!o.reportFile.empty()) {
         reportFile = Flags::OpenForWriting("--report", o.reportFile, error);
@@ -210,15 +163,12 @@ int SimCommand::Run(const SimOptions& o, const std::string& program) {
     InstalledSink installed(&sink);
     SaveStore save = SaveStore::Open(o.save);
     KeyValueStore& store = save.store();
-    if (o.resume && store.GetInt(kLoadKey, 0) != 1)
+    if (o.resume && !LevelChoice::HasSavedGame(store))
         return Fail(progress,
                     "--resume: no game to go on with in " +
                         (save.persistent() ? save.file().string() : std::string("memory")) +
                         " (a game is saved when a run ends with the game still on)");
-    if (!o.resume) {
-        store.SetInt(kLoadKey, 0);
-        store.SetInt(kLevelKey, level);
-    }
+    if (!o.resume) LevelChoice::StartNewGame(store, level);
 
     // With --json stdout carries the summary alone, so that it parses.
     SimReport report(o.json ? stderr : stdout, progress, o.reportEvery);
@@ -233,7 +183,7 @@ int SimCommand::Run(const SimOptions& o, const std::string& program) {
         HeadlessGame game(content, store, std::move(options));
 
         const long frames = std::lround(limit / HeadlessGame::kDt);
-        const std::string total = Clock(static_cast<double>(frames) * HeadlessGame::kDt);
+        const std::string total = SimReport::Clock(static_cast<double>(frames) * HeadlessGame::kDt);
         double nextPause = o.pauseEvery;
         for (long f = 0; f < frames && !report.ended(); ++f) {
             game.Step();
@@ -245,7 +195,7 @@ int SimCommand::Run(const SimOptions& o, const std::string& program) {
                 nextPause += o.pauseEvery;
             }
             progress.Show(static_cast<double>(f + 1), static_cast<double>(frames),
-                          Clock(game.time()) + " / " + total);
+                          SimReport::Clock(game.time()) + " / " + total);
         }
         const double gameSeconds = game.time();
         report.Finish(gameSeconds);

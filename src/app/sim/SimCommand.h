@@ -1,7 +1,5 @@
 #pragma once
 
-#include <filesystem>
-#include <optional>
 #include <string>
 
 #include "app/sim/SimOptions.h"
@@ -15,20 +13,11 @@ class App;
 // for the given game time, printing the game's events on stdout (and a progress bar on
 // stderr when that is a terminal), then quits the way the app quits: a game still on is
 // saved, so that --resume goes on from there. Exits non-zero with a one-line message for bad
-// flags, a folder without levels or a missing saved game.
-//
-// There is no player yet to steer the hero: the computer islands live their lives and the
-// hero stands where it started.
+// flags, a folder without levels or a missing saved game. The bot plays Blue unless --idle.
 class SimCommand {
 public:
     // Adds the subcommand and its flags to `app`; the flags land in `options`.
     static CLI::App& Add(CLI::App& app, SimOptions& options);
     // Runs it; `program` is argv[0], for finding the level files. Returns the exit code.
     static int Run(const SimOptions& options, const std::string& program);
-
-    // The level files' folder: `setting` when given, else $ISLANDS_LEVELS, else the first
-    // "levels" folder next to the program or in one of the folders above it (a build tree
-    // inside the sources finds the sources' levels).
-    static std::optional<std::filesystem::path> FindLevels(const std::string& setting,
-                                                           const std::string& program);
 };

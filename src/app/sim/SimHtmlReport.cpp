@@ -10,35 +10,23 @@
 namespace {
 const char* const kTeamColours[SimReport::kTeams] = {"#2f6fd6", "#d63a2f", "#d4a017", "#d63ab0"};
 
-std::string Clock(double seconds) {
-    const long total = std::lround(std::floor(seconds));
-    char text[32];
-    std::snprintf(text, sizeof text, "%ld:%02ld", total / 60, total % 60);
-    return text;
-}
-
-std::string TeamColour(const std::string& team) {
-    for (int t = 0; t < SimReport::kTeams; ++t)
-        if (team == TeamTypeName(static_cast<TeamType>(t))) return kTeamColours[t];
-    return "#666";
-}
+using Kind = SimReport::Event::Kind;
 
 // A timeline mark coloured for what happened: a conquest in its new owner's colour.
-SvgChart::Mark MarkOf(const SimReport::Event& e, const SimReport& report) {
+SvgChart::Mark MarkOf(const SimReport::Event& e) {
     std::string colour = "#777";
-    if (e.text.rfind("win", 0) == 0) colour = "#1e9e3a";
-    if (e.text.rfind("loss", 0) == 0) colour = "#b00020";
-    for (const SimReport::Conquest& c : report.conquestList())
-        if (c.time == e.time && e.text.find(c.island) != std::string::npos)
-            colour = TeamColour(c.to);
-    return {e.time / 60, Clock(e.time) + " " + e.text, colour};
+    if (e.kind == Kind::Win) colour = "#1e9e3a";
+    if (e.kind == Kind::Loss) colour = "#b00020";
+    if (e.kind == Kind::Conquest && e.team >= 0 && e.team < SimReport::kTeams)
+        colour = kTeamColours[e.team];
+    return {e.time / 60, SimReport::Clock(e.time) + " " + e.text, colour};
 }
 }  // namespace
 
 bool SimHtmlReport::Write(std::FILE* out, const SimReport& report, const SimReport::Facts& facts,
                           double gameSeconds) {
     std::vector<SvgChart::Mark> marks;
-    for (const SimReport::Event& e : report.events()) marks.push_back(MarkOf(e, report));
+    for (const SimReport::Event& e : report.events()) marks.push_back(MarkOf(e));
 
     const auto chart = [&](const char* what, auto field) {
         std::vector<SvgChart::Series> series;
@@ -62,7 +50,7 @@ bool SimHtmlReport::Write(std::FILE* out, const SimReport& report, const SimRepo
         "svg{display:block;margin:12px 0}td,th{padding:2px 10px;text-align:left}</style>"
         "</head><body>\n<h1>" +
         SvgChart::Escape(title) + "</h1>\n<p>Result: <b>" + report.Result() + "</b> after " +
-        Clock(gameSeconds) + " of game time; " + std::to_string(report.conquests()) +
+        SimReport::Clock(gameSeconds) + " of game time; " + std::to_string(report.conquests()) +
         " conquests; the log had " + std::to_string(facts.errors) + " errors and " +
         std::to_string(facts.warnings) + " warnings. Samples every " +
         std::to_string(static_cast<int>(SimReport::kSampleEvery)) +
@@ -73,8 +61,8 @@ bool SimHtmlReport::Write(std::FILE* out, const SimReport& report, const SimRepo
     page += SvgChart::Timeline("What happened", "minutes", marks, gameSeconds / 60);
     page += "<table><tr><th>game time</th><th>event</th></tr>\n";
     for (const SimReport::Event& e : report.events())
-        page +=
-            "<tr><td>" + Clock(e.time) + "</td><td>" + SvgChart::Escape(e.text) + "</td></tr>\n";
+        page += "<tr><td>" + SimReport::Clock(e.time) + "</td><td>" + SvgChart::Escape(e.text) +
+                "</td></tr>\n";
     page += "</table>\n</body></html>\n";
     const bool written = std::fwrite(page.data(), 1, page.size(), out) == page.size();
     return std::fflush(out) == 0 && written;

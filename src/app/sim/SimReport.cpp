@@ -19,13 +19,6 @@
 #include "world/IslandGenerator.h"
 
 namespace {
-std::string Clock(double seconds) {
-    const long total = std::lround(std::floor(seconds));
-    char text[32];
-    std::snprintf(text, sizeof text, "%ld:%02ld", total / 60, total % 60);
-    return text;
-}
-
 std::string Team(int team) { return TeamTypeName(static_cast<TeamType>(team)); }
 
 }  // namespace
@@ -42,11 +35,11 @@ void SimReport::Attach(GameSceneParts& parts) {
     game->onGameLoad.AddListener(game->lifeToken(), [this] { OnLoad(); });
     game->onGameWin.AddListener(game->lifeToken(), [this] {
         won_ = true;
-        Mark(now_, "win: Blue holds every island");
+        Mark(now_, Event::Kind::Win, "win: Blue holds every island");
     });
     game->onGameLose.AddListener(game->lifeToken(), [this] {
         lost_ = true;
-        Mark(now_, "loss: the player character is gone");
+        Mark(now_, Event::Kind::Loss, "loss: the player character is gone");
     });
     parts.ledger->onValueChange.AddListener(parts.ledger->lifeToken(), [this] { OnLedger(); });
 }
@@ -61,9 +54,10 @@ void SimReport::OnLoad() {
     islands_ = archipelago->islands();
     resumed_ = parts_.ledger->loaded;
     levelName_ = level->name();
-    Mark(now_, "start: level " + std::to_string(this->level()) + " \"" + levelName_ + "\", " +
-                   (resumed_ ? "resumed" : "new game") + ", " + std::to_string(islands_.size()) +
-                   " islands");
+    Mark(now_, Event::Kind::Start,
+         "start: level " + std::to_string(this->level()) + " \"" + levelName_ + "\", " +
+             (resumed_ ? "resumed" : "new game") + ", " + std::to_string(islands_.size()) +
+             " islands");
     for (Island* island : islands_) {
         teams_.push_back(static_cast<int>(island->team));
         int leaders = 0;
@@ -75,12 +69,10 @@ void SimReport::OnLoad() {
                        std::to_string(island->miners().size()) + " miners, " +
                        std::to_string(island->deers().size()) + " deer" +
                        (island->_ship() ? ", a ship" : ""));
-        if (Market* market = island->_market()) {
-            Market* m = market;
-            market->onNewSpawn.AddListener(market->lifeToken(), [this, m] {
-                tally_[static_cast<std::size_t>(m->team)].spawns += 1;
+        if (Market* market = island->_market())
+            market->onNewSpawn.AddListener(market->lifeToken(), [this, market] {
+                tally_[static_cast<std::size_t>(market->team)].spawns += 1;
             });
-        }
     }
     ledger_ = LedgerTable();
     TakeSample(now_);
@@ -113,8 +105,10 @@ void SimReport::AfterFrame(double time) {
     for (std::size_t i = 0; i < islands_.size() && i < teams_.size(); ++i) {
         const int team = static_cast<int>(islands_[i]->team);
         if (team == teams_[i]) continue;
-        Mark(time, "conquest: " + islands_[i]->name() + " passes from " + Team(teams_[i]) + " to " +
-                       Team(team));
+        Mark(time, Event::Kind::Conquest,
+             "conquest: " + islands_[i]->name() + " passes from " + Team(teams_[i]) + " to " +
+                 Team(team),
+             team);
         conquestList_.push_back({time, islands_[i]->name(), Team(teams_[i]), Team(team)});
         teams_[i] = team;
     }
@@ -180,8 +174,15 @@ int SimReport::level() const { return parts_.ui ? parts_.ui->level() : 0; }
 
 std::string SimReport::Result() const { return won_ ? "won" : lost_ ? "lost" : "undecided"; }
 
-void SimReport::Mark(double time, const std::string& text) {
-    events_.push_back({time, text});
+std::string SimReport::Clock(double seconds) {
+    const long total = std::lround(std::floor(seconds));
+    char text[32];
+    std::snprintf(text, sizeof text, "%ld:%02ld", total / 60, total % 60);
+    return text;
+}
+
+void SimReport::Mark(double time, Event::Kind kind, const std::string& text, int team) {
+    events_.push_back({time, kind, text, team});
     Line(time, text);
 }
 

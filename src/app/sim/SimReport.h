@@ -32,9 +32,12 @@ public:
         double time = 0;  // seconds of game time
         std::string island, from, to;
     };
-    struct Event {  // a mark on the timeline: the start, a conquest, the win or loss
+    struct Event {  // a mark on the timeline
+        enum class Kind { Start, Conquest, Win, Loss };
         double time = 0;
+        Kind kind = Kind::Start;
         std::string text;
+        int team = -1;  // a conquest's new owner
     };
     struct Sample {
         double time = 0;
@@ -74,6 +77,9 @@ public:
     const std::string& levelName() const { return levelName_; }
     std::string Result() const;  // "won", "lost" or "undecided"
 
+    // Game time as m:ss, in whole seconds gone by.
+    static std::string Clock(double seconds);
+
 private:
     struct Tally {
         int spawns = 0;
@@ -83,7 +89,8 @@ private:
     void OnLedger();
     void Interval(double time);
     void Line(double time, const std::string& text) const;
-    void Mark(double time, const std::string& text);  // a line that is also on the timeline
+    // A line that is also on the timeline.
+    void Mark(double time, Event::Kind kind, const std::string& text, int team = -1);
     void TakeSample(double time);
     int Ledger(int team, int resource) const;  // resource 0 meat, 1 gold
     std::vector<std::vector<int>> LedgerTable() const;

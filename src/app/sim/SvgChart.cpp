@@ -42,12 +42,16 @@ std::string Line(double x1, double y1, double x2, double y2, const std::string& 
            Px(y2) + "\" stroke=\"" + stroke + "\"" + extra + "/>\n";
 }
 
+// The first multiple of `step` at or above `maxValue`, at least one step.
+double RoundEnd(double maxValue, double step) {
+    return std::max(step, std::ceil(maxValue / step - 1e-9) * step);
+}
+
 // The y axis from 0 to a round top above `maxValue` (or to `fixedTop` when it is above 0),
 // with its grid lines; returns the top.
 double YAxis(std::string& svg, double maxValue, const std::string& yLabel, double fixedTop = 0) {
     const double step = SvgChart::TickStep(maxValue > 0 ? maxValue : 1);
-    const double top =
-        fixedTop > 0 ? fixedTop : std::max(step, std::ceil(maxValue / step - 1e-9) * step);
+    const double top = fixedTop > 0 ? fixedTop : RoundEnd(maxValue, step);
     for (double v = 0; v <= top + step / 2; v += step) {
         const double y = kTop + kPlotH - v / top * kPlotH;
         svg += Line(kLeft, y, kLeft + kPlotW, y, "#e4e4e4");
@@ -106,7 +110,7 @@ std::string SvgChart::Lines(const std::string& title, const std::string& xLabel,
     std::string svg = Open(kHeight, title);
     const double top = YAxis(svg, yMax, yLabel);
     const double xStep = TickStep(xMax > 0 ? xMax : 1);
-    const double xEnd = std::max(xStep, std::ceil(xMax / xStep - 1e-9) * xStep);
+    const double xEnd = RoundEnd(xMax, xStep);
     const auto px = [&](double x) { return kLeft + x / xEnd * kPlotW; };
     const auto py = [&](double y) { return kTop + kPlotH - y / top * kPlotH; };
     for (double v = 0; v <= xEnd + xStep / 2; v += xStep)
@@ -165,7 +169,7 @@ std::string SvgChart::Timeline(const std::string& title, const std::string& xLab
     const double height = axisY + 30 + rowH * static_cast<double>(marks.size()) + 10;
     for (const Mark& m : marks) end = std::max(end, m.x);
     const double step = TickStep(end > 0 ? end : 1);
-    const double xEnd = std::max(step, std::ceil(end / step - 1e-9) * step);
+    const double xEnd = RoundEnd(end, step);
     const auto px = [&](double x) { return kLeft + x / xEnd * kPlotW; };
     std::string svg = Open(height, title);
     svg += Line(kLeft, axisY, kLeft + kPlotW, axisY, "#444", " stroke-width=\"2\"");

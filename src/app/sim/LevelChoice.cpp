@@ -1,0 +1,65 @@
+#include "app/sim/LevelChoice.h"
+
+#include <cstdlib>
+#include <system_error>
+
+#include "host/services/Log.h"
+#include "host/services/Store.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+// How far above the program a "levels" folder is looked for.
+constexpr int kFolderLevelsUp = 5;
+// The start-up's own keys: "load" = 1 resumes the saved game, "_level" is where a new one
+// begins.
+const std::string kLoadKey = "load";
+const std::string kLevelKey = "_level";
+}  // namespace
+
+std::optional<fs::path> LevelChoice::Folder(const std::string& setting, const std::string& program,
+                                            std::string& error) {
+    if (!setting.empty()) return fs::path(setting);
+    if (const char* env = std::getenv("ISLANDS_LEVELS"); env && *env) return fs::path(env);
+    std::error_code ec;
+    fs::path dir = fs::weakly_canonical(fs::path(program), ec).parent_path();
+    if (ec) dir = fs::current_path(ec);
+    for (int up = 0; up <= kFolderLevelsUp && !dir.empty(); ++up) {
+        if (fs::is_directory(dir / "levels", ec)) return dir / "levels";
+        if (dir == dir.parent_path()) break;
+        dir = dir.parent_path();
+    }
+    if (fs::is_directory("levels", ec)) return fs::path("levels");
+    error =
+        "no levels folder found beside the program or above it; give --levels DIR or set "
+        "ISLANDS_LEVELS";
+    return std::nullopt;
+}
+
+LevelLoader::List LevelChoice::LoadQuietly(const fs::path& folder) {
+    CapturingLogSink quiet;
+    LogSink* previous = Log::SetSink(&quiet);
+    LevelLoader::List list = LevelLoader::LoadFolder(folder);
+    Log::SetSink(previous);
+    return list;
+}
+
+std::string LevelChoice::Problem(const fs::path& folder, const LevelLoader::List& list, int level) {
+    const std::size_t count = list.levels.size();
+    if (count == 0)
+        return "no level can be played from " + folder.string() +
+               (list.problems.empty() ? "" : " (" + list.problems.front().Text() + ")");
+    if (level > static_cast<int>(count))
+        return "--level " + std::to_string(level) + ": " + folder.string() + " has " +
+               std::to_string(count) + " level" + (count == 1 ? "" : "s");
+    return "";
+}
+
+void LevelChoice::StartNewGame(KeyValueStore& store, int level) {
+    store.SetInt(kLoadKey, 0);
+    store.SetInt(kLevelKey, level);
+}
+
+bool LevelChoice::HasSavedGame(const KeyValueStore& store) {
+    return store.GetInt(kLoadKey, 0) == 1;
+}
