@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "IslandsRun.h"
+#include "LevelFolder.h"
 
 namespace {
 
@@ -48,7 +49,21 @@ std::vector<std::string> TableRow(const std::string& out, int level) {
     return {};
 }
 
-using BatchCommandTest = IslandsRunTest;
+class BatchCommandTest : public IslandsRunTest {
+protected:
+    // A shell script standing in for the sim; `cases` is the body of a `case $seed in`.
+    std::string FakeSim(const std::string& cases) {
+        const std::string script = Path("fake-sim");
+        std::ofstream(script) << "#!/bin/sh\n"
+                                 "seed=''\n"
+                                 "while [ $# -gt 0 ]; do [ \"$1\" = --seed ] && seed=$2; shift; "
+                                 "done\n"
+                                 "case $seed in\n" +
+                                     cases + "esac\n";
+        EXPECT_EQ(chmod(script.c_str(), 0755), 0);
+        return script;
+    }
+};
 
 TEST_F(BatchCommandTest, ThreeShortGamesTwoAtATimeGiveATableACsvAndAPage) {
     const IslandsRun r =
@@ -91,17 +106,10 @@ TEST_F(BatchCommandTest, ThreeShortGamesTwoAtATimeGiveATableACsvAndAPage) {
 TEST_F(BatchCommandTest, FailedGamesAreCountedApartFromLosses) {
     // Stands in for the sim: seed 1 prints no JSON, seed 2 exits 3 with a message, seed 3
     // loses properly.
-    const std::string script = Path("fake-sim");
-    std::ofstream(script) << "#!/bin/sh\n"
-                             "seed=''\n"
-                             "while [ $# -gt 0 ]; do [ \"$1\" = --seed ] && seed=$2; shift; done\n"
-                             "case $seed in\n"
-                             "  1) echo 'not a summary' ;;\n"
-                             "  2) echo 'islands sim: boom' >&2; exit 3 ;;\n"
-                             "  *) echo '{\"result\":\"lost\",\"gameSeconds\":12.5,"
-                             "\"conquests\":[{}]}' ;;\n"
-                             "esac\n";
-    ASSERT_EQ(chmod(script.c_str(), 0755), 0);
+    const std::string script = FakeSim(
+        "  1) echo 'not a summary' ;;\n"
+        "  2) echo 'islands sim: boom' >&2; exit 3 ;;\n"
+        "  *) echo '{\"result\":\"lost\",\"gameSeconds\":12.5,\"conquests\":[{}]}' ;;\n");
     const IslandsRun r = Run("batch", {"--games", "3", "--jobs", "3", "--seed", "1", "--csv",
                                        Path("games.csv"), "--sim-program", script});
     EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
@@ -124,6 +132,33 @@ TEST_F(BatchCommandTest, FailedGamesAreCountedApartFromLosses) {
     EXPECT_EQ(csv[3][2], "lost");
     EXPECT_EQ(csv[3][3], "12.50");
     EXPECT_NE(r.err.find("seed 2 failed: exit code 3"), std::string::npos) << r.err;
+}
+
+TEST_F(BatchCommandTest, LevelAllPlaysTheGamesOfEveryLevelInTheFolder) {
+    const std::string script =
+        FakeSim("  *) echo '{\"result\":\"won\",\"gameSeconds\":400,\"conquests\":[]}' ;;\n");
+    const IslandsRun r =
+        Run("batch", {"--level", "all", "--games", "2", "--seed", "3", "--csv", Path("games.csv"),
+                      "--levels", LevelFolder().string(), "--sim-program", script});
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    const int levels = static_cast<int>(std::count_if(
+        fs::directory_iterator(LevelFolder()), fs::directory_iterator(),
+        [](const fs::directory_entry& e) { return e.path().extension() == ".json"; }));
+    ASSERT_GE(levels, 2);
+    for (int level = 1; level <= levels; ++level) {
+        const std::vector<std::string> row = TableRow(r.out, level);
+        ASSERT_EQ(row.size(), 10u) << "level " << level << ": " << r.out;
+        EXPECT_EQ(row[1], "2") << r.out;
+        EXPECT_EQ(row[7], "6:40") << "median of the won games: " << r.out;
+    }
+    EXPECT_TRUE(TableRow(r.out, levels + 1).empty()) << r.out;
+    const auto csv = Csv(Read(Path("games.csv")));
+    ASSERT_EQ(csv.size(), static_cast<std::size_t>(1 + 2 * levels));
+    for (int i = 0; i < 2 * levels; ++i) {
+        const std::vector<std::string>& game = csv[static_cast<std::size_t>(1 + i)];
+        EXPECT_EQ(game[0], std::to_string(1 + i / 2)) << "level order";
+        EXPECT_EQ(game[1], std::to_string(3 + i % 2)) << "each level from the first seed";
+    }
 }
 
 TEST_F(BatchCommandTest, BadInputEndsWithOneLineBeforeAnyGame) {
