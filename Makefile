@@ -12,19 +12,16 @@ build: bootstrap
 	@cmake --preset $(PRESET) >/dev/null
 	@cmake --build --preset $(PRESET) -j $(JOBS)
 
-# The desktop game when there is a display and the build has it; otherwise a headless game
-# (islands sim), saying so. SIM_FLAGS passes flags on: make play SIM_FLAGS="--level 2".
+# The desktop game when there is a display; otherwise a headless game (islands sim), saying
+# so. SIM_FLAGS passes flags on: make play SIM_FLAGS="--level 2".
 ISLANDS := build/$(PRESET)/src/app/islands
 SIM_FLAGS ?= --level 1 --max-minutes 30
 play: build
 	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 		echo "No display here: playing a headless game instead (islands sim $(SIM_FLAGS))."; \
 		$(ISLANDS) sim $(SIM_FLAGS); \
-	elif $(ISLANDS) play --help >/dev/null 2>&1; then \
-		$(ISLANDS) play; \
 	else \
-		echo "The desktop build is not there yet: playing a headless game instead (islands sim $(SIM_FLAGS))."; \
-		$(ISLANDS) sim $(SIM_FLAGS); \
+		$(ISLANDS) play; \
 	fi
 
 test: build
