@@ -86,32 +86,20 @@ void CountDisplay::Save() const {
 
 std::vector<int> CountDisplay::GetLoad() const {
     const std::string prefix = KeyPrefix(_searchType);
-    const std::string where = "CountDisplay '" + name() + "': the saved \"";
+    const std::string owner = "CountDisplay '" + name() + "'";
     const std::string lengthKey = prefix + "countCount";
     const int stored = Store::GetInt(lengthKey, 0);
     // A save writes one entry per team; anything else is a damaged store, and reading it as
     // it stands would size the armies of teams that do not exist.
     const int length = std::clamp(stored, 0, kTeamCount);
     if (length != stored)
-        Log::Warning(where + lengthKey + "\" is " + std::to_string(stored) + ", outside 0 to " +
-                     std::to_string(kTeamCount) + " (damaged save); " + std::to_string(length) +
-                     " entries are read");
-    // The most fighters a resumed team takes from the store: several times the armies games
-    // buy, and with four teams still within the walkers' crowd, which thousands would outgrow
-    // and stall the resume. (Local: clang 14 calls it unused at namespace scope when only
-    // std::clamp reads it.)
-    constexpr int kMaxSavedCount = 120;
+        Log::Warning(owner + ": the saved \"" + lengthKey + "\" is " + std::to_string(stored) +
+                     ", outside 0 to " + std::to_string(kTeamCount) + " (damaged save); " +
+                     std::to_string(length) + " entries are read");
     std::vector<int> loaded;
-    for (int i = 0; i < length; ++i) {
-        const std::string key = prefix + "count" + std::to_string(i);
-        const int saved = Store::GetInt(key, 0);
-        // Spawning a damaged count as it stands would stall the start-up.
-        const int used = std::clamp(saved, 0, kMaxSavedCount);
-        if (used != saved)
-            Log::Warning(where + key + "\" is " + std::to_string(saved) + ", outside 0 to " +
-                         std::to_string(kMaxSavedCount) + " (damaged save); " +
-                         std::to_string(used) + " is used");
-        loaded.push_back(used);
-    }
+    // Spawning a damaged count as it stands would stall the start-up.
+    for (int i = 0; i < length; ++i)
+        loaded.push_back(Store::GetIntWithin(prefix + "count" + std::to_string(i), 0, 0,
+                                             kMaxSavedCount, owner));
     return loaded;
 }

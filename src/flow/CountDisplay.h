@@ -29,11 +29,13 @@ public:
     // Stores the length of `counts`, then every entry. Not flushed.
     void Save() const;
     // The stored counts: as many entries as the stored length (0 when absent), each 0 when
-    // absent. `counts` is left alone. A stored length outside [0, 4], or an entry below 0
-    // or above 1000, cannot come from a save: it is reported and clamped into that range.
+    // absent. `counts` is left alone. A stored length outside [0, kTeamCount], or an entry
+    // outside [0, kMaxSavedCount], cannot come from a save: it is reported and clamped.
     std::vector<int> GetLoad() const;
 
     static constexpr int kTeamCount = 4;
-    // No game has more characters of one kind per team; larger saved counts are damaged.
-    static constexpr int kMaxSavedCount = 1000;
+    // The most characters of the kind a resumed team takes from the store: several times the
+    // armies games buy, and with four teams still within the walkers' crowd, which thousands
+    // would outgrow and stall the resume.
+    static constexpr int kMaxSavedCount = 120;
 };

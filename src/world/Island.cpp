@@ -181,17 +181,9 @@ void Island::LoadConstantPlayerPeople(int islandIndex) {
 
 void Island::ReadSavedCounts(int islandIndex) {
     const std::string position = std::to_string(islandIndex);
-    // A count below 0 cannot come from a save, nor one past the cap: both are a damaged
-    // store, and creating that many would stall (or exhaust) the start-up.
+    // Creating a damaged count's crowd would stall (or exhaust) the start-up.
     const auto read = [&](const std::string& key) {
-        const int saved = Store::GetInt(position + key, 0);
-        const int used = std::clamp(saved, 0, kMaxSavedCount);
-        if (used != saved)
-            Log::Warning(Where() + ": the saved \"" + position + key + "\" is " +
-                         std::to_string(saved) + ", outside 0 to " +
-                         std::to_string(kMaxSavedCount) + " (damaged save); " +
-                         std::to_string(used) + " is used");
-        return used;
+        return Store::GetIntWithin(position + key, 0, 0, kMaxSavedCount, Where());
     };
     hunterCount = read(kHunterCountKey);
     minerCount = read(kMinerCountKey);

@@ -24,6 +24,10 @@ class Store {
 public:
     static void SetInt(const std::string& key, int value);
     static int GetInt(const std::string& key, int defaultValue = 0);
+    // GetInt held within [min, max]. A value outside cannot come from a save: `owner` (who
+    // reads it, as "Island 'Island1'") warns that it is damaged, and the nearest bound is used.
+    static int GetIntWithin(const std::string& key, int defaultValue, int min, int max,
+                            const std::string& owner);
     static void SetFloat(const std::string& key, float value);
     static float GetFloat(const std::string& key, float defaultValue = 0.0f);
     static bool HasKey(const std::string& key);
