@@ -183,7 +183,6 @@ std::optional<SqliteStore::Opened> SqliteStore::Inspect(bool& fresh) {
     }
     if (version > kFormatVersion) {
         // Its layout may be anything, so the check below would call it damaged.
-        formatVersion_ = version;
         return Fail(Failure::Newer, name +
                                         " was saved by a newer version of the game (save format " +
                                         std::to_string(version) + "; this game reads format " +
