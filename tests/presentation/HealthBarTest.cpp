@@ -21,14 +21,6 @@ namespace {
 
 using Level = LogSink::Level;
 
-ObjectPooler::Pool MakePool(const std::string& name, Template t, int size) {
-    ObjectPooler::Pool pool;
-    pool._name = name;
-    pool.template_ = std::move(t);
-    pool.size = size;
-    return pool;
-}
-
 // A bar whose object lacks its slider, or whose slider lacks its fill image.
 Template BrokenBarTemplate(bool withSlider, bool withFill) {
     return Template{"BrokenBar", [=](Scene& s) -> GameObject& {
@@ -53,9 +45,9 @@ Template BrokenBarTemplate(bool withSlider, bool withFill) {
 class HealthBarScene {
 public:
     HealthBarScene()
-        : w({MakePool("PlayerFighter",
-                      LeaderTemplate("PlayerFighter", LivingType::PlayerFighter, TeamType::Red), 1),
-             MakePool("Arrow", ArrowTemplate(), 2)}) {}
+        : w({{"PlayerFighter",
+              LeaderTemplate("PlayerFighter", LivingType::PlayerFighter, TeamType::Red), 1},
+             {"Arrow", ArrowTemplate(), 2}}) {}
 
     LivingCharacter* HandOut() {
         return dynamic_cast<LivingCharacter*>(
