@@ -99,7 +99,7 @@ std::vector<int> CountDisplay::GetLoad() const {
     std::vector<int> loaded;
     // Spawning a damaged count as it stands would stall the start-up.
     for (int i = 0; i < length; ++i)
-        loaded.push_back(Store::GetIntWithin(prefix + "count" + std::to_string(i), 0, 0,
-                                             kMaxSavedCount, owner));
+        loaded.push_back(
+            Store::GetIntWithin(prefix + "count" + std::to_string(i), 0, 0, kMaxSavedCount, owner));
     return loaded;
 }
