@@ -21,7 +21,6 @@ namespace {
 constexpr TeamType kTeams[] = {TeamType::Blue, TeamType::Red, TeamType::Yellow, TeamType::Pink};
 }  // namespace
 
-
 Material TeamMaterial(const std::string& kind, TeamType team) {
     const float t = static_cast<float>(team);
     return Material{kind + TeamTypeName(team), Color{0.1f * t, 0.2f, 0.3f, 1}};
@@ -89,24 +88,16 @@ FeedbackScene::FeedbackScene(std::vector<ObjectPooler::Pool> extraPools)
         objectPooler = &s.CreateObject("ObjectPooler").AddComponent<ObjectPooler>();
         objectPooler->_poolObjectsParent = &idle;
         for (TeamType team : kTeams) {
-            ObjectPooler::Pool pool;
-            pool._name = std::string("Blood") + TeamTypeName(team);
-            pool.template_ = BloodTemplate(pool._name);
-            pool.size = 1;
-            objectPooler->pools.push_back(pool);
+            const std::string blood = std::string("Blood") + TeamTypeName(team);
+            objectPooler->pools.push_back({blood, BloodTemplate(blood), 1});
         }
         for (ObjectPooler::Pool& pool : extraPools) objectPooler->pools.push_back(std::move(pool));
         particlePooler = &s.CreateObject("ParticlePooler").AddComponent<ParticlePooler>();
         particlePooler->_poolObjectsParent = &idle;
         for (auto [type, label] :
              {std::pair{"AnimatedMeat", false}, std::pair{"AnimatedGold", false},
-              std::pair{"AnimatedText", true}}) {
-            ParticlePooler::Pool pool;
-            pool._type = type;
-            pool.template_ = FeedbackTemplate(type, label);
-            pool.size = 1;
-            particlePooler->pools.push_back(pool);
-        }
+              std::pair{"AnimatedText", true}})
+            particlePooler->pools.push_back({type, FeedbackTemplate(type, label), 1});
         pallet = &s.CreateObject("Pallet").AddComponent<PalletManger>();
         for (TeamType team : kTeams) {
             pallet->playerMats.push_back(TeamMaterial("Player", team));

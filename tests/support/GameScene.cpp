@@ -1,8 +1,5 @@
 #include "support/GameScene.h"
 
-#include "support/CharacterKit.h"
-#include "support/FeedbackScene.h"
-
 #include <limits>
 #include <string>
 #include <tuple>
@@ -54,6 +51,8 @@
 #include "presentation/PalletManger.h"
 #include "presentation/ParticlePooler.h"
 #include "presentation/Triggerer.h"
+#include "support/CharacterKit.h"
+#include "support/FeedbackScene.h"
 #include "world/Island.h"
 #include "world/IslandGenerator.h"
 
@@ -224,14 +223,6 @@ void Furnish(Scene& s, Transform& island, int coinStacks, const ShipStats* saili
     MakeShip(s, island, sailing);
 }
 
-ObjectPooler::Pool MakePool(const std::string& name, Template t, int size) {
-    ObjectPooler::Pool pool;
-    pool._name = name;
-    pool.template_ = std::move(t);
-    pool.size = size;
-    return pool;
-}
-
 }  // namespace
 
 GameScene::Options GameScene::AtSea(std::vector<Vector3> islands) {
@@ -289,23 +280,18 @@ void GameScene::Build(Scene& s) {
     pooler->_poolObjectsParent = &pools.transform();
     const bool walking = options.sailing;
     pooler->pools = {
-        MakePool("Player", CharacterTemplate<LivingPlayer>("Player", LivingType::Player, walking),
-                 1),
-        MakePool(
-            "PlayerFighter",
-            CharacterTemplate<LivingCharacter>("PlayerFighter", LivingType::PlayerFighter, walking),
-            2),
-        MakePool("Fighter",
-                 CharacterTemplate<LivingCharacter>("Fighter", LivingType::Fighter, walking), 4),
-        MakePool("Hunter",
-                 CharacterTemplate<LivingCharacter>("Hunter", LivingType::Hunter, walking), 4),
-        MakePool("Miner", CharacterTemplate<LivingCharacter>("Miner", LivingType::Miner, walking),
-                 4),
-        MakePool("Deer", DeerTemplate(), 4)};
+        {"Player", CharacterTemplate<LivingPlayer>("Player", LivingType::Player, walking), 1},
+        {"PlayerFighter",
+         CharacterTemplate<LivingCharacter>("PlayerFighter", LivingType::PlayerFighter, walking),
+         2},
+        {"Fighter", CharacterTemplate<LivingCharacter>("Fighter", LivingType::Fighter, walking), 4},
+        {"Hunter", CharacterTemplate<LivingCharacter>("Hunter", LivingType::Hunter, walking), 4},
+        {"Miner", CharacterTemplate<LivingCharacter>("Miner", LivingType::Miner, walking), 4},
+        {"Deer", DeerTemplate(), 4}};
     // Deaths bleed into their team's pool.
     for (TeamType team : {TeamType::Blue, TeamType::Red, TeamType::Yellow, TeamType::Pink}) {
         const std::string blood = std::string("Blood") + TeamTypeName(team);
-        pooler->pools.push_back(MakePool(blood, BloodTemplate(blood), 1));
+        pooler->pools.push_back({blood, BloodTemplate(blood), 1});
     }
     s.CreateObject("ParticlePooler").AddComponent<ParticlePooler>();
 

@@ -42,14 +42,6 @@ void DeclareEntityParameters(AnimationController& a) {
     a.DeclareTrigger("Death");
 }
 
-ObjectPooler::Pool MakePool(const std::string& name, Template t, int size) {
-    ObjectPooler::Pool pool;
-    pool._name = name;
-    pool.template_ = std::move(t);
-    pool.size = size;
-    return pool;
-}
-
 Template EntityTemplate() {
     return Template{"Entity", [](Scene& s) -> GameObject& {
                         GameObject& o = s.CreateObject("Entity");
@@ -233,33 +225,27 @@ IslandScene::IslandScene(IslandSceneOptions options)
         pooler = &s.CreateObject("ObjectPooler").AddComponent<ObjectPooler>();
         pooler->_poolObjectsParent = &idle;
         pooler->pools.push_back(
-            MakePool("Deer", DeerTemplate(options.walkingDeer, options.bodies), options.deerPool));
+            {"Deer", DeerTemplate(options.walkingDeer, options.bodies), options.deerPool});
         const CharacterKit kit{options.walkingCharacters, options.bodies};
         for (auto [name, type] :
              {std::pair{"Player", LivingType::Player},
               std::pair{"PlayerFighter", LivingType::PlayerFighter},
               std::pair{"Fighter", LivingType::Fighter}, std::pair{"Hunter", LivingType::Hunter},
               std::pair{"Miner", LivingType::Miner}})
-            pooler->pools.push_back(MakePool(name, CharacterTemplate(name, type, kit), 2));
-        pooler->pools.push_back(MakePool("Entity", EntityTemplate(), 1));
-        pooler->pools.push_back(MakePool("Arrow", ArrowTemplate(), 2));
-        for (const auto& [name, t] : options.extraPools)
-            pooler->pools.push_back(MakePool(name, t, 2));
+            pooler->pools.push_back({name, CharacterTemplate(name, type, kit), 2});
+        pooler->pools.push_back({"Entity", EntityTemplate(), 1});
+        pooler->pools.push_back({"Arrow", ArrowTemplate(), 2});
+        for (const auto& [name, t] : options.extraPools) pooler->pools.push_back({name, t, 2});
         for (TeamType team : kTeams) {
             const std::string blood = std::string("Blood") + TeamTypeName(team);
-            pooler->pools.push_back(MakePool(blood, BloodTemplate(blood), 1));
+            pooler->pools.push_back({blood, BloodTemplate(blood), 1});
         }
         particlePooler = &s.CreateObject("ParticlePooler").AddComponent<ParticlePooler>();
         particlePooler->_poolObjectsParent = &idle;
         for (auto [type, label] :
              {std::pair{"AnimatedMeat", false}, std::pair{"AnimatedGold", false},
-              std::pair{"AnimatedText", true}}) {
-            ParticlePooler::Pool pool;
-            pool._type = type;
-            pool.template_ = FeedbackTemplate(type, label);
-            pool.size = 1;
-            particlePooler->pools.push_back(pool);
-        }
+              std::pair{"AnimatedText", true}})
+            particlePooler->pools.push_back({type, FeedbackTemplate(type, label), 1});
         pallet = &s.CreateObject("Pallet").AddComponent<PalletManger>();
         for (TeamType team : kTeams) {
             pallet->playerMats.push_back(TeamMaterial("Player", team));

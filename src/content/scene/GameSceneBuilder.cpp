@@ -79,22 +79,6 @@ void Reshape(Component& widget, const WidgetTemplates::Place& place) {
     rect->SetAnchoredPosition(place.position);
 }
 
-ObjectPooler::Pool MakePool(const std::string& name, Template t, int size) {
-    ObjectPooler::Pool pool;
-    pool._name = name;
-    pool.template_ = std::move(t);
-    pool.size = size;
-    return pool;
-}
-
-ParticlePooler::Pool MakeFeedbackPool(const std::string& name, Template t, int size) {
-    ParticlePooler::Pool pool;
-    pool._type = name;
-    pool.template_ = std::move(t);
-    pool.size = size;
-    return pool;
-}
-
 void MakeCamera(Scene& s, const GameTuning& t, GameSceneParts& p) {
     GameObject& o = s.CreateObject("Main Camera");
     o.transform().localRotation = Math::Euler(t.cameraFollowEuler);
@@ -120,21 +104,21 @@ void MakePools(Scene& s, GameContent& c, GameSceneParts& p) {
           std::pair{LivingType::Hunter, t.hunterPoolSize},
           std::pair{LivingType::Miner, t.minerPoolSize}})
         pools.push_back(
-            MakePool(CharacterTemplates::PoolName(type), CharacterTemplates::For(type, c), size));
-    pools.push_back(MakePool(DeerTemplates::kDeer, DeerTemplates::Deer(c), t.deerPoolSize));
-    pools.push_back(MakePool(EffectTemplates::kArrow, EffectTemplates::Arrow(), t.arrowPoolSize));
+            {CharacterTemplates::PoolName(type), CharacterTemplates::For(type, c), size});
+    pools.push_back({DeerTemplates::kDeer, DeerTemplates::Deer(c), t.deerPoolSize});
+    pools.push_back({EffectTemplates::kArrow, EffectTemplates::Arrow(), t.arrowPoolSize});
     for (TeamType team : kTeams)
-        pools.push_back(MakePool(EffectTemplates::BloodPool(team), EffectTemplates::Blood(team),
-                                 t.bloodPoolSize));
+        pools.push_back(
+            {EffectTemplates::BloodPool(team), EffectTemplates::Blood(team), t.bloodPoolSize});
 
     p.particlePooler = &s.CreateObject("ParticlePooler").AddComponent<ParticlePooler>();
     p.particlePooler->_poolObjectsParent = &idle;
+    auto& feedbacks = p.particlePooler->pools;
     for (ResourceType type : {ResourceType::Meat, ResourceType::Gold})
-        p.particlePooler->pools.push_back(MakeFeedbackPool(EffectTemplates::FeedbackPool(type),
-                                                           EffectTemplates::Feedback(type),
-                                                           t.feedbackPoolSize));
-    p.particlePooler->pools.push_back(MakeFeedbackPool(
-        EffectTemplates::kText, EffectTemplates::FloatingText(), t.feedbackPoolSize));
+        feedbacks.push_back({EffectTemplates::FeedbackPool(type), EffectTemplates::Feedback(type),
+                             t.feedbackPoolSize});
+    feedbacks.push_back(
+        {EffectTemplates::kText, EffectTemplates::FloatingText(), t.feedbackPoolSize});
 }
 
 void MakePallet(Scene& s, GameSceneParts& p) {
