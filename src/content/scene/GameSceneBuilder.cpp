@@ -69,16 +69,6 @@ const std::string kVictory = "The archipelago is yours";
 const std::string kRestart = "Try again";
 const std::string kNext = "Next level";
 
-// A widget moved to another place in its parent.
-void Reshape(Component& widget, const WidgetTemplates::Place& place) {
-    auto* rect = widget.GetComponent<RectTransform>();
-    rect->anchorMin = place.anchorMin;
-    rect->anchorMax = place.anchorMax;
-    rect->pivot = place.pivot;
-    rect->sizeDelta = place.size;
-    rect->SetAnchoredPosition(place.position);
-}
-
 void MakeCamera(Scene& s, const GameTuning& t, GameSceneParts& p) {
     GameObject& o = s.CreateObject("Main Camera");
     o.transform().localRotation = Math::Euler(t.cameraFollowEuler);
@@ -217,7 +207,7 @@ void MakeMarketMenu(Scene& s, Transform& parent, const GameTuning& t, GameSceneP
         // The name in the upper half, the price in the lower: each label keeps to its own
         // band, so the two never meet whatever the window's shape.
         Text& name = *button.GetComponentInChildren<Text>();
-        Reshape(name, kBuyNameBand);
+        W::Reshape(*name.GetComponent<RectTransform>(), kBuyNameBand);
         name.fontSize = kBuyNameSize;
         menu.texts[static_cast<std::size_t>(i)] =
             &W::Label(s, "Price", &button.transform(), kBuyPriceBand, "", kBuyPriceSize, kInk);

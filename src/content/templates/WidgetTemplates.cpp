@@ -41,15 +41,18 @@ WidgetTemplates::Place WidgetTemplates::Fill() {
     return Place{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
 }
 
-GameObject& WidgetTemplates::Widget(Scene& s, const std::string& name, Transform* parent,
-                                    Place place) {
-    GameObject& o = s.CreateObject(name, parent);
-    auto& rect = o.AddComponent<RectTransform>();
+void WidgetTemplates::Reshape(RectTransform& rect, const Place& place) {
     rect.anchorMin = place.anchorMin;
     rect.anchorMax = place.anchorMax;
     rect.pivot = place.pivot;
     rect.sizeDelta = place.size;
     rect.SetAnchoredPosition(place.position);
+}
+
+GameObject& WidgetTemplates::Widget(Scene& s, const std::string& name, Transform* parent,
+                                    Place place) {
+    GameObject& o = s.CreateObject(name, parent);
+    Reshape(o.AddComponent<RectTransform>(), place);
     return o;
 }
 

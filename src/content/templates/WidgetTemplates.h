@@ -10,6 +10,7 @@ class Button;
 class GameObject;
 class Image;
 class ObjectUIPointer;
+class RectTransform;
 class Scene;
 class Text;
 class Transform;
@@ -34,6 +35,8 @@ public:
     // Stretched over the whole parent.
     static Place Fill();
 
+    // Puts an existing widget at `place` in its parent.
+    static void Reshape(RectTransform& rect, const Place& place);
     static GameObject& Widget(Scene& s, const std::string& name, Transform* parent, Place place);
     static Image& Panel(Scene& s, const std::string& name, Transform* parent, Place place,
                         Color color);
