@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/TeamType.h"
 #include "economy/GlobalStorage.h"
 #include "entities/LivingCharacter.h"
 #include "entities/LivingPlayer.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-const char* const kTeams[] = {"Blue", "Red", "Yellow", "Pink"};
 const char* const kKinds[] = {"Player", "PlayerFighter", "Fighter", "Hunter", "Miner"};
 
 }  // namespace
@@ -80,7 +80,7 @@ void DebugOverlay::Draw(Scene& scene, int drawnShapes, int drawnWidgets) {
         for (int t = 0; t < 4; ++t) {
             ImGui::TableNextRow();
             ImGui::TableNextColumn();
-            ImGui::TextUnformatted(kTeams[t]);
+            ImGui::TextUnformatted(TeamTypeName(static_cast<TeamType>(t)));
             for (int k = 0; k < 5; ++k) {
                 ImGui::TableNextColumn();
                 ImGui::Text("%d", counts[t][k]);
@@ -103,7 +103,7 @@ void DebugOverlay::Draw(Scene& scene, int drawnShapes, int drawnWidgets) {
         for (std::size_t t = 0; t < ledger->resourses.size(); ++t) {
             ImGui::TableNextRow();
             ImGui::TableNextColumn();
-            ImGui::TextUnformatted(t < 4 ? kTeams[t] : "?");
+            ImGui::TextUnformatted(TeamTypeName(static_cast<TeamType>(t)));
             for (std::size_t r = 0; r < 2; ++r) {
                 ImGui::TableNextColumn();
                 if (r < ledger->resourses[t].size())
@@ -122,7 +122,8 @@ void DebugOverlay::Draw(Scene& scene, int drawnShapes, int drawnWidgets) {
     if (!archipelago || !player) {
         ImGui::TextUnformatted("island: no level or no player yet");
     } else if (Island* island = archipelago->GetClosestIsland(player->transform().position())) {
-        ImGui::Text("island: %s, %s's", island->gameObject().name.c_str(), TeamTypeName(island->team));
+        ImGui::Text("island: %s, %s's", island->gameObject().name.c_str(),
+                    TeamTypeName(island->team));
     } else if (archipelago->islands().size() == 1) {
         Island* only = archipelago->islands().front();
         ImGui::Text("island: %s, %s's", only->gameObject().name.c_str(), TeamTypeName(only->team));

@@ -6,6 +6,7 @@
 
 #include "app/desktop/DemoRecorder.h"
 #include "app/desktop/DemoWalker.h"
+#include "core/TeamType.h"
 #include "host/physics/MeshCollider.h"
 #include "host/render/AnimationController.h"
 #include "host/render/Camera.h"
@@ -29,7 +30,6 @@ const Color kTeams[] = {{0.20f, 0.45f, 0.95f, 1},
                         {0.92f, 0.22f, 0.20f, 1},
                         {0.98f, 0.82f, 0.15f, 1},
                         {0.93f, 0.36f, 0.78f, 1}};
-const char* const kTeamNames[] = {"Blue", "Red", "Yellow", "Pink"};
 
 GameObject& Shape(Scene& s, const std::string& name, const std::string& mesh, Vector3 at,
                   std::vector<Material> materials, Vector3 scale = {1, 1, 1}, float heading = 0) {
@@ -126,11 +126,11 @@ void DemoScene::Build(Scene& s) {
     Shape(s, "Market", "market", {5, 1, 6}, {{"Wood", wood}, {"Awning", kTeams[0]}}, {3.5f, 3, 3},
           -15);
     Shape(s, "Column", "column", {0, 1, 3}, {{"ColumnBlue", kTeams[0]}});
-    for (int t = 0; t < 4; ++t)
-        Shape(
-            s, std::string("Flag") + kTeamNames[t], "flag",
-            {-6.0f + 4.0f * static_cast<float>(t), 1, -8},
-            {{"Pole", {0.4f, 0.28f, 0.18f, 1}}, {std::string("Flag") + kTeamNames[t], kTeams[t]}});
+    for (int t = 0; t < 4; ++t) {
+        const std::string flag = std::string("Flag") + TeamTypeName(static_cast<TeamType>(t));
+        Shape(s, flag, "flag", {-6.0f + 4.0f * static_cast<float>(t), 1, -8},
+              {{"Pole", {0.4f, 0.28f, 0.18f, 1}}, {flag, kTeams[t]}});
+    }
     Shape(s, "Depot", "depot", {8, 1, -1}, {{"Wood", wood}}, {2, 1, 2});
     for (int i = 0; i < 5; ++i)
         Shape(s, "Coin", "coin", {8, 1.25f + 0.25f * static_cast<float>(i), -1},
@@ -142,8 +142,9 @@ void DemoScene::Build(Scene& s) {
 
     const char* const kinds[] = {"player", "fighter", "hunter", "miner"};
     for (int t = 0; t < 4; ++t) {
-        GameObject& walker = Shape(s, std::string(kinds[t]) + kTeamNames[t], kinds[t], {0, 1, 0},
-                                   {{std::string("Player") + kTeamNames[t], kTeams[t]}});
+        const char* team = TeamTypeName(static_cast<TeamType>(t));
+        GameObject& walker = Shape(s, std::string(kinds[t]) + team, kinds[t], {0, 1, 0},
+                                   {{std::string("Player") + team, kTeams[t]}});
         auto& anim = walker.AddComponent<AnimationController>();
         anim.DeclareFloat("Speed");
         anim.DeclareTrigger("Intersect");
