@@ -38,11 +38,7 @@ void HudRenderer::DrawTree(Transform& t, ImDrawList& list, const ScreenSpace& sc
                 ++widgets_;
             }
             if (drawText) {
-                ImVec2 lo = q[0], hi = q[0];
-                for (const ImVec2& p : q) {
-                    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-                    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-                }
+                const auto [lo, hi] = ScreenSpace::Bounds(q);
                 // The label's scale on screen: the canvas' pixels per unit times any scaling
                 // of the widgets above (a wobbling button).
                 const float size = screen.Length(label->fontSize * t.lossyScale().y);

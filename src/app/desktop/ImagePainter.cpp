@@ -159,11 +159,7 @@ void ImagePainter::Draw(ImDrawList& l, const std::array<ImVec2, 4>& corners, con
     std::array<ImVec2, 4> q = corners;
     q[2] = Lerp(q[1], q[2], fill);
     q[3] = Lerp(q[0], q[3], fill);
-    ImVec2 lo = q[0], hi = q[0];
-    for (const ImVec2& p : q) {
-        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-    }
+    const auto [lo, hi] = ScreenSpace::Bounds(q);
     const float w = hi.x - lo.x, h = hi.y - lo.y;
     if (w < 0.5f || h < 0.5f) return;
     const ImU32 col = ScreenSpace::Pack(c, alpha);

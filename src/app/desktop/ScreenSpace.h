@@ -2,6 +2,10 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+#include <array>
+#include <utility>
+
 #include "host/math/Color.h"
 #include "host/math/Math.h"
 
@@ -15,6 +19,16 @@ struct ScreenSpace {
         return {pixels.x * pointsPerPixel, (height - pixels.y) * pointsPerPixel};
     }
     float Length(float pixels) const { return pixels * pointsPerPixel; }
+
+    // The upright box round a widget's four corners on screen: top-left, bottom-right.
+    static std::pair<ImVec2, ImVec2> Bounds(const std::array<ImVec2, 4>& corners) {
+        ImVec2 lo = corners[0], hi = corners[0];
+        for (const ImVec2& p : corners) {
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        }
+        return {lo, hi};
+    }
 
     static ImU32 Pack(Color c, float alpha = 1) {
         auto byte = [](float v) { return static_cast<int>(Math::Clamp01(v) * 255.0f + 0.5f); };

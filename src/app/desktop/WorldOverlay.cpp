@@ -108,11 +108,7 @@ void WorldOverlay::DrawWidget(GameObject& o, const Camera& camera, ImDrawList& l
             const float alpha = ButtonGroup::GroupAlpha(o.transform());
             if (drawImage) images_.Draw(list, q, *image, alpha);
             if (drawText) {
-                ImVec2 lo = q[0], hi = q[0];
-                for (const ImVec2& p : q) {
-                    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-                    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-                }
+                const auto [lo, hi] = ScreenSpace::Bounds(q);
                 const float depth = camera.WorldToScreenPoint(o.transform().position()).z;
                 const float size =
                     text->fontSize * o.transform().lossyScale().y * PixelsPerUnit(camera, depth);
@@ -138,7 +134,7 @@ void WorldOverlay::DrawEffect(GameObject& o, const Camera& camera, ImDrawList& l
     const float life = effect->loop ? 1.2f : std::max(effect->duration, 0.1f);
     const float phase = effect->loop ? std::fmod(t, life) : t;
     const Vector3 origin = o.transform().position();
-    const std::uint64_t seed = o.GetComponent<ParticleEffect>()->creationIndex();
+    const std::uint64_t seed = effect->creationIndex();
     // A pool on the ground that spreads quickly and fades in the last third of the effect.
     const float spread = Math::Clamp01(phase / 0.5f);
     const float fade =
