@@ -133,10 +133,7 @@ int Bot::Meat() const {
     return r.size() > kBlue && r[kBlue].size() > kMeat ? r[kBlue][kMeat] : 0;
 }
 
-void Bot::BeforeFrame(Scene& scene) {
-    pressedThisFrame_ = false;
-    Decide(scene.time());
-}
+void Bot::BeforeFrame(Scene& scene) { Decide(scene.time()); }
 
 // ---- the plan ------------------------------------------------------------------------------
 
@@ -503,9 +500,9 @@ bool Bot::Pressable(const Button* button) const {
 }
 
 bool Bot::Press(Button* button, double now) {
-    if (pressedThisFrame_ || now < nextPress_ || !Pressable(button)) return false;
+    // The gap also keeps a frame to one press.
+    if (now < nextPress_ || !Pressable(button)) return false;
     if (!hand_.Click(*button)) return false;  // the finger was lifted first
-    pressedThisFrame_ = true;
     nextPress_ = now + kPressGap;
     return true;
 }

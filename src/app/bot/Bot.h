@@ -39,8 +39,6 @@ public:
 
     // What it is doing, for the curious (a desktop overlay, a test's message).
     const char* doing() const { return doing_; }
-    // Where it last walked the hero to, if anywhere.
-    std::optional<Vector3> goal() const { return walk_.goal; }
 
 private:
     struct Walk {
@@ -83,17 +81,16 @@ private:
     GameSceneParts parts_;
     Walk walk_;
     std::vector<std::pair<const Storage*, double>> visited_;  // depot, until when it rests
-    Island* target_ = nullptr;       // the island it sails for or fights on
-    double homeSince_ = -1;          // when it last came to a Blue island
-    double nextPress_ = 0;           // presses are spaced as a person's are
-    double endSince_ = -1;           // when an end screen came up
+    Island* target_ = nullptr;  // the island it sails for or fights on
+    double homeSince_ = -1;     // when it last came to a Blue island
+    double nextPress_ = 0;      // presses are spaced as a person's are
+    double endSince_ = -1;      // when an end screen came up
     double boardedAt_ = -1;
-    double waitSince_ = -1;          // when it began to wait at the shore for the army
+    double waitSince_ = -1;            // when it began to wait at the shore for the army
     std::optional<Vector3> landedAt_;  // the hero's first spot on the island it fights on
     Vector3 shipLast_{0, 0, 0};
     double shipProgress_ = 0;
     double shipDodgeUntil_ = -1;
     bool aboard_ = false;
-    bool pressedThisFrame_ = false;
     const char* doing_ = "waiting";
 };
