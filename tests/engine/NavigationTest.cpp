@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -363,6 +364,132 @@ TEST_F(NavigationTest, SamplePositionAsksTheMeshOfTheGivenKind) {
     EXPECT_TRUE(log.Contains(LogSink::Level::Error, "no walker navigation mesh"));
     EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 5}, -1, NavAgentKind::Ship));
     EXPECT_TRUE(log.Contains(LogSink::Level::Error, "maxDistance -1"));
+}
+
+// ---- walking paths ----------------------------------------------------------------------
+
+// The corners' whole length.
+float Length(const std::vector<Vector3>& corners) {
+    float length = 0;
+    for (std::size_t i = 1; i < corners.size(); ++i)
+        length += glm::distance(corners[i - 1], corners[i]);
+    return length;
+}
+
+// The least distance from the building's footprint along the corners' legs (sampled).
+float Clearance(const std::vector<Vector3>& corners) {
+    float least = 1e9f;
+    for (std::size_t i = 1; i < corners.size(); ++i)
+        for (int k = 0; k <= 100; ++k)
+            least = std::min(least, OutsideBuilding(glm::mix(corners[i - 1], corners[i],
+                                                             static_cast<float>(k) / 100)));
+    return least;
+}
+
+TEST_F(NavigationTest, FindPathGoesStraightInTheOpenAndRoundTheBuildingWhenItIsInTheWay) {
+    ASSERT_TRUE(nav.Build(Town()));
+    struct Case {
+        const char* what;
+        Vector3 from, to;
+        bool straight;
+    };
+    for (const Case& c : {Case{"in the open", {-15, 0, -15}, {15, 0, -15}, true},
+                          Case{"through the building", {-15, 0, 0}, {15, 0, 0}, false},
+                          Case{"from above the ground", {-15, 3, -15}, {15, 0, -15}, true}}) {
+        SCOPED_TRACE(c.what);
+        const std::vector<Vector3> path = nav.FindPath(c.from, c.to, 8, NavAgentKind::Walker);
+        ASSERT_GE(path.size(), 2u);
+        EXPECT_LT(Flat(path.front(), c.from), 0.05f) << "it starts where the walker stands";
+        EXPECT_LT(Flat(path.back(), c.to), 0.05f) << "and ends at the goal";
+        for (const Vector3& p : path) EXPECT_NEAR(p.y, 0, 0.3f) << "on the ground";
+        if (c.straight) {
+            EXPECT_EQ(path.size(), 2u);
+        } else {
+            EXPECT_GT(path.size(), 2u);
+            EXPECT_GT(Length(path), 31) << "a detour";
+            EXPECT_LT(Length(path), 40) << "the short way round";
+        }
+        EXPECT_GT(Clearance(path), 0.1f) << "never through the building";
+    }
+    EXPECT_TRUE(log.entries.empty());
+}
+
+TEST_F(NavigationTest, FindPathToAPlaceTheWalkerCannotReachEndsAtTheNearestPointItCan) {
+    NavBuildInput in = Town();
+    in.walkers.surfaces.push_back(Plane("islet", {40, 0, 0}, 10, 10));  // x 35 to 45
+    ASSERT_TRUE(nav.Build(in));
+    const std::vector<Vector3> path =
+        nav.FindPath({-15, 0, 0}, {40, 0, 0}, 8, NavAgentKind::Walker);
+    ASSERT_GE(path.size(), 2u);
+    EXPECT_LT(Flat(path.front(), {-15, 0, 0}), 0.05f);
+    EXPECT_GT(path.back().x, 19.5f - 1) << "at the ground's east edge";
+    EXPECT_LT(path.back().x, 20.0f) << "not on the islet";
+    // Detour ends a partial walk in the polygon it judges nearest the goal: near the edge's
+    // nearest point (20.5 away), not on it.
+    EXPECT_LT(Flat(path.back(), {40, 0, 0}), 21.5f);
+    EXPECT_GT(Clearance(path), 0.1f);
+    EXPECT_TRUE(log.entries.empty());
+}
+
+TEST_F(NavigationTest, FindPathFindsNothingForAnEndOffTheMeshOrABadArgument) {
+    ASSERT_TRUE(nav.Build(Town()));
+    const float nan = std::nanf("");
+    struct Case {
+        const char* what;
+        Vector3 from, to;
+        float snap;
+        NavAgentKind kind;
+        const char* error;  // empty: none
+    };
+    for (const Case& c : {
+             Case{"a start twelve beyond the edge",
+                  {32, 0, 0},
+                  {-15, 0, 0},
+                  10,
+                  NavAgentKind::Walker,
+                  ""},
+             Case{"a goal beyond a smaller snap",
+                  {-15, 0, 0},
+                  {28, 0, 0},
+                  5,
+                  NavAgentKind::Walker,
+                  ""},
+             // Within 10 of the ground's corner on each axis, but 10.6 away.
+             Case{"a goal past the snap across a corner",
+                  {-15, 0, 0},
+                  {27, 0, 27},
+                  10,
+                  NavAgentKind::Walker,
+                  ""},
+             Case{"no ship mesh",
+                  {-15, 0, 0},
+                  {15, 0, 0},
+                  8,
+                  NavAgentKind::Ship,
+                  "NavMesh.FindPath: there is no ship navigation mesh"},
+             Case{"a start that is not a number",
+                  {nan, 0, 0},
+                  {15, 0, 0},
+                  8,
+                  NavAgentKind::Walker,
+                  "NavMesh.FindPath: an end point or the snap distance"},
+             Case{"a negative snap",
+                  {-15, 0, 0},
+                  {15, 0, 0},
+                  -1,
+                  NavAgentKind::Walker,
+                  "NavMesh.FindPath: an end point or the snap distance"},
+         }) {
+        SCOPED_TRACE(c.what);
+        log.entries.clear();
+        EXPECT_TRUE(nav.FindPath(c.from, c.to, c.snap, c.kind).empty());
+        if (*c.error)
+            EXPECT_TRUE(log.Contains(LogSink::Level::Error, c.error));
+        else
+            EXPECT_TRUE(log.entries.empty());
+    }
+    // Within the snap on a slant the goal is found.
+    EXPECT_EQ(nav.FindPath({-15, 0, 0}, {26, 0, 26}, 10, NavAgentKind::Walker).size(), 2u);
 }
 
 // ---- switching off and placing ----------------------------------------------------------

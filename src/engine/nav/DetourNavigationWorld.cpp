@@ -39,6 +39,16 @@ Vector3 V(const float* p) { return Vector3{p[0], p[1], p[2]}; }
 
 bool Moved(Vector3 a, Vector3 b) { return Math::SqrMagnitude(a - b) > 1e-8f; }
 
+// The mesh point nearest `point` within maxDistance units of it: a ball, where Detour's
+// search is a box.
+std::optional<AgentCrowd::Point> NearestWithin(const AgentCrowd& crowd, Vector3 point,
+                                               float maxDistance) {
+    const float e = std::max(maxDistance, 1e-3f);
+    auto near = crowd.Nearest(point, Vector3{e, e, e});
+    if (!near || glm::distance(near->position, point) > maxDistance + 1e-4f) return std::nullopt;
+    return near;
+}
+
 bool Pending(int targetState) {
     return targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
            targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
@@ -204,32 +214,33 @@ std::size_t DetourNavigationWorld::agentCount() const {
     return static_cast<std::size_t>(placed_[0] + placed_[1]);
 }
 
+const AgentCrowd* DetourNavigationWorld::QueryCrowd(NavAgentKind kind, const char* query) {
+    const auto k = static_cast<std::size_t>(kind);
+    if (!crowds_[k] && !reportedNoMesh_[k]) {
+        Log::Error(std::string(query) + ": there is no " + NavAgentKindName(kind) +
+                   " navigation mesh (none was built, or its build failed); nothing found");
+        reportedNoMesh_[k] = true;
+    }
+    return crowds_[k].get();
+}
+
 std::optional<Vector3> DetourNavigationWorld::QuerySamplePosition(Vector3 point, float maxDistance,
                                                                   NavAgentKind kind) {
-    const auto k = static_cast<std::size_t>(kind);
-    if (!crowds_[k]) {
-        if (!reportedNoMesh_[k])
-            Log::Error(std::string("NavMesh.SamplePosition: there is no ") +
-                       NavAgentKindName(kind) +
-                       " navigation mesh (none was built, or its build failed); nothing found");
-        reportedNoMesh_[k] = true;
-        return std::nullopt;
-    }
-    const float e = std::max(maxDistance, 1e-3f);
-    auto near = crowds_[k]->Nearest(point, Vector3{e, e, e});
-    if (!near || glm::distance(near->position, point) > maxDistance + 1e-4f) return std::nullopt;
+    const AgentCrowd* crowd = QueryCrowd(kind, "NavMesh.SamplePosition");
+    if (!crowd) return std::nullopt;
+    const auto near = NearestWithin(*crowd, point, maxDistance);
+    if (!near) return std::nullopt;
     return near->position;
 }
 
 std::vector<Vector3> DetourNavigationWorld::QueryPath(Vector3 from, Vector3 to, float snap,
                                                       NavAgentKind kind) {
-    const auto k = static_cast<std::size_t>(kind);
-    if (!crowds_[k]) return {};
-    const float e = std::max(snap, 1e-3f);
-    const auto a = crowds_[k]->Nearest(from, Vector3{e, e, e});
-    const auto b = crowds_[k]->Nearest(to, Vector3{e, e, e});
+    const AgentCrowd* crowd = QueryCrowd(kind, "NavMesh.FindPath");
+    if (!crowd) return {};
+    const auto a = NearestWithin(*crowd, from, snap);
+    const auto b = NearestWithin(*crowd, to, snap);
     if (!a || !b) return {};
-    return crowds_[k]->Path(*a, *b);
+    return crowd->Path(*a, *b);
 }
 
 // ---- joining and placing ----------------------------------------------------------------

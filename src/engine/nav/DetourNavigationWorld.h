@@ -78,6 +78,9 @@ protected:
 private:
     struct Slot;
 
+    // The kind's crowd for a query named `query`; none (reported once per build) without a
+    // mesh of the kind.
+    const AgentCrowd* QueryCrowd(NavAgentKind kind, const char* query);
     Slot* SlotFor(const NavMeshAgent& agent) const;
     AgentCrowd* CrowdOf(const Slot& s) const;
     bool Place(Slot& s, Vector3 position);

@@ -50,7 +50,8 @@ public:
     // The corners of the shortest walk on the kind's mesh from the mesh point nearest `from`
     // to the one nearest `to` (each within `snap` units), `from`'s end first and the goal
     // last; empty when either end is off the mesh. A goal the mesh cannot reach gives the
-    // walk to the reachable point nearest it. Arguments as for SamplePosition.
+    // walk to about the reachable point nearest it. Arguments, and a missing mesh, as for
+    // SamplePosition.
     std::vector<Vector3> FindPath(Vector3 from, Vector3 to, float snap, NavAgentKind kind);
 
 protected:
