@@ -39,13 +39,6 @@ Axis StadiumAxis(const LevelData::LandingZone& z) {
     return {dir, c - dir * (z.length * 0.5f), c + dir * (z.length * 0.5f)};
 }
 
-float SegmentDistance(Vector2 p, Vector2 a, Vector2 b) {
-    const Vector2 ab = b - a;
-    const float len2 = glm::dot(ab, ab);
-    const float t = len2 > 0 ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-    return glm::length(p - (a + ab * t));
-}
-
 std::vector<Vector2> ToWorld(const std::vector<Vector2>& local, Vector3 origin) {
     std::vector<Vector2> out = local;
     for (Vector2& p : out) p += Flat(origin);
@@ -206,7 +199,7 @@ bool LevelGeometry::Contains(const LevelData::LandingZone& zone, Vector2 p) {
             break;
     }
     const Axis axis = StadiumAxis(zone);
-    return SegmentDistance(p, axis.a, axis.b) <= zone.radius;
+    return Polygon::SegmentDistance(p, axis.a, axis.b) <= zone.radius;
 }
 
 LevelGeometry::Mesh LevelGeometry::GroundMesh(const LevelData::Island& island) {
@@ -331,7 +324,7 @@ LevelData::LandingZone LevelGeometry::FitLandingZone(const LevelData::Ground& gr
     stadium.length = std::abs(size.y - size.x);
     const Axis axis = StadiumAxis(stadium);
     for (const Vector2& p : shore)
-        stadium.radius = std::max(stadium.radius, SegmentDistance(p, axis.a, axis.b));
+        stadium.radius = std::max(stadium.radius, Polygon::SegmentDistance(p, axis.a, axis.b));
     stadium.radius += margin;
 
     LevelData::LandingZone best = circle;

@@ -11,13 +11,6 @@ float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
 // Which side of the line a -> b point p lies on: > 0 left, < 0 right, 0 on it.
 float Side(Vector2 a, Vector2 b, Vector2 p) { return Cross(b - a, p - a); }
 
-float SegmentDistance(Vector2 p, Vector2 a, Vector2 b) {
-    const Vector2 ab = b - a;
-    const float len2 = glm::dot(ab, ab);
-    const float t = len2 > 0 ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-    return glm::length(p - (a + ab * t));
-}
-
 bool OnSegment(Vector2 a, Vector2 b, Vector2 p) {
     return std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y &&
            p.y <= std::max(a.y, b.y);
@@ -47,6 +40,13 @@ bool Polygon::Contains(const std::vector<Vector2>& poly, Vector2 p) {
             inside = !inside;
     }
     return inside;
+}
+
+float Polygon::SegmentDistance(Vector2 p, Vector2 a, Vector2 b) {
+    const Vector2 ab = b - a;
+    const float len2 = glm::dot(ab, ab);
+    const float t = len2 > 0 ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    return glm::length(p - (a + ab * t));
 }
 
 float Polygon::DistanceToEdge(const std::vector<Vector2>& poly, Vector2 p) {

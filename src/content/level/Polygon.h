@@ -33,6 +33,8 @@ public:
     // Pieces of a convex polygon that lie outside a convex counter-clockwise one, each convex.
     static std::vector<std::vector<Vector2>> Subtract(const std::vector<Vector2>& convex,
                                                       const std::vector<Vector2>& hole);
+    // Distance from p to the segment ab (a point when a == b).
+    static float SegmentDistance(Vector2 p, Vector2 a, Vector2 b);
     // Whether segments ab and cd meet (touching counts).
     static bool SegmentsMeet(Vector2 a, Vector2 b, Vector2 c, Vector2 d);
     // Smallest box holding the corners: (min x, min z) and (max x, max z).
