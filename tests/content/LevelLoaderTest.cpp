@@ -319,6 +319,9 @@ const Rejection kRejections[] = {
      },
      "levels/bad.json: /islands/0/market/postion: unknown field of a market (expected one of: "
      "position, heading, size)"},
+    // A key's "/" and "~" are written "~1" and "~0", as a JSON pointer writes them.
+    {"UnknownFieldWithASlash", [](Json& j) { j["islands"][0]["market"]["size/2~"] = 1; },
+     "levels/bad.json: /islands/0/market/size~12~0: unknown field of a market"},
     {"PositionMissing", [](Json& j) { j["islands"][0].erase("position"); },
      "levels/bad.json: /islands/0/position: missing (where the island stands [x, z])"},
     {"PositionNotAPair", [](Json& j) { j["islands"][0]["position"] = {1}; },
@@ -453,6 +456,9 @@ TEST_F(LevelLoaderTest, TextThatIsNoSoundDocumentIsRejectedWithItsPlace) {
              return t;
          }(),
          "levels/bad.json: /islands/0/ship/heading: expected each field once, got it again"},
+        {"repeated key with a slash",
+         "{\"a/b~\": 1, \"a/b~\": 2, \"fullMap\": [10, 10], \"islands\": []}",
+         "levels/bad.json: /a~1b~0: expected each field once, got it again"},
         {"too large for a double", WithRadius("1e999"),
          "levels/bad.json: /islands/0/ground/radius: expected a finite number, got one too large "
          "to hold"},

@@ -14,4 +14,18 @@ struct LevelProblem {
     std::string Text() const {
         return path.empty() ? file + ": " + message : file + ": " + path + ": " + message;
     }
+
+    // An object key as one step of a JSON pointer writes it: "~" as "~0", "/" as "~1".
+    static std::string PointerStep(const std::string& key) {
+        std::string out;
+        for (const char c : key) {
+            if (c == '~')
+                out += "~0";
+            else if (c == '/')
+                out += "~1";
+            else
+                out += c;
+        }
+        return out;
+    }
 };

@@ -12,22 +12,8 @@ namespace {
 
 using Json = nlohmann::json;
 
-// A key as a JSON pointer writes it.
-std::string Escape(const std::string& key) {
-    std::string out;
-    for (const char c : key) {
-        if (c == '~')
-            out += "~0";
-        else if (c == '/')
-            out += "~1";
-        else
-            out += c;
-    }
-    return out;
-}
-
 std::string Join(const std::string& path, const std::string& key) {
-    return path + "/" + Escape(key);
+    return path + "/" + LevelProblem::PointerStep(key);
 }
 
 std::string Join(const std::string& path, std::size_t index) {

@@ -2,16 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-
-std::string Escape(const std::string& key) {
-    std::string out;
-    for (const char c : key) out += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
-    return out;
-}
-
-}  // namespace
-
 bool ParseWatch::operator()(int, Json::parse_event_t event, Json& parsed) {
     switch (event) {
         case Json::parse_event_t::object_start:
@@ -26,7 +16,7 @@ bool ParseWatch::operator()(int, Json::parse_event_t event, Json& parsed) {
             Frame& f = frames_.back();
             f.key = parsed.get<std::string>();
             if (std::find(f.keys.begin(), f.keys.end(), f.key) != f.keys.end())
-                problems_->push_back({*file_, f.path + "/" + Escape(f.key),
+                problems_->push_back({*file_, f.path + "/" + LevelProblem::PointerStep(f.key),
                                       "expected each field once, got it again (the later copy "
                                       "would quietly replace the first)"});
             else
@@ -47,11 +37,13 @@ bool ParseWatch::operator()(int, Json::parse_event_t event, Json& parsed) {
 std::string ParseWatch::Child() {
     if (frames_.empty()) return "";
     Frame& f = frames_.back();
-    return f.array ? f.path + "/" + std::to_string(f.next++) : f.path + "/" + Escape(f.key);
+    return f.array ? f.path + "/" + std::to_string(f.next++)
+                   : f.path + "/" + LevelProblem::PointerStep(f.key);
 }
 
 std::string ParseWatch::Current() const {
     if (frames_.empty()) return "/";
     const Frame& f = frames_.back();
-    return f.array ? f.path + "/" + std::to_string(f.next) : f.path + "/" + Escape(f.key);
+    return f.array ? f.path + "/" + std::to_string(f.next)
+                   : f.path + "/" + LevelProblem::PointerStep(f.key);
 }
