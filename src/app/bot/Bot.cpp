@@ -31,9 +31,7 @@
 #include "world/IslandGenerator.h"
 
 namespace {
-constexpr int kBlue = static_cast<int>(TeamType::Blue);
-constexpr int kGold = static_cast<int>(ResourceType::Gold);
-constexpr int kMeat = static_cast<int>(ResourceType::Meat);
+constexpr std::size_t kBlue = static_cast<std::size_t>(TeamType::Blue);
 
 // A person's pace: one press at a time, a beat between them.
 constexpr double kPressGap = 0.35;
@@ -123,14 +121,11 @@ const std::vector<Island*>& Bot::islands() const {
     return parts_.generator->level()->_generator->islands();
 }
 
-int Bot::Gold() const {
-    const auto& r = parts_.ledger ? parts_.ledger->resourses : std::vector<std::vector<int>>{};
-    return r.size() > kBlue && r[kBlue].size() > kGold ? r[kBlue][kGold] : 0;
-}
-
-int Bot::Meat() const {
-    const auto& r = parts_.ledger ? parts_.ledger->resourses : std::vector<std::vector<int>>{};
-    return r.size() > kBlue && r[kBlue].size() > kMeat ? r[kBlue][kMeat] : 0;
+int Bot::Stock(ResourceType resource) const {
+    if (!parts_.ledger) return 0;
+    const std::vector<std::vector<int>>& r = parts_.ledger->resourses;
+    const auto k = static_cast<std::size_t>(resource);
+    return r.size() > kBlue && r[kBlue].size() > k ? r[kBlue][k] : 0;
 }
 
 void Bot::BeforeFrame(Scene& scene) { Decide(scene.time()); }
@@ -226,14 +221,15 @@ void Bot::AtHome(LivingPlayer& player, Island& home, double now) {
     // Buy what the plan lacks when the gold is there.
     Market* market = home._market();
     if (market && prices && market->team == TeamType::Blue) {
+        const int gold = Stock(ResourceType::Gold);
         const int wantHunters = kHuntersBase + fighters / kFightersPerHunter +
-                                (Meat() < kMeatPerFighter * fighters ? 1 : 0);
+                                (Stock(ResourceType::Meat) < kMeatPerFighter * fighters ? 1 : 0);
         int want = -1;  // index into the buy buttons: fighter, hunter, miner
-        if (miners < kMiners && Gold() >= prices->minerPrice)
+        if (miners < kMiners && gold >= prices->minerPrice)
             want = 2;
-        else if (hunters < wantHunters && Gold() >= prices->hunterPrice)
+        else if (hunters < wantHunters && gold >= prices->hunterPrice)
             want = 1;
-        else if (target && fighters < army && Gold() >= prices->fighterPrice)
+        else if (target && fighters < army && gold >= prices->fighterPrice)
             want = 0;
         if (want >= 0) {
             doing_ = "buying";
@@ -273,7 +269,7 @@ void Bot::AtHome(LivingPlayer& player, Island& home, double now) {
     }
 
     // Meat for the army, else gold: hunt or mine with the hero's own hands.
-    const bool hungry = Meat() < kMeatPerFighter * (fighters + 2) + 10;
+    const bool hungry = Stock(ResourceType::Meat) < kMeatPerFighter * (fighters + 2) + 10;
     Harvestable* work = nullptr;
     best = std::numeric_limits<float>::max();
     if (hungry)

@@ -6,6 +6,7 @@
 
 #include "app/bot/BotHand.h"
 #include "content/scene/GameSceneParts.h"
+#include "core/ResourceType.h"
 #include "host/math/Math.h"
 
 class Button;
@@ -74,8 +75,7 @@ private:
     Island* NearestIsland(Vector3 point) const;
     float Radius(const Island& island) const;
     const std::vector<Island*>& islands() const;
-    int Gold() const;
-    int Meat() const;
+    int Stock(ResourceType resource) const;  // Blue's, in the ledger
 
     BotHand hand_;
     GameSceneParts parts_;
