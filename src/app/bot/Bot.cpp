@@ -94,6 +94,13 @@ int CountLiving(const std::vector<T*>& list, TeamType team) {
     return n;
 }
 
+// Where the hero stands to use a thing: its walk-in zone, else the thing itself.
+template <class T>
+Vector3 Zone(const T& thing) {
+    return thing._triggerer ? thing._triggerer->transform().position()
+                            : thing.transform().position();
+}
+
 int Defenders(const Island& island) {
     return CountLiving(island.allyTroops(), island.team) +
            CountLiving(island.allyCharacters(), island.team);
@@ -212,9 +219,7 @@ void Bot::AtHome(LivingPlayer& player, Island& home, double now) {
             hand_.Rest();
             return;
         }
-        const Vector3 shore = ship->_triggerer ? ship->_triggerer->transform().position()
-                                               : ship->transform().position();
-        WalkTo(player, shore, 0.5f, now);
+        WalkTo(player, Zone(*ship), 0.5f, now);
         return;
     }
 
@@ -241,9 +246,7 @@ void Bot::AtHome(LivingPlayer& player, Island& home, double now) {
                 Press(button, now);
                 return;
             }
-            const Vector3 zone = market->_triggerer ? market->_triggerer->transform().position()
-                                                    : market->transform().position();
-            WalkTo(player, zone, 0.5f, now);
+            WalkTo(player, Zone(*market), 0.5f, now);
             return;
         }
     }
@@ -260,10 +263,8 @@ void Bot::AtHome(LivingPlayer& player, Island& home, double now) {
     }
     if (depot) {
         doing_ = "emptying a depot";
-        const Vector3 zone = depot->_triggerer ? depot->_triggerer->transform().position()
-                                               : depot->transform().position();
         // The depot empties as the hero walks in; to empty it again it must walk out first.
-        if (WalkTo(player, zone, kDepotReach, now) || depot->GetValue() < kDepotWorthMeat)
+        if (WalkTo(player, Zone(*depot), kDepotReach, now) || depot->GetValue() < kDepotWorthMeat)
             visited_.push_back({depot, now + kDepotRest});
         return;
     }
@@ -319,9 +320,7 @@ void Bot::InBattle(LivingPlayer& player, Island& island, double now) {
                 boardedAt_ = now;
                 return;
             }
-            const Vector3 shore = ship->_triggerer ? ship->_triggerer->transform().position()
-                                                   : ship->transform().position();
-            WalkTo(player, shore, 0.5f, now);
+            WalkTo(player, Zone(*ship), 0.5f, now);
             return;
         }
     }
