@@ -187,8 +187,8 @@ void ImagePainter::Draw(ImDrawList& l, const std::array<ImVec2, 4>& corners, con
     const ImVec2 mid{(lo.x + hi.x) / 2, (lo.y + hi.y) / 2};
     const float r = std::min(w, h) / 2;
     // The widget's own up on screen (it turns with the widget).
-    ImVec2 up = {Lerp(q[1], q[2], 0.5f).x - Lerp(q[0], q[3], 0.5f).x,
-                 Lerp(q[1], q[2], 0.5f).y - Lerp(q[0], q[3], 0.5f).y};
+    const ImVec2 top = Lerp(q[1], q[2], 0.5f), bottom = Lerp(q[0], q[3], 0.5f);
+    ImVec2 up = {top.x - bottom.x, top.y - bottom.y};
     const float upLength = std::sqrt(up.x * up.x + up.y * up.y);
     up = upLength > 0 ? ImVec2{up.x / upLength, up.y / upLength} : ImVec2{0, -1};
     switch (found->second) {
@@ -226,8 +226,8 @@ void ImagePainter::Draw(ImDrawList& l, const std::array<ImVec2, 4>& corners, con
             break;
         case Shape::Arrow:
         case Shape::PlayerArrow: {
-            const ImVec2 tip = Lerp(q[1], q[2], 0.5f);
-            const ImVec2 notch = Lerp(mid, Lerp(q[0], q[3], 0.5f), 0.4f);
+            const ImVec2 tip = top;
+            const ImVec2 notch = Lerp(mid, bottom, 0.4f);
             if (found->second == Shape::PlayerArrow) {
                 const ImU32 rim = ScreenSpace::Pack(kInk, alpha);
                 l.AddTriangleFilled(Add(tip, up, 2), Add(q[0], up, -1), notch, rim);
@@ -248,13 +248,11 @@ void ImagePainter::Draw(ImDrawList& l, const std::array<ImVec2, 4>& corners, con
             Icon(l, found->second, mid, r, c, alpha);
             break;
         case Shape::MarketPin:
+        case Shape::GoldPin:
             Pin(l, mid, r * 0.62f, up, Shape::Coin, c, alpha);
             break;
         case Shape::MeatPin:
             Pin(l, mid, r * 0.62f, up, Shape::Meat, c, alpha);
-            break;
-        case Shape::GoldPin:
-            Pin(l, mid, r * 0.62f, up, Shape::Coin, c, alpha);
             break;
         case Shape::ShipPin:
             Pin(l, mid, r * 0.62f, up, Shape::Ship, c, alpha);
