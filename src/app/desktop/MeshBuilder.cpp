@@ -45,30 +45,19 @@ void MeshBuilder::Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
     Triangle(a, c, d);
 }
 
-MeshBuilder& MeshBuilder::Box(Vector3 s) {
-    const float x = s.x / 2, z = s.z / 2, y = s.y;
-    const Vector3 p[8] = {{-x, 0, -z}, {x, 0, -z}, {x, 0, z}, {-x, 0, z},
-                          {-x, y, -z}, {x, y, -z}, {x, y, z}, {-x, y, z}};
-    Quad(p[0], p[1], p[2], p[3]);  // bottom
-    Quad(p[4], p[7], p[6], p[5]);  // top
-    Quad(p[0], p[4], p[5], p[1]);  // -z
-    Quad(p[1], p[5], p[6], p[2]);  // +x
-    Quad(p[2], p[6], p[7], p[3]);  // +z
-    Quad(p[3], p[7], p[4], p[0]);  // -x
-    return *this;
-}
+MeshBuilder& MeshBuilder::Box(Vector3 s) { return Taper({s.x, s.z}, {s.x, s.z}, s.y); }
 
 MeshBuilder& MeshBuilder::Taper(Vector2 bottom, Vector2 top, float height) {
     const float bx = bottom.x / 2, bz = bottom.y / 2, tx = top.x / 2, tz = top.y / 2;
     const Vector3 p[8] = {{-bx, 0, -bz},    {bx, 0, -bz},       {bx, 0, bz},
                           {-bx, 0, bz},     {-tx, height, -tz}, {tx, height, -tz},
                           {tx, height, tz}, {-tx, height, tz}};
-    Quad(p[0], p[1], p[2], p[3]);
-    Quad(p[4], p[7], p[6], p[5]);
-    Quad(p[0], p[4], p[5], p[1]);
-    Quad(p[1], p[5], p[6], p[2]);
-    Quad(p[2], p[6], p[7], p[3]);
-    Quad(p[3], p[7], p[4], p[0]);
+    Quad(p[0], p[1], p[2], p[3]);  // bottom
+    Quad(p[4], p[7], p[6], p[5]);  // top
+    Quad(p[0], p[4], p[5], p[1]);  // -z
+    Quad(p[1], p[5], p[6], p[2]);  // +x
+    Quad(p[2], p[6], p[7], p[3]);  // +z
+    Quad(p[3], p[7], p[4], p[0]);  // -x
     return *this;
 }
 
