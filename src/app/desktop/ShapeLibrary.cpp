@@ -1,6 +1,5 @@
 #include "app/desktop/ShapeLibrary.h"
 
-#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -320,7 +319,6 @@ const std::map<std::string, std::function<ShapeMesh()>>& Makers() {
         {"meatstack", MeatLayer},
 
         // The game's own names, each at the size the game's scene gives the thing.
-        {"Ground", nullptr},
         {"Player", [] { return Character(Tool::None, true); }},
         {"PlayerFighter", [] { return Character(Tool::Sword, true); }},
         {"Fighter", [] { return Character(Tool::Sword); }},
@@ -368,19 +366,8 @@ const std::map<std::string, std::function<ShapeMesh()>>& Makers() {
 std::optional<ShapeMesh> ShapeLibrary::Make(const std::string& name) {
     const auto& makers = Makers();
     const auto it = makers.find(name);
-    if (it == makers.end() || !it->second) return std::nullopt;
+    if (it == makers.end()) return std::nullopt;
     return it->second();
-}
-
-const std::vector<std::string>& ShapeLibrary::names() {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> out;
-        for (const auto& [name, maker] : Makers()) out.push_back(name);
-        out.push_back("ground");
-        std::sort(out.begin(), out.end());
-        return out;
-    }();
-    return names;
 }
 
 ShapeMesh ShapeLibrary::Ground(const std::vector<Vector3>& vertices,

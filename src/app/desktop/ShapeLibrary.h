@@ -43,7 +43,6 @@ class ShapeLibrary {
 public:
     // The named shape, or nothing for a name not listed above (and for the ground).
     static std::optional<ShapeMesh> Make(const std::string& name);
-    static const std::vector<std::string>& names();
     // "Ground" or "ground": drawn from the object's MeshCollider.
     static bool IsGround(const std::string& name) { return name == "Ground" || name == "ground"; }
 
