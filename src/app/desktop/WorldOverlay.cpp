@@ -42,20 +42,21 @@ float Scatter(std::uint64_t seed, int i, int salt) {
 void WorldOverlay::Visit(GameObject& o, const Camera& camera, bool underCanvas) {
     if (!o.activeSelf()) return;
     if (auto* c = o.GetComponent<Canvas>(); c && c->isRootOverlay()) underCanvas = true;
-    const Vector3 p = o.transform().position();
-    const float depth = camera.WorldToScreenPoint(p).z;
-    bool widgetRoot = false;
-    if (!underCanvas && o.GetComponent<RectTransform>()) {
-        // The top of a world widget (a bar): drawn whole, in hierarchy order, at its depth.
-        widgetRoot = true;
-        underCanvas = true;
-    }
-    if (depth > camera.nearClipPlane) {
-        if (auto* l = o.GetComponent<TextMeshLabel>(); l && l->enabled() && !l->text.empty())
-            marks_.push_back({depth, &o, 0});
-        if (widgetRoot) marks_.push_back({depth, &o, 1});
-        if (auto* e = o.GetComponent<ParticleEffect>(); e && e->isPlaying())
-            marks_.push_back({depth, &o, 2});
+    // The top of a world widget (a bar): drawn whole, in hierarchy order, at its depth.
+    const bool widgetRoot = !underCanvas && o.GetComponent<RectTransform>();
+    if (widgetRoot) underCanvas = true;
+    const auto* l = o.GetComponent<TextMeshLabel>();
+    const bool label = l && l->enabled() && !l->text.empty();
+    const auto* e = o.GetComponent<ParticleEffect>();
+    const bool effect = e && e->isPlaying();
+    // Only what is drawn is projected: most objects are none of these.
+    if (label || widgetRoot || effect) {
+        const float depth = camera.WorldToScreenPoint(o.transform().position()).z;
+        if (depth > camera.nearClipPlane) {
+            if (label) marks_.push_back({depth, &o, 0});
+            if (widgetRoot) marks_.push_back({depth, &o, 1});
+            if (effect) marks_.push_back({depth, &o, 2});
+        }
     }
     for (Transform* child : o.transform().children())
         Visit(child->gameObject(), camera, underCanvas);
