@@ -24,6 +24,12 @@ protected:
         args.insert(args.end(), extra.begin(), extra.end());
         return Play(args);
     }
+    // A table row's script as it was written, for the failure messages.
+    static std::string Joined(const std::vector<std::string>& script) {
+        std::string out;
+        for (const std::string& s : script) out += s + " ";
+        return out;
+    }
 };
 
 TEST_F(DesktopTest, ScreenshotAfterStartUpShowsTheWorldAndTheHud) {
@@ -109,13 +115,12 @@ TEST_F(DesktopTest, ScriptedClicksReachTheButtonAndNothingElse) {
         {{"--at", "5:press:270,830", "--at", "7:move:270,300", "--at", "9:release:270,300"}, -1},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(Joined(c.script));
         fs::remove(save());
         const AppProcess run = Demo(20, c.script);
-        std::string script;
-        for (const std::string& s : c.script) script += s + " ";
-        ASSERT_EQ(run.exitCode, 0) << script << "\n" << run.output;
-        EXPECT_EQ(Saved("demo.clicks"), c.clicks) << script;
-        EXPECT_EQ(Saved("demo.quits"), 1) << script;
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(Saved("demo.clicks"), c.clicks);
+        EXPECT_EQ(Saved("demo.quits"), 1);
     }
 }
 
@@ -138,14 +143,13 @@ TEST_F(DesktopTest, MinimisingAndEscPauseTheGameOnceAndResumeIt) {
         {{"--at", "25:minimize"}, 1, -1, 24},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(Joined(c.script));
         fs::remove(save());
         const AppProcess run = Demo(30, c.script);
-        std::string script;
-        for (const std::string& s : c.script) script += s + " ";
-        ASSERT_EQ(run.exitCode, 0) << script << "\n" << run.output;
-        EXPECT_EQ(Saved("demo.pauses"), c.pauses) << script;
-        EXPECT_EQ(Saved("demo.resumes"), c.resumes) << script;
-        EXPECT_EQ(Saved("demo.frames"), c.stepped) << script;
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(Saved("demo.pauses"), c.pauses);
+        EXPECT_EQ(Saved("demo.resumes"), c.resumes);
+        EXPECT_EQ(Saved("demo.frames"), c.stepped);
     }
 }
 
