@@ -137,16 +137,20 @@ Routine LivingCharacter::CoolDown() {
     canAttack_ = true;
 }
 
+void LivingCharacter::StartStroke(Harvestable& target, Routine landing) {
+    _harvestable = &target;
+    if (_animator) _animator->SetTrigger(kIntersect);
+    StartCoroutine(std::move(landing));
+    StartCoroutine(CoolDown());
+}
+
 bool LivingCharacter::Attack(Harvestable* target, Callback callback) {
     if (!canAttack_) return false;
     if (!target) {
         Log::Error(Where() + ": Attack without a target; nothing is struck");
         return false;
     }
-    _harvestable = target;
-    if (_animator) _animator->SetTrigger(kIntersect);
-    StartCoroutine(Blow(damage, std::move(callback)));
-    StartCoroutine(CoolDown());
+    StartStroke(*target, Blow(damage, std::move(callback)));
     return true;
 }
 
@@ -167,10 +171,7 @@ bool LivingCharacter::Shoot(Harvestable* target) {
         Log::Error(Where() + " cannot shoot: its `shootingPoint` is not set");
         return false;
     }
-    _harvestable = target;
-    _animator->SetTrigger(kIntersect);
-    StartCoroutine(Shot());
-    StartCoroutine(CoolDown());
+    StartStroke(*target, Shot());
     return true;
 }
 

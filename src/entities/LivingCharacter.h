@@ -127,6 +127,10 @@ protected:
     // ship, leaves the ground near the jump point. Nothing without an animation controller.
     void LateUpdate() override;
 
+    // What every cooled-down stroke does first: `target` becomes the current target,
+    // "Intersect" is set, `landing` (the stroke's effect, after its delay) and the cool-down
+    // start.
+    void StartStroke(Harvestable& target, Routine landing);
     // The cool-down: canAttack false at once, true again attackSpeed seconds later.
     Routine CoolDown();
     // The reach as set in the scene, in units (attackRange holds its square).

@@ -18,10 +18,6 @@
 #include "presentation/Hapticer.h"
 #include "world/IslandGenerator.h"
 
-namespace {
-const std::string kIntersect = "Intersect";
-}  // namespace
-
 void LivingPlayer::OnInstanceCreated() {
     LivingCharacter::OnInstanceCreated();
     _hapticer = Hapticer::instance();
@@ -132,10 +128,7 @@ void LivingPlayer::Mine(Harvestable* mine) {
         Log::Error("LivingPlayer '" + name() + "': Mine without a mine; nothing is mined");
         return;
     }
-    _harvestable = mine;
-    if (_animator) _animator->SetTrigger(kIntersect);
-    StartCoroutine(Mining());
-    StartCoroutine(CoolDown());
+    StartStroke(*mine, Mining());
 }
 
 Routine LivingPlayer::Mining() {
@@ -155,10 +148,7 @@ void LivingPlayer::Hunt(Harvestable* deer) {
         Log::Error("LivingPlayer '" + name() + "': Hunt without a deer; nothing is hunted");
         return;
     }
-    _harvestable = deer;
-    if (_animator) _animator->SetTrigger(kIntersect);
-    StartCoroutine(Hunting(deerDamage));
-    StartCoroutine(CoolDown());
+    StartStroke(*deer, Hunting(deerDamage));
 }
 
 Routine LivingPlayer::Hunting(int blowDamage) {
