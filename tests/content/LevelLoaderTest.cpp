@@ -369,6 +369,18 @@ const Rejection kRejections[] = {
      "island's ground, but its corner"},
     {"BuildingWithoutSize", [](Json& j) { j["islands"][0]["buildings"][0].erase("size"); },
      "levels/bad.json: /islands/0/buildings/0/size: missing (the building's size [x, y, z])"},
+    {"BuildingSizeNotATriple",
+     [](Json& j) {
+         j["islands"][0]["buildings"][0]["size"] = {3, 3};
+     },
+     "levels/bad.json: /islands/0/buildings/0/size: expected a size [x, y, z], got [3,3]"},
+    {"FlatMarket",
+     [](Json& j) {
+         j["islands"][0]["market"]["size"] = {4, 0, 3};
+     },
+     "levels/bad.json: /islands/0/market/size: expected three sizes above 0, got [4,0,3]"},
+    {"IslandNameNotText", [](Json& j) { j["islands"][1]["name"] = 7; },
+     "levels/bad.json: /islands/1/name: expected a text, got 7"},
     {"IslandsOverlap",
      [](Json& j) {
          j["islands"][1]["position"] = {-20, 0};

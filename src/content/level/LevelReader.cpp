@@ -161,6 +161,37 @@ Vector3 LevelReader::PositionField(const Json& obj, const std::string& path, con
     return {v.x, height, v.y};
 }
 
+void LevelReader::TextField(const Json& obj, const std::string& path, const char* key,
+                            std::string& out) {
+    const Json* j = Field(obj, path, key);
+    if (!j) return;
+    if (j->is_string())
+        out = j->get<std::string>();
+    else
+        Problem(Join(path, key), "expected a text, got " + Got(*j));
+}
+
+void LevelReader::SizeField(const Json& obj, const std::string& path, const char* key, Vector3& out,
+                            const char* requiredFor) {
+    const Json* j = Field(obj, path, key, requiredFor);
+    if (!j) return;
+    const std::string at = Join(path, key);
+    if (const auto s = Triple(*j, at, "a size [x, y, z]")) {
+        if (s->x > 0 && s->y > 0 && s->z > 0)
+            out = *s;
+        else
+            Problem(at, "expected three sizes above 0, got " + Got(*j));
+    }
+}
+
+void LevelReader::Unused(const Json& obj, const std::string& path,
+                         std::initializer_list<const char*> keys, const std::string& shape,
+                         const char* takes) {
+    for (const char* key : keys)
+        if (obj.contains(key))
+            Problem(Join(path, key), "not used by a " + shape + " (it takes " + takes + ")");
+}
+
 template <typename Each>
 void LevelReader::Array(const Json& obj, const std::string& path, const char* key, const char* what,
                         Each&& each) {
@@ -183,12 +214,7 @@ std::optional<LevelData> LevelReader::Read(const Json& root) {
                 "a level"))
         return std::nullopt;
 
-    if (const Json* name = Field(root, "", "name")) {
-        if (name->is_string())
-            level.name = name->get<std::string>();
-        else
-            Problem("/name", "expected a text, got " + Got(*name));
-    }
+    TextField(root, "", "name", level.name);
     if (const Json* map = Field(root, "", "fullMap", "the map's size [x, z], centred on 0")) {
         if (const auto size = Pair(*map, "/fullMap", "the map's size [x, z]")) {
             if (size->x > 0 && size->y > 0)
@@ -232,12 +258,7 @@ void LevelReader::ReadIsland(const Json& j, const std::string& path, int index,
                  "minerPercent", "deerPercent"},
                 "an island"))
         return;
-    if (const Json* name = Field(j, path, "name")) {
-        if (name->is_string())
-            island.name = name->get<std::string>();
-        else
-            Problem(Join(path, "name"), "expected a text, got " + Got(*name));
-    }
+    TextField(j, path, "name", island.name);
     island.position =
         PositionField(j, path, "position", std::nullopt, 0, "where the island stands [x, z]");
 
@@ -325,19 +346,14 @@ void LevelReader::ReadGround(const Json& j, const std::string& path, LevelData::
     if (!shape) return;
     const std::string name = shape->is_string() ? shape->get<std::string>() : "";
     // Each shape takes its own fields; another shape's field is a mistake worth naming.
-    auto unused = [&](std::initializer_list<const char*> keys, const char* takes) {
-        for (const char* key : keys)
-            if (j.contains(key))
-                Problem(Join(path, key), "not used by a " + name + " (it takes " + takes + ")");
-    };
     if (name == "circle") {
         ground.shape = LevelData::Ground::Shape::Circle;
-        unused({"radii", "heading", "points"}, "\"radius\"");
+        Unused(j, path, {"radii", "heading", "points"}, name, "\"radius\"");
         ground.radius =
             NumberField(j, path, "radius", std::nullopt, Range::Positive, "a circle's radius");
     } else if (name == "ellipse") {
         ground.shape = LevelData::Ground::Shape::Ellipse;
-        unused({"radius", "points"}, "\"radii\" and \"heading\"");
+        Unused(j, path, {"radius", "points"}, name, "\"radii\" and \"heading\"");
         if (const Json* radii = Field(j, path, "radii", "an ellipse's radii [x, z]")) {
             const std::string at = Join(path, "radii");
             if (const auto r = Pair(*radii, at, "radii [x, z]")) {
@@ -350,7 +366,7 @@ void LevelReader::ReadGround(const Json& j, const std::string& path, LevelData::
         ground.heading = NumberField(j, path, "heading", 0.0f, Range::Any);
     } else if (name == "polygon") {
         ground.shape = LevelData::Ground::Shape::Polygon;
-        unused({"radius", "radii", "heading"}, "\"points\"");
+        Unused(j, path, {"radius", "radii", "heading"}, name, "\"points\"");
         const Json* points = Field(j, path, "points", "the shore's corners [[x, z], ...]");
         if (!points) return;
         const std::string at = Join(path, "points");
@@ -378,15 +394,7 @@ void LevelReader::ReadMarket(const Json& j, const std::string& path, float heigh
     m.position =
         PositionField(j, path, "position", std::nullopt, height, "where the market stands");
     m.heading = NumberField(j, path, "heading", 0.0f, Range::Any);
-    if (const Json* size = Field(j, path, "size")) {
-        const std::string at = Join(path, "size");
-        if (const auto s = Triple(*size, at, "a size [x, y, z]")) {
-            if (s->x > 0 && s->y > 0 && s->z > 0)
-                m.size = *s;
-            else
-                Problem(at, "expected three sizes above 0, got " + Got(*size));
-        }
-    }
+    SizeField(j, path, "size", m.size);
 }
 
 void LevelReader::ReadDepot(const Json& j, const std::string& path, float height,
@@ -420,24 +428,11 @@ void LevelReader::ReadBuilding(const Json& j, const std::string& path, int index
                                LevelData::Building& b) {
     b.name = "Building " + std::to_string(index);
     if (!Object(j, path, {"name", "position", "size", "heading"}, "a building")) return;
-    if (const Json* name = Field(j, path, "name")) {
-        if (name->is_string())
-            b.name = name->get<std::string>();
-        else
-            Problem(Join(path, "name"), "expected a text, got " + Got(*name));
-    }
+    TextField(j, path, "name", b.name);
     b.position = PositionField(j, path, "position", std::nullopt, height,
                                "the middle of the building's footprint");
     b.heading = NumberField(j, path, "heading", 0.0f, Range::Any);
-    if (const Json* size = Field(j, path, "size", "the building's size [x, y, z]")) {
-        const std::string at = Join(path, "size");
-        if (const auto s = Triple(*size, at, "a size [x, y, z]")) {
-            if (s->x > 0 && s->y > 0 && s->z > 0)
-                b.size = *s;
-            else
-                Problem(at, "expected three sizes above 0, got " + Got(*size));
-        }
-    }
+    SizeField(j, path, "size", b.size, "the building's size [x, y, z]");
 }
 
 void LevelReader::ReadLandingZone(const Json* j, const std::string& path,
@@ -470,20 +465,15 @@ void LevelReader::ReadLandingZone(const Json* j, const std::string& path,
     const std::string name = shape->is_string() ? shape->get<std::string>() : "";
     if (j->contains("margin"))
         Problem(Join(path, "margin"), "not used with a \"shape\": give the zone's own sizes");
-    auto unused = [&](std::initializer_list<const char*> keys, const char* takes) {
-        for (const char* key : keys)
-            if (j->contains(key))
-                Problem(Join(path, key), "not used by a " + name + " (it takes " + takes + ")");
-    };
     zone.center = PositionField(*j, path, "center", Vector2{0, 0}, 0);
     if (name == "circle") {
         zone.shape = LevelData::LandingZone::Shape::Circle;
-        unused({"size", "length", "heading"}, "\"center\" and \"radius\"");
+        Unused(*j, path, {"size", "length", "heading"}, name, "\"center\" and \"radius\"");
         zone.radius =
             NumberField(*j, path, "radius", std::nullopt, Range::Positive, "the circle's radius");
     } else if (name == "box") {
         zone.shape = LevelData::LandingZone::Shape::Box;
-        unused({"radius", "length"}, "\"center\", \"size\" and \"heading\"");
+        Unused(*j, path, {"radius", "length"}, name, "\"center\", \"size\" and \"heading\"");
         zone.heading = NumberField(*j, path, "heading", 0.0f, Range::Any);
         if (const Json* size = Field(*j, path, "size", "the box's size [x, z]")) {
             const std::string at = Join(path, "size");
@@ -496,7 +486,7 @@ void LevelReader::ReadLandingZone(const Json* j, const std::string& path,
         }
     } else if (name == "stadium") {
         zone.shape = LevelData::LandingZone::Shape::Stadium;
-        unused({"size"}, "\"center\", \"radius\", \"length\" and \"heading\"");
+        Unused(*j, path, {"size"}, name, "\"center\", \"radius\", \"length\" and \"heading\"");
         zone.heading = NumberField(*j, path, "heading", 0.0f, Range::Any);
         zone.radius =
             NumberField(*j, path, "radius", std::nullopt, Range::Positive, "the stadium's radius");

@@ -50,6 +50,14 @@ private:
     float NumberField(const Json& obj, const std::string& path, const char* key,
                       std::optional<float> fallback, Range range,
                       const char* requiredFor = nullptr);
+    // A text field into `out`, which keeps its default when the field is absent.
+    void TextField(const Json& obj, const std::string& path, const char* key, std::string& out);
+    // A size [x, y, z] field, each part above 0, into `out` (left as it was when absent).
+    void SizeField(const Json& obj, const std::string& path, const char* key, Vector3& out,
+                   const char* requiredFor = nullptr);
+    // Every field of `keys` present in `obj` is a problem: the `shape` in use takes `takes`.
+    void Unused(const Json& obj, const std::string& path, std::initializer_list<const char*> keys,
+                const std::string& shape, const char* takes);
     // A position [x, z] on the ground (y = height) or at sea (height 0).
     Vector3 PositionField(const Json& obj, const std::string& path, const char* key,
                           std::optional<Vector2> fallback, float height,
