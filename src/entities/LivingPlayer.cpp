@@ -77,20 +77,7 @@ void LivingPlayer::AutoInteraction() {
     // The reach as set in the scene: the query takes a radius, not its square.
     const std::vector<Collider*> hits =
         Physics::OverlapSphere(transform().position(), configuredReach(), _mask, true);
-    if (hits.empty()) return;
-    std::vector<Harvestable*> candidates;
-    for (Collider* hit : hits) {
-        Harvestable* h = hit->gameObject().GetComponent<Harvestable>();
-        if (!h) continue;
-        const int layer = h->gameObject().layer;
-        bool candidate;
-        if (!h->destroyed() && (layer == kDeerLayer || layer == kMineLayer) && h != this)
-            candidate = h->team == team && !h->IsEmpty();
-        else
-            candidate = h->team != team;
-        if (candidate && (h->multiTargeted || !h->isTargeted())) candidates.push_back(h);
-    }
-    Harvestable* picked = GetClosesetLiving(candidates);
+    Harvestable* picked = GetClosesetLiving(hits);
     if (!picked) return;
     switch (picked->gameObject().layer) {
         case kCharacterLayerA:
@@ -109,11 +96,20 @@ void LivingPlayer::AutoInteraction() {
     }
 }
 
-Harvestable* LivingPlayer::GetClosesetLiving(const std::vector<Harvestable*>& candidates) const {
+Harvestable* LivingPlayer::GetClosesetLiving(const std::vector<Collider*>& hits) const {
     const Vector3 from = transform().position();
     Harvestable* best = nullptr;
     float bestDistance = std::numeric_limits<float>::infinity();  // squared
-    for (Harvestable* h : candidates) {
+    for (Collider* hit : hits) {
+        Harvestable* h = hit->gameObject().GetComponent<Harvestable>();
+        if (!h) continue;
+        const int layer = h->gameObject().layer;
+        bool candidate;
+        if (!h->destroyed() && (layer == kDeerLayer || layer == kMineLayer) && h != this)
+            candidate = h->team == team && !h->IsEmpty();
+        else
+            candidate = h->team != team;
+        if (!candidate || (!h->multiTargeted && h->isTargeted())) continue;
         const float d = Math::SqrMagnitude(h->transform().position() - from);
         if (d < bestDistance) {
             best = h;

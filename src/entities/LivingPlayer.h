@@ -7,6 +7,7 @@
 #include "host/scene/Handle.h"
 #include "host/scene/LayerMask.h"
 
+class Collider;
 class Hapticer;
 class IslandGenerator;
 class Ship;
@@ -70,8 +71,9 @@ protected:
 private:
     // Picks what to act on within reach and acts on it.
     void AutoInteraction();
-    // The candidate nearest the player; ties keep the earlier. None for an empty list.
-    Harvestable* GetClosesetLiving(const std::vector<Harvestable*>& candidates) const;
+    // Of what the search hit, the candidate worth acting on that is nearest the player; ties
+    // keep the earlier hit. Chosen while filtering, so no candidate list is built each frame.
+    Harvestable* GetClosesetLiving(const std::vector<Collider*>& hits) const;
     Routine Mining();
     Routine Hunting(int blowDamage);
     void Pulse(int kind) const;
