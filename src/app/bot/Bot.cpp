@@ -38,6 +38,7 @@ constexpr double kPressGap = 0.35;
 constexpr double kEndScreenWait = 2.0;
 // The walk: a new path this often, a dodge sideways when stuck this long.
 constexpr double kRepath = 0.5;
+constexpr float kStuckMove = 0.5f;
 constexpr double kStuckTime = 0.8;
 constexpr double kDodgeTime = 0.6;
 // The army: this many fighters per defender of the target, and never fewer than this.
@@ -65,8 +66,12 @@ constexpr float kRetreatHealth = 0.35f;
 constexpr float kGatherRadius = 12;
 constexpr double kGatherWait = 12;
 constexpr double kBoardingWait = 5;
-// Sailing: the clearance kept from other islands' coasts.
+// Sailing: the clearance kept from other islands' coasts, and a turn away from a coast the
+// ship sticks on.
 constexpr float kSeaClearance = 14;
+constexpr float kShipStuckMove = 1.5f;
+constexpr double kShipStuckTime = 2.5;
+constexpr double kShipDodgeTime = 2.0;
 
 float Flat(Vector3 a, Vector3 b) {
     const float dx = a.x - b.x, dz = a.z - b.z;
@@ -353,9 +358,7 @@ void Bot::AtSea(Ship& ship, double now) {
     const Vector3 at = ship.transform().position();
     if (!aboard_) {
         aboard_ = true;
-        shipLast_ = at;
-        shipProgress_ = now;
-        shipDodgeUntil_ = -1;
+        sailing_ = Progress{at, now, -1};
         if (boardedAt_ < 0) boardedAt_ = now;
     }
     // The crew jumps aboard after the press: sail once it stands on deck.
@@ -425,16 +428,10 @@ void Bot::AtSea(Ship& ship, double now) {
         aim = Vector3{pass.x, 0, pass.y};
     }
     // Stuck on a coast: turn away for a moment.
-    if (Flat(at, shipLast_) > 1.5f) {
-        shipLast_ = at;
-        shipProgress_ = now;
-    } else if (now - shipProgress_ > 2.5 && shipDodgeUntil_ < now) {
-        shipDodgeUntil_ = now + 2.0;
-        shipProgress_ = now;
-    }
+    sailing_.Update(at, now, kShipStuckMove, kShipStuckTime, kShipDodgeTime);
     Vector3 heading = aim - at;
     heading.y = 0;
-    if (shipDodgeUntil_ > now) heading = Vector3{heading.z, 0, -heading.x};  // to starboard
+    if (sailing_.dodging(now)) heading = Vector3{heading.z, 0, -heading.x};  // to starboard
     // The joystick steers relative to the bow: send the heading as the bow sees it.
     const Vector3 local = glm::inverse(ship.transform().rotation()) * heading;
     hand_.Steer(*parts_.joystick, Vector2{local.x, local.z});
@@ -442,10 +439,22 @@ void Bot::AtSea(Ship& ship, double now) {
 
 // ---- walking and pressing ------------------------------------------------------------------
 
+bool Bot::Progress::Update(Vector3 at, double now, float moved, double stuck, double dodge) {
+    if (Flat(at, last) > moved) {
+        last = at;
+        since = now;
+        return false;
+    }
+    if (now - since <= stuck || dodgeUntil >= now) return false;
+    dodgeUntil = now + dodge;
+    since = now;
+    return true;
+}
+
 bool Bot::WalkTo(LivingPlayer& player, Vector3 goal, float reach, double now) {
     const Vector3 at = player.transform().position();
     if (!walk_.goal || Flat(*walk_.goal, goal) > 0.5f || now - walk_.pathTime > kRepath) {
-        if (!walk_.goal || Flat(*walk_.goal, goal) > 0.5f) walk_.progressTime = now;
+        if (!walk_.goal || Flat(*walk_.goal, goal) > 0.5f) walk_.progress.since = now;
         walk_.goal = goal;
         walk_.pathTime = now;
         NavigationWorld* nav = NavigationWorld::Current();
@@ -464,17 +473,11 @@ bool Bot::WalkTo(LivingPlayer& player, Vector3 goal, float reach, double now) {
     while (walk_.corner + 1 < walk_.path.size() && Flat(at, walk_.path[walk_.corner]) < 0.4f)
         ++walk_.corner;
     const Vector3 next = walk_.path[walk_.corner];
-    if (Flat(at, walk_.lastPosition) > 0.5f) {
-        walk_.lastPosition = at;
-        walk_.progressTime = now;
-    } else if (now - walk_.progressTime > kStuckTime && walk_.dodgeUntil < now) {
-        walk_.dodgeUntil = now + kDodgeTime;
+    if (walk_.progress.Update(at, now, kStuckMove, kStuckTime, kDodgeTime))
         walk_.dodgeSign = -walk_.dodgeSign;
-        walk_.progressTime = now;
-    }
     Vector3 d = next - at;
     d.y = 0;
-    if (walk_.dodgeUntil > now) d = Vector3{-d.z, 0, d.x} * walk_.dodgeSign + d * 0.3f;
+    if (walk_.progress.dodging(now)) d = Vector3{-d.z, 0, d.x} * walk_.dodgeSign + d * 0.3f;
     Steer(d);
     return false;
 }

@@ -42,14 +42,22 @@ public:
     const char* doing() const { return doing_; }
 
 private:
+    // Notices a mover (the hero, the ship) that has stopped getting anywhere and times a
+    // dodge out of it.
+    struct Progress {
+        Vector3 last{0, 0, 0};
+        double since = 0;  // when it last moved
+        double dodgeUntil = -1;
+        // True when a dodge begins: it moved less than `moved` for longer than `stuck` seconds.
+        bool Update(Vector3 at, double now, float moved, double stuck, double dodge);
+        bool dodging(double now) const { return dodgeUntil > now; }
+    };
     struct Walk {
         std::optional<Vector3> goal;
         std::vector<Vector3> path;
         std::size_t corner = 0;  // the one walked to
         double pathTime = -1;
-        Vector3 lastPosition{0, 0, 0};
-        double progressTime = 0;
-        double dodgeUntil = -1;
+        Progress progress;
         float dodgeSign = 1;
     };
 
@@ -88,9 +96,7 @@ private:
     double boardedAt_ = -1;
     double waitSince_ = -1;            // when it began to wait at the shore for the army
     std::optional<Vector3> landedAt_;  // the hero's first spot on the island it fights on
-    Vector3 shipLast_{0, 0, 0};
-    double shipProgress_ = 0;
-    double shipDodgeUntil_ = -1;
+    Progress sailing_;
     bool aboard_ = false;
     const char* doing_ = "waiting";
 };
