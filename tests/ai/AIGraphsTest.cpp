@@ -51,19 +51,21 @@ int Fired(LivingCharacter& c, const char* trigger) { return c.animator()->setCou
 int Meat(AiScene& s) { return s.world.ledger->resourses[0][0]; }
 
 TEST(AIGraphs, EveryGraphStartsWhereItsWorkBegins) {
-    EXPECT_EQ(Hunter().start->name, kHunting);
-    EXPECT_EQ(Miner().start->name, kMining);
-    EXPECT_EQ(Fighter().start->name, kIdle);
-    for (StateGraph* g :
-         {new StateGraph(Hunter()), new StateGraph(Miner()), new StateGraph(Fighter())}) {
-        for (const auto& s : g->states()) {
+    struct Case {
+        StateGraph graph;
+        const std::string& start;
+    };
+    const Case cases[] = {{Hunter(), kHunting}, {Miner(), kMining}, {Fighter(), kIdle}};
+    for (const Case& c : cases) {
+        ASSERT_NE(c.graph.start, nullptr) << c.start;
+        EXPECT_EQ(c.graph.start->name, c.start);
+        for (const auto& s : c.graph.states()) {
             for (const Transition& t : s->transitions) {
                 EXPECT_NE(t.decision, nullptr) << s->name;
                 EXPECT_TRUE(t.trueState || t.falseState) << s->name;
             }
             for (Action* a : s->actions) EXPECT_NE(a, nullptr) << s->name;
         }
-        delete g;
     }
 }
 
