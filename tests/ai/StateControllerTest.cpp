@@ -66,6 +66,15 @@ struct Hungry {
         ai->currHunger = h + scene.stats.hungerDecreaseSpeed * kDt;
     }
     void PutMeat(int n) { scene.world.ledger->Put(c->team, ResourceType::Meat, n); }
+    // Frames stepped until the machine is on again (at most 200).
+    int FramesUntilOn() {
+        int frames = 0;
+        while (!ai->stateOn() && frames < 200) {
+            scene.Step();
+            ++frames;
+        }
+        return frames;
+    }
 };
 
 TEST(StateController, FirstFrameTakesFullSatietyTheStartStateAndSquaredReaches) {
@@ -178,26 +187,13 @@ TEST(StateController, OverlappingPausesEndWithTheFirstToEnd) {
     Hungry h(0);
     h.ai->DelayState(1.0f);
     h.ai->DelayState(0.5f);
-    auto framesUntilOn = [&] {
-        int frames = 0;
-        while (!h.ai->stateOn() && frames < 200) {
-            h.scene.Step();
-            ++frames;
-        }
-        return frames;
-    };
-    EXPECT_EQ(framesUntilOn(), 30);
+    EXPECT_EQ(h.FramesUntilOn(), 30);
     // A pause started inside a longer one is ended by the longer one.
     Hungry k(0);
     k.ai->DelayState(1.0f);
     k.scene.Step(42);
     k.ai->DelayState(0.5f);
-    int frames = 0;
-    while (!k.ai->stateOn() && frames < 200) {
-        k.scene.Step();
-        ++frames;
-    }
-    EXPECT_EQ(frames, 18);
+    EXPECT_EQ(k.FramesUntilOn(), 18);
 }
 
 TEST(StateController, APauseCutShortByHidingLeavesTheMachineOffUntilAReset) {
