@@ -23,21 +23,17 @@ public:
     // One line, without a line break.
     std::string Line() const;
 
-    // Blue's fighters, hunters and miners; -1 before the first count.
-    const std::array<int, 3>& first() const { return first_; }
-    const std::array<int, 3>& now() const { return now_; }
-    float travelled() const { return travelled_; }  // units, across (y ignored)
-
 private:
     std::array<int, 3> Count() const;
 
     const Bot& bot_;
     GameSceneParts parts_;
+    // Blue's fighters, hunters and miners; -1 before the first count.
     std::array<int, 3> first_{-1, -1, -1};
     std::array<int, 3> now_{-1, -1, -1};
     bool hasLast_ = false;
     Vector3 last_{0, 0, 0};
-    float travelled_ = 0;
+    float travelled_ = 0;  // units, across (y ignored)
     long long frames_ = 0;
     double time_ = 0;
 };
