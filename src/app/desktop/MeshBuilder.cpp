@@ -18,11 +18,6 @@ MeshBuilder& MeshBuilder::Part(std::optional<Color> color, ShapeMesh::Motion mot
     return *this;
 }
 
-MeshBuilder& MeshBuilder::Place(const glm::mat4& placement) {
-    placement_ = placement;
-    return *this;
-}
-
 MeshBuilder& MeshBuilder::Place(Vector3 at, Vector3 eulerDegrees, Vector3 scale) {
     placement_ = glm::translate(glm::mat4(1), at) * glm::mat4_cast(Math::Euler(eulerDegrees)) *
                  glm::scale(glm::mat4(1), scale);

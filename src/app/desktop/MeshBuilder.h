@@ -15,7 +15,6 @@ public:
     MeshBuilder& Part(std::optional<Color> color = std::nullopt,
                       ShapeMesh::Motion motion = ShapeMesh::Motion::None,
                       Vector3 pivot = {0, 0, 0});
-    MeshBuilder& Place(const glm::mat4& placement);
     MeshBuilder& Place(Vector3 at, Vector3 eulerDegrees = {0, 0, 0}, Vector3 scale = {1, 1, 1});
 
     // size (x, y, z), rising from y = 0.
