@@ -65,7 +65,6 @@ void WorldOverlay::Visit(GameObject& o, const Camera& camera, bool underCanvas) 
 void WorldOverlay::Draw(Scene& scene, const Camera& camera, ImDrawList& list,
                         const ScreenSpace& screen) {
     marks_.clear();
-    labels_ = effects_ = 0;
     for (const auto& o : scene.objects())
         if (!o->transform().parent()) Visit(*o, camera, false);
     std::stable_sort(marks_.begin(), marks_.end(),
@@ -84,7 +83,6 @@ void WorldOverlay::DrawLabel(GameObject& o, const Camera& camera, ImDrawList& li
     const float size = label->fontSize * o.transform().lossyScale().y * PixelsPerUnit(camera, at.z);
     if (size < 2) return;
     text_.DrawCentred(list, label->text, s.ToImGui({at.x, at.y}), s.Length(size), label->color);
-    ++labels_;
 }
 
 void WorldOverlay::DrawWidget(GameObject& o, const Camera& camera, ImDrawList& list,
@@ -168,5 +166,4 @@ void WorldOverlay::DrawEffect(GameObject& o, const Camera& camera, ImDrawList& l
                                  ScreenSpace::Pack(c, 1 - fly * 0.5f));
         }
     }
-    ++effects_;
 }

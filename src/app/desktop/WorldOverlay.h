@@ -23,9 +23,6 @@ public:
     explicit WorldOverlay(const TextPainter& text) : text_(text) {}
     void Draw(Scene& scene, const Camera& camera, ImDrawList& list, const ScreenSpace& screen);
 
-    int labelCount() const { return labels_; }
-    int effectCount() const { return effects_; }
-
 private:
     struct Mark {
         float depth;
@@ -40,5 +37,4 @@ private:
     const TextPainter& text_;
     ImagePainter images_;
     std::vector<Mark> marks_;
-    int labels_ = 0, effects_ = 0;
 };
