@@ -23,16 +23,13 @@ public:
     float onShore = 3;                     // units the zone reaches past the ground's edge
     float reach = 20;                      // units searched round the ship for ground
 
-    // Where the zone was last fitted for (the ship's position), and whether it found ground.
-    bool fitted() const { return fitted_; }
-
 protected:
     void Update() override;
 
 private:
     void Fit(Vector3 shipPosition);
 
-    Vector3 fittedFor_{0, 0, 0};
-    bool fitted_ = false;
+    Vector3 fittedFor_{0, 0, 0};  // the ship's position at the last fit
+    bool fitted_ = false;         // fitted at least once since the level began
     bool reported_ = false;
 };

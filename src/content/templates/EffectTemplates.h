@@ -20,8 +20,8 @@ public:
 
     // An Arrow with its shaft renderer.
     static Template Arrow();
-    // A BloodParticle returning to `BloodPool(team)`, with a 5.5 s particle effect in the
-    // team's colour of blood.
+    // A BloodParticle returning to `BloodPool(team)`, with a 5.5 s particle effect. The
+    // teams' blood differs only in its pool's name.
     static Template Blood(TeamType team);
     // A flying icon of the resource (no number of its own; the palette labels it).
     static Template Feedback(ResourceType type);

@@ -33,7 +33,7 @@ public:
     //   centre, plus the mine's own collider).
     CharacterTuning player;
     // Its own strokes (constructor defaults 1, 1 and 0.5 s):
-    // - mineDamage 2: two gold a second keeps a fighter (40 gold) about 20 seconds of
+    // - mineDamage 2: two gold a second keeps a fighter (50 gold) about 25 seconds of
     //   mining away, so buying an army is part of play rather than a wait.
     // - deerDamage 5: a deer of 10 falls in two blows; ten blows made hunting a chore.
     // - _miningDelay 0.3 s: the yield follows the swing of a 1 s stroke.
