@@ -337,14 +337,19 @@ std::vector<AnimatedFeedBack*> MeatFlyingTo(AiScene& s, LivingCharacter& c) {
 
 TEST(StateController, ABlueRefillFliesTheMeatInFromTheNearestTeammate) {
     Team t;
-    t.Mate({4, 0, 0});
-    t.h.scene.Step();  // the mate's collider joins the physics world
+    LivingCharacter* far = t.Mate({-9, 0, 0});  // made first: found first by the search
+    LivingCharacter* near = t.Mate({4, 0, 0});
+    t.h.scene.Step();  // the mates' colliders join the physics world
     t.h.PutMeat(2);
     t.h.SetHungerBeforeFrame(25);
     t.h.scene.Step();
     const auto icons = MeatFlyingTo(t.h.scene, *t.h.c);
     ASSERT_EQ(icons.size(), 1u);
     EXPECT_EQ(icons[0]->num, 2);
+    // It has only just left the nearer mate's head.
+    const Vector3 at = icons[0]->transform().position();
+    EXPECT_LT(Math::Magnitude(at - near->_headPoint->position()),
+              Math::Magnitude(at - far->_headPoint->position()));
     for (AnimatedFeedBack* f : t.h.scene.world.scene.FindObjectsOfType<AnimatedFeedBack>())
         EXPECT_EQ(f->numberText, nullptr) << "no number label: " << f->name();
 }
