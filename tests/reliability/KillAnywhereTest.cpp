@@ -19,8 +19,8 @@
 #include <thread>
 #include <vector>
 
-#include "ChildProcess.h"
 #include "TempFolder.h"
+#include "app/AppProcess.h"
 #include "content/LevelFolder.h"
 #include "engine/store/SqliteStore.h"
 
@@ -118,8 +118,8 @@ std::vector<Rows> ReferenceSaves(const fs::path& dir, const fs::path& levels) {
         runs.emplace_back([&] {
             for (int k = next++; k <= kReferenceSaves; k = next++) {
                 const fs::path file = dir / ("reference" + std::to_string(k) + ".db");
-                const ChildProcess::Result r = ChildProcess::Run(
-                    ChildProcess::Islands(), GameArgs(file, k * kPauseEvery, levels),
+                const AppProcess r = AppProcess::RunLogged(
+                    GameArgs(file, k * kPauseEvery, levels),
                     dir / ("reference" + std::to_string(k) + ".out"), kLimitSeconds);
                 if (r.exitCode == 0) saves[static_cast<std::size_t>(k - 1)] = ReadRows(file);
             }
@@ -193,9 +193,8 @@ void KillRounds(int worker, const fs::path& dir, const fs::path& levels,
     const fs::path copy = dir / "resume.db";
     // The first save, whole, so that every kill has a save to leave behind.
     const auto started = std::chrono::steady_clock::now();
-    const ChildProcess::Result first =
-        ChildProcess::Run(ChildProcess::Islands(), GameArgs(file, kPauseEvery, levels),
-                          dir / "first.out", kLimitSeconds);
+    const AppProcess first = AppProcess::RunLogged(GameArgs(file, kPauseEvery, levels),
+                                                   dir / "first.out", kLimitSeconds);
     if (first.exitCode != 0)
         return tally.problems.push_back("the first game failed (exit " +
                                         std::to_string(first.exitCode) + "):\n" + first.output);
@@ -212,8 +211,7 @@ void KillRounds(int worker, const fs::path& dir, const fs::path& levels,
         };
         bool killed = false;
         {
-            ChildProcess game(ChildProcess::Islands(), GameArgs(file, kKilledGame, levels),
-                              dir / "game.out");
+            AppProcess::Running game(GameArgs(file, kKilledGame, levels), dir / "game.out");
             if (!game.running()) return problem("the game did not start");
             std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(rng)));
             game.Kill(SIGKILL);
@@ -257,11 +255,10 @@ void KillRounds(int worker, const fs::path& dir, const fs::path& levels,
             problem("cannot copy the save: " + ec.message());
             continue;
         }
-        const ChildProcess::Result resumed =
-            ChildProcess::Run(ChildProcess::Islands(),
-                              {"sim", "--resume", "--save", copy.string(), "--max-minutes", "0.05",
-                               "--idle", "--no-progress", "--levels", levels.string()},
-                              dir / "resume.out", kLimitSeconds);
+        const AppProcess resumed =
+            AppProcess::RunLogged({"sim", "--resume", "--save", copy.string(), "--max-minutes",
+                                   "0.05", "--idle", "--no-progress", "--levels", levels.string()},
+                                  dir / "resume.out", kLimitSeconds);
         if (resumed.exitCode != 0 || resumed.output.find("resumed") == std::string::npos) {
             problem("the resumed start-up failed (exit " + std::to_string(resumed.exitCode) +
                     "):\n" + resumed.output);
@@ -275,8 +272,8 @@ void KillRounds(int worker, const fs::path& dir, const fs::path& levels,
 }  // namespace
 
 TEST(KillAnywhereTest, EveryKillLeavesAWholeSaveThatResumes) {
-    ASSERT_TRUE(fs::exists(ChildProcess::Islands()))
-        << "the islands command is not built at " << ChildProcess::Islands();
+    ASSERT_TRUE(fs::exists(AppProcess::Binary()))
+        << "the islands command is not built at " << AppProcess::Binary();
     TempFolder root("kill");
     ASSERT_FALSE(root.path().empty());
 

@@ -9,8 +9,8 @@
 #include <iterator>
 #include <string>
 
-#include "ChildProcess.h"
 #include "TempFolder.h"
+#include "app/AppProcess.h"
 #include "content/LevelFolder.h"
 #include "engine/store/SqliteStore.h"
 
@@ -34,7 +34,7 @@ bool Exec(const fs::path& file, const char* sql) {
 }  // namespace
 
 TEST(NewerSaveTest, TheSimSaysSoPlaysInMemoryAndLeavesTheFileAlone) {
-    ASSERT_TRUE(fs::exists(ChildProcess::Islands()));
+    ASSERT_TRUE(fs::exists(AppProcess::Binary()));
     TempFolder dir("newer");
     ASSERT_FALSE(dir.path().empty());
     const fs::path file = dir.path() / "newer.db";
@@ -43,10 +43,10 @@ TEST(NewerSaveTest, TheSimSaysSoPlaysInMemoryAndLeavesTheFileAlone) {
         args.insert(args.begin(), "sim");
         args.insert(args.end(), {"--save", file.string(), "--max-minutes", "0.05", "--idle",
                                  "--no-progress", "--levels", levels});
-        return ChildProcess::Run(ChildProcess::Islands(), args, dir.path() / "out", 60);
+        return AppProcess::RunLogged(args, dir.path() / "out", 60);
     };
 
-    const ChildProcess::Result made = sim({"--level", "2"});
+    const AppProcess made = sim({"--level", "2"});
     ASSERT_EQ(made.exitCode, 0) << made.output;
     ASSERT_TRUE(Exec(file, "PRAGMA user_version = 3"));
     const std::string bytes = ReadBytes(file);
@@ -55,7 +55,7 @@ TEST(NewerSaveTest, TheSimSaysSoPlaysInMemoryAndLeavesTheFileAlone) {
                                 " was saved by a newer version of the game (save format 3; this "
                                 "game reads format 1 and older); it is left untouched, and this "
                                 "session plays a new archipelago in memory";
-    const ChildProcess::Result fresh = sim({"--level", "1"});
+    const AppProcess fresh = sim({"--level", "1"});
     EXPECT_EQ(fresh.exitCode, 0) << fresh.output;
     EXPECT_NE(fresh.output.find(warning), std::string::npos) << fresh.output;
     EXPECT_NE(fresh.output.find("start: level 1"), std::string::npos) << fresh.output;
@@ -63,7 +63,7 @@ TEST(NewerSaveTest, TheSimSaysSoPlaysInMemoryAndLeavesTheFileAlone) {
     EXPECT_NE(fresh.output.find("not saved"), std::string::npos) << fresh.output;
 
     // Nothing to go on with in memory: a resume fails, still without touching the file.
-    const ChildProcess::Result resumed = sim({"--resume"});
+    const AppProcess resumed = sim({"--resume"});
     EXPECT_NE(resumed.exitCode, 0) << resumed.output;
     EXPECT_NE(resumed.output.find(warning), std::string::npos) << resumed.output;
     EXPECT_NE(resumed.output.find("--resume: no game to go on with in memory"), std::string::npos)
