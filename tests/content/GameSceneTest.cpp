@@ -123,10 +123,6 @@ TEST(GameSceneTest, FullStartUpFromAnEmptyStore) {
     EXPECT_EQ(w.log.Count(LogSink::Level::Error), 0) << w.Errors();
 }
 
-}  // namespace
-
-namespace {
-
 // Every level file, built as the game builds it: a new game of level n.
 TEST(GameSceneTest, EveryLevelFileStartsAGame) {
     const std::size_t levels = GameWorld().content.levels.size();
@@ -169,10 +165,6 @@ TEST(GameSceneTest, EveryLevelFileStartsAGame) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 // Every object of a kind in the scene, shown or waiting in a pool.
 template <class T>
 std::vector<T*> Everything(const Scene& scene) {
@@ -184,17 +176,7 @@ std::vector<T*> Everything(const Scene& scene) {
 
 // Slow (five minutes of game time, about 18,000 frames): the only long run of the suite.
 TEST(GameSceneSlowTest, ComputerIslandsKeepTheirEconomyGoingForFiveMinutes) {
-    // Every island awake wherever the camera is, so that the computer islands run their
-    // real workers rather than their depots' off-screen simulation.
-    GameWorld w([](GameContent& c) {
-        ASSERT_GE(c.levels.size(), 2u);
-        c.levels.resize(2);
-        c.levels[0] = c.levels[1];  // the three-island level is level 1
-        for (LevelData& l : c.levels) {
-            l.enableDistance = 1e5f;
-            l.disableDistance = 2e5f;
-        }
-    });
+    GameWorld w(GameWorld::AllAwakeThreeIslands);
     w.Load();
     w.Step();
     const std::vector<Island*> islands = w.islands();

@@ -1,5 +1,7 @@
 #include "content/GameWorld.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 
 #include "content/LevelFolder.h"
@@ -23,6 +25,20 @@ GameWorld::GameWorld(const std::function<void(GameContent&)>& edit)
     scene.MakeCurrent();
     systems.Install(scene);
     Random::InitState(1);
+}
+
+void GameWorld::AllAwake(GameContent& c) {
+    for (LevelData& l : c.levels) {
+        l.enableDistance = 1e5f;
+        l.disableDistance = 2e5f;
+    }
+}
+
+void GameWorld::AllAwakeThreeIslands(GameContent& c) {
+    ASSERT_GE(c.levels.size(), 2u);
+    c.levels.resize(2);
+    c.levels[0] = c.levels[1];
+    AllAwake(c);
 }
 
 GameWorld::~GameWorld() {

@@ -31,6 +31,12 @@ public:
 
     // `edit` may change the content (tuning, levels) before anything is built.
     explicit GameWorld(const std::function<void(GameContent&)>& edit = {});
+    // Edits for the constructor. Every island of every level awake wherever the camera is, so
+    // that the computer islands run their real workers rather than their depots' off-screen
+    // simulation:
+    static void AllAwake(GameContent& content);
+    // ...and level 2 (three islands) played as level 1.
+    static void AllAwakeThreeIslands(GameContent& content);
     ~GameWorld();
     GameWorld(const GameWorld&) = delete;
     GameWorld& operator=(const GameWorld&) = delete;

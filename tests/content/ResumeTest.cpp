@@ -74,24 +74,12 @@ protected:
     fs::path dir_, file_;
 };
 
-// Level 2 (three islands) with every island awake, so that the computer depots fill from
-// real deliveries.
-void AllAwakeThreeIslands(GameContent& c) {
-    ASSERT_GE(c.levels.size(), 2u);
-    c.levels.resize(2);
-    c.levels[0] = c.levels[1];
-    for (LevelData& l : c.levels) {
-        l.enableDistance = 1e5f;
-        l.disableDistance = 2e5f;
-    }
-}
-
 TEST_F(ResumeTest, PauseSavesIntoTheFileAndAFreshSceneResumesTheSameGame) {
     Snapshot saved;
     {
         std::unique_ptr<SqliteStore> store = Open();
         ASSERT_TRUE(store);
-        GameWorld w(AllAwakeThreeIslands);
+        GameWorld w(GameWorld::AllAwakeThreeIslands);  // depots fill from real deliveries
         w.UseStore(*store);
         w.Load();
         w.RunSeconds(60);
@@ -117,7 +105,7 @@ TEST_F(ResumeTest, PauseSavesIntoTheFileAndAFreshSceneResumesTheSameGame) {
     std::unique_ptr<SqliteStore> store = Open();
     ASSERT_TRUE(store);
     EXPECT_EQ(store->GetInt("load", 0), 1);
-    GameWorld w(AllAwakeThreeIslands);
+    GameWorld w(GameWorld::AllAwakeThreeIslands);
     w.UseStore(*store);
     Random::InitState(7);  // another seed: a new game would shuffle the islands afresh
     w.Load();

@@ -73,6 +73,15 @@ void WalkTo(GameWorld& w, Vector3 point) {
     w.Step(2);  // the next physics phase sees the body there
 }
 
+// `n` fighters bought at the home market with the gold they cost.
+void BuyFighters(GameWorld& w, int n) {
+    Market& market = *w.islands()[0]->_market();
+    w.parts.ledger->resourses[0][1] = w.content.tuning.prices.fighterPrice * n;
+    market.ShowMenu(true);
+    for (int i = 0; i < n; ++i) w.parts.buyButtons[0]->onClick();
+    market.ShowMenu(false);
+}
+
 bool All(const std::vector<LivingCharacter*>& crew, JumpingState state) {
     for (const LivingCharacter* c : crew)
         if (c->_jumpState != state) return false;
@@ -89,11 +98,7 @@ TEST(SceneWiringTest, ThePlayerSailsWithItsArmyToTheOtherIslandAndLandsThere) {
     ASSERT_NE(ship, nullptr) << "level 1 gives every island a ship";
     LivingPlayer& player = *w.player();
     ShipMenu& menu = *w.parts.shipMenu;
-    // An army of three, bought at the home market.
-    w.parts.ledger->resourses[0][1] = 120;
-    home._market()->ShowMenu(true);
-    for (int i = 0; i < 3; ++i) w.parts.buyButtons[0]->onClick();
-    home._market()->ShowMenu(false);
+    BuyFighters(w, 3);
     w.Step();
 
     // The boarding zone reaches the shore: walking up to the ship offers the boarding.
@@ -190,13 +195,9 @@ TEST(SceneWiringTest, AnArmyLandedOnTheLastComputerIslandTakesItAndWinsTheGame) 
     GameWorld w;
     w.Load();
     w.Step();
-    Island& home = *w.islands()[0];
     Island& away = *w.islands()[1];
     const int defenders = static_cast<int>(away.allyTroops().size() + away.allyCharacters().size());
-    w.parts.ledger->resourses[0][1] = 40 * (defenders + 4);
-    home._market()->ShowMenu(true);
-    for (int i = 0; i < defenders + 4; ++i) w.parts.buyButtons[0]->onClick();
-    home._market()->ShowMenu(false);
+    BuyFighters(w, defenders + 4);
     w.RunSeconds(2);
     ASSERT_NO_FATAL_FAILURE(SailOverAndLand(w));
 
@@ -250,7 +251,8 @@ TEST(SceneWiringTest, TheMarketZoneOpensTheBuyMenuWhoseButtonsBuyAndGreyOut) {
     Click(w, *w.parts.buyButtons[0]);
     EXPECT_EQ(ledger.resourses[0][1], 0);
     for (ButtonGroup* g : menu.groups) {
-        EXPECT_FALSE(g->interactable) << "with no gold left nothing is for sale: the ledger recoloured the menu";
+        EXPECT_FALSE(g->interactable)
+            << "with no gold left nothing is for sale: the ledger recoloured the menu";
         EXPECT_FLOAT_EQ(g->alpha, 0.6f);
     }
     Click(w, *w.parts.buyButtons[1]);  // greyed out: the click does nothing
@@ -290,12 +292,7 @@ StateController& AHunter(GameWorld& w) {
 }
 
 TEST(SceneWiringTest, CharactersResetOnSpawnOnReuseAndOnDeath) {
-    GameWorld w([](GameContent& c) {
-        for (LevelData& l : c.levels) {
-            l.enableDistance = 1e5f;  // island 1 awake, its hunters at work
-            l.disableDistance = 2e5f;
-        }
-    });
+    GameWorld w(GameWorld::AllAwake);  // island 1's hunters at work
     w.Load();
     w.RunSeconds(3);
     Island& island = *w.islands()[1];
