@@ -13,34 +13,9 @@ GpuMesh::GpuMesh(const ShapeMesh& mesh)
     glBindVertexArray(0);
 }
 
-GpuMesh::GpuMesh(GpuMesh&& o) noexcept
-    : vao_(o.vao_),
-      vbo_(o.vbo_),
-      vertices_(o.vertices_),
-      layer_(o.layer_),
-      parts_(std::move(o.parts_)) {
-    o.vao_ = o.vbo_ = 0;
-}
-
-GpuMesh& GpuMesh::operator=(GpuMesh&& o) noexcept {
-    if (this != &o) {
-        Release();
-        vao_ = o.vao_;
-        vbo_ = o.vbo_;
-        vertices_ = o.vertices_;
-        layer_ = o.layer_;
-        parts_ = std::move(o.parts_);
-        o.vao_ = o.vbo_ = 0;
-    }
-    return *this;
-}
-
-GpuMesh::~GpuMesh() { Release(); }
-
-void GpuMesh::Release() {
-    if (vbo_) glDeleteBuffers(1, &vbo_);
-    if (vao_) glDeleteVertexArrays(1, &vao_);
-    vao_ = vbo_ = 0;
+GpuMesh::~GpuMesh() {
+    glDeleteBuffers(1, &vbo_);
+    glDeleteVertexArrays(1, &vao_);
 }
 
 void GpuMesh::Draw(int first, int count) const {

@@ -10,8 +10,6 @@
 class GpuMesh {
 public:
     explicit GpuMesh(const ShapeMesh& mesh);
-    GpuMesh(GpuMesh&& other) noexcept;
-    GpuMesh& operator=(GpuMesh&& other) noexcept;
     GpuMesh(const GpuMesh&) = delete;
     GpuMesh& operator=(const GpuMesh&) = delete;
     ~GpuMesh();
@@ -23,8 +21,6 @@ public:
     void DrawAll() const;
 
 private:
-    void Release();
-
     GLuint vao_ = 0, vbo_ = 0;
     int vertices_ = 0;
     float layer_ = 0;
