@@ -58,7 +58,6 @@
 
 namespace {
 
-const char* const kTeamNames[] = {"Blue", "Red", "Yellow", "Pink"};
 const Color kTeamColors[] = {{0, 0, 1, 1}, {1, 0, 0, 1}, {1, 1, 0, 1}, {1, 0, 1, 1}};
 
 // A walking one is dressed like the island scene's characters, with an agent and a body.
@@ -301,9 +300,10 @@ void GameScene::Build(Scene& s) {
     ui = &canvas.AddComponent<UIManager>();
     auto& pallet = s.CreateObject("Pallet").AddComponent<PalletManger>();
     for (int t = 0; t < 4; ++t) {
-        pallet.playerMats.push_back({std::string("Player") + kTeamNames[t], kTeamColors[t]});
-        pallet.flagMaterials.push_back({std::string("Flag") + kTeamNames[t], kTeamColors[t]});
-        pallet.columnMaterials.push_back({std::string("Column") + kTeamNames[t], kTeamColors[t]});
+        const std::string team = TeamTypeName(static_cast<TeamType>(t));
+        pallet.playerMats.push_back({"Player" + team, kTeamColors[t]});
+        pallet.flagMaterials.push_back({"Flag" + team, kTeamColors[t]});
+        pallet.columnMaterials.push_back({"Column" + team, kTeamColors[t]});
         pallet.uiColors.push_back(kTeamColors[t]);
     }
     pallet._healthBar = HealthBarTemplate();
