@@ -53,7 +53,11 @@ Json Fixture() {
     })");
 }
 
-std::string AllText(const LevelLoader::Result& r) { return r.Message(); }
+// Whether one of the problems' full text starts with `start`.
+bool HasProblem(const LevelLoader::Result& r, const std::string& start) {
+    return std::any_of(r.problems.begin(), r.problems.end(),
+                       [&](const LevelProblem& p) { return p.Text().rfind(start, 0) == 0; });
+}
 
 class LevelLoaderTest : public ::testing::Test {
 protected:
@@ -102,7 +106,7 @@ TEST_F(LevelLoaderTest, EveryLevelInTheFolderLoadsInNameOrder) {
 
 TEST_F(LevelLoaderTest, FixtureLoadsWithItsDefaultsFilledIn) {
     const LevelLoader::Result r = LevelLoader::Parse(Fixture().dump(), kFile);
-    ASSERT_TRUE(r.ok()) << AllText(r);
+    ASSERT_TRUE(r.ok()) << r.Message();
     const LevelData& level = *r.level;
     EXPECT_EQ(level.file, kFile);
     EXPECT_EQ(level.name, "Fixture");
@@ -151,7 +155,7 @@ TEST_F(LevelLoaderTest, NameDefaultsToTheFileNameAndNotesAreSkipped) {
     j["_note"] = "for the designer";
     j["islands"][0]["_why"] = {{"anything", 1}};
     const LevelLoader::Result r = LevelLoader::Parse(j.dump(), "levels/07-narrows.json");
-    ASSERT_TRUE(r.ok()) << AllText(r);
+    ASSERT_TRUE(r.ok()) << r.Message();
     EXPECT_EQ(r.level->name, "07-narrows");
 }
 
@@ -181,7 +185,7 @@ TEST_F(LevelLoaderTest, LandingZoneIsFittedToTheShape) {
         j["islands"][0]["depots"][1]["position"] = {8, 0};
         j["islands"][0]["ship"]["position"] = {c.ship.x, c.ship.y};
         const LevelLoader::Result r = LevelLoader::Parse(j.dump(), kFile);
-        ASSERT_TRUE(r.ok()) << c.ground << "\n" << AllText(r);
+        ASSERT_TRUE(r.ok()) << c.ground << "\n" << r.Message();
         const LevelData::Island& island = r.level->islands[0];
         EXPECT_EQ(island.landingZone.shape, c.shape) << c.ground;
         const std::vector<Vector2> shore = LevelGeometry::Outline(island.ground);
@@ -425,10 +429,7 @@ TEST_P(LevelRejectionTest, NamesTheFileThePointerAndWhatWasExpected) {
     const LevelLoader::Result r = LevelLoader::Parse(j.dump(2), kFile);
     EXPECT_FALSE(r.ok());
     EXPECT_FALSE(r.level);
-    const bool found =
-        std::any_of(r.problems.begin(), r.problems.end(),
-                    [&](const LevelProblem& p) { return p.Text().rfind(c.message, 0) == 0; });
-    EXPECT_TRUE(found) << "wanted: " << c.message << "\ngot:\n" << AllText(r);
+    EXPECT_TRUE(HasProblem(r, c.message)) << "wanted: " << c.message << "\ngot:\n" << r.Message();
     // Every problem is logged as an error, once.
     EXPECT_EQ(log.Count(LogSink::Level::Error), static_cast<int>(r.problems.size()));
 }
@@ -482,10 +483,8 @@ TEST_F(LevelLoaderTest, TextThatIsNoSoundDocumentIsRejectedWithItsPlace) {
         log.entries.clear();
         const LevelLoader::Result r = LevelLoader::Parse(c.text, kFile);
         EXPECT_FALSE(r.ok()) << c.name;
-        const bool found =
-            std::any_of(r.problems.begin(), r.problems.end(),
-                        [&](const LevelProblem& p) { return p.Text().rfind(c.message, 0) == 0; });
-        EXPECT_TRUE(found) << c.name << ": wanted " << c.message << "\ngot:\n" << AllText(r);
+        EXPECT_TRUE(HasProblem(r, c.message)) << c.name << ": wanted " << c.message << "\ngot:\n"
+                                              << r.Message();
         EXPECT_TRUE(log.Contains(LogSink::Level::Error, c.message)) << c.name;
     }
 }
@@ -497,7 +496,7 @@ TEST_F(LevelLoaderTest, EveryProblemOfAFileIsReportedNotJustTheFirst) {
     j["islands"][1].erase("column");
     const LevelLoader::Result r = LevelLoader::Parse(j.dump(), kFile);
     ASSERT_FALSE(r.ok());
-    ASSERT_EQ(r.problems.size(), 3u) << AllText(r);
+    ASSERT_EQ(r.problems.size(), 3u) << r.Message();
     EXPECT_EQ(r.problems[0].path, "/islands/0/depots/0/kind");
     EXPECT_EQ(r.problems[1].path, "/islands/1/column");
     EXPECT_EQ(r.problems[2].path, "/islands/1/hunterPercent");
@@ -507,7 +506,7 @@ TEST_F(LevelLoaderTest, IslandWithoutAShipLoadsWithAWarning) {
     Json j = Fixture();
     j["islands"][1].erase("ship");
     const LevelLoader::Result r = LevelLoader::Parse(j.dump(), kFile);
-    ASSERT_TRUE(r.ok()) << AllText(r);
+    ASSERT_TRUE(r.ok()) << r.Message();
     EXPECT_FALSE(r.level->islands[1].ship);
     ASSERT_EQ(r.warnings.size(), 1u);
     EXPECT_EQ(r.warnings[0].path, "/islands/1/ship");
