@@ -1,7 +1,11 @@
 #include "app/desktop/GpuMesh.h"
 
 GpuMesh::GpuMesh(const ShapeMesh& mesh)
-    : vertices_(static_cast<int>(mesh.positions.size())), layer_(mesh.layer), parts_(mesh.parts) {
+    : vertices_(static_cast<int>(mesh.positions.size())),
+      layer_(mesh.layer),
+      shadow_(mesh.shadow),
+      teamPart_(mesh.teamPart),
+      parts_(mesh.parts) {
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);

@@ -15,7 +15,10 @@ public:
     ~GpuMesh();
 
     const std::vector<ShapeMesh::Part>& parts() const { return parts_; }
-    float layer() const { return layer_; }  // see ShapeMesh::layer
+    // See ShapeMesh.
+    float layer() const { return layer_; }
+    float shadow() const { return shadow_; }
+    int teamPart() const { return teamPart_; }
     // Draws vertices [first, first + count) as triangles.
     void Draw(int first, int count) const;
     void DrawAll() const;
@@ -23,6 +26,7 @@ public:
 private:
     GLuint vao_ = 0, vbo_ = 0;
     int vertices_ = 0;
-    float layer_ = 0;
+    float layer_ = 0, shadow_ = 0;
+    int teamPart_ = -1;
     std::vector<ShapeMesh::Part> parts_;
 };

@@ -79,7 +79,9 @@ ShapeMesh Character(Tool tool, bool crown = false) {
                 .Frustum(0.07f, 0, 0.16f, 4);
         }
     }
-    return b.Build();
+    ShapeMesh m = b.Build();
+    m.shadow = 0.9f;
+    return m;
 }
 
 ShapeMesh Deer() {
@@ -99,7 +101,9 @@ ShapeMesh Deer() {
         b.Place({0.1f * side, 1.38f, 0.66f}, {0, 0, -25 * side}).Box({0.05f, 0.4f, 0.05f});
         b.Place({0.22f * side, 1.58f, 0.66f}, {0, 0, -70 * side}).Box({0.04f, 0.2f, 0.04f});
     }
-    return b.Build();
+    ShapeMesh m = b.Build();
+    m.shadow = 1.3f;
+    return m;
 }
 
 // The game's ship: a hull 2.4 wide and 6 long whose deck is at 1.2 (its keel 0.4 under the
@@ -123,7 +127,9 @@ ShapeMesh Ship() {
     b.Place({-1.16f, 1.2f, -0.5f}).Box({0.08f, 0.3f, 5.0f});
     b.Place({1.16f, 1.2f, -0.5f}).Box({0.08f, 0.3f, 5.0f});
     b.Place({0, -0.05f, -0.5f}).Taper({1.95f, 4.7f}, {2.05f, 4.75f}, 0.12f);  // the wet line
-    return b.Build();
+    ShapeMesh m = b.Build();
+    m.teamPart = 1;
+    return m;
 }
 
 ShapeMesh Flag() {
@@ -276,7 +282,12 @@ const std::map<std::string, std::function<ShapeMesh()>>& Makers() {
         {"sphere", [] { return MeshBuilder().Sphere(0.5f, 10, 16).Build(); }},
         {"cylinder", [] { return MeshBuilder().Cylinder(0.5f, 1).Build(); }},
         {"cone", [] { return MeshBuilder().Frustum(0.5f, 0, 1).Build(); }},
-        {"capsule", [] { return MeshBuilder().Capsule(0.5f, 2).Build(); }},
+        {"capsule",
+         [] {
+             ShapeMesh m = MeshBuilder().Capsule(0.5f, 2).Build();
+             m.shadow = 0.9f;
+             return m;
+         }},
         {"plane",
          [] {
              return MeshBuilder().Plane({1, 1}).Build();

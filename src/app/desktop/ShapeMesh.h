@@ -29,4 +29,9 @@ struct ShapeMesh {
     // drawn once every `layer` units from the object's origin down to its parent's, so the
     // pile grows as the logic raises the object.
     float layer = 0;
+    // Above 0: the radius of the blob shadow it throws (a walker, a deer), in shape units.
+    float shadow = 0;
+    // A part drawn in its ship's team colour when the renderer has no material for it (the
+    // sail); -1: none.
+    int teamPart = -1;
 };

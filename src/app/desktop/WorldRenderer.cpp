@@ -82,13 +82,6 @@ constexpr float kSeaSize = 4000;   // a square kept under the camera
 constexpr Vector2 kFog{120, 600};  // units from the eye where the haze starts and is whole
 const Vector3 kLight = glm::normalize(Vector3{-0.45f, 0.8f, -0.35f});
 
-bool ThrowsShadow(const std::string& mesh) {
-    static const std::set<std::string> kinds = {
-        "character", "fighter", "hunter",        "miner",   "player", "leader", "deer",
-        "capsule",   "Player",  "PlayerFighter", "Fighter", "Hunter", "Miner",  "Deer"};
-    return kinds.contains(mesh);
-}
-
 glm::mat4 ModelOf(const Transform& t) {
     return glm::translate(glm::mat4(1), t.position()) * glm::mat4_cast(t.rotation());
 }
@@ -213,18 +206,18 @@ void WorldRenderer::Visit(GameObject& o, Vector3 eye, float dt) {
                 AddPile(item, t, scale);
                 continue;
             }
-            if ((r->mesh == "Ship" || r->mesh == "ship") && r->materials.size() < 2)
+            if (const int part = item.mesh->teamPart();
+                part >= 0 && r->materials.size() <= static_cast<std::size_t>(part))
                 if (const auto* ship = o.GetComponentInParent<Ship>())
                     if (const Color* c = TeamColor(ship->team)) {
-                        item.tintPart = 1;
+                        item.tintPart = part;
                         item.tint = *c;
                     }
             const AnimationPose& pose = PoseFor(*r, dt);
             item.pose = &pose;
             item.model = item.model * pose.Body() * glm::scale(glm::mat4(1), scale);
-            if (ThrowsShadow(r->mesh)) {
-                const float radius = (r->mesh == "deer" || r->mesh == "Deer" ? 1.3f : 0.9f) *
-                                     std::max(scale.x, scale.z);
+            if (item.mesh->shadow() > 0) {
+                const float radius = item.mesh->shadow() * std::max(scale.x, scale.z);
                 const Vector3 p = t.position();
                 shadows_.push_back({glm::translate(glm::mat4(1), {p.x, p.y + 0.03f, p.z}) *
                                         glm::scale(glm::mat4(1), {radius, 1, radius}),
