@@ -10,16 +10,15 @@
 #include <optional>
 #include <variant>
 
+#include "app/bot/BotHand.h"
 #include "app/bot/HeadlessGame.h"
 #include "content/GameContent.h"
 #include "content/level/LevelLoader.h"
 #include "engine/runtime/EngineSystems.h"
 #include "flow/GameManager.h"
-#include "host/scene/GameObject.h"
 #include "host/services/Log.h"
 #include "host/ui/Button.h"
 #include "host/ui/EventSystem.h"
-#include "host/ui/RectTransform.h"
 #include "host/ui/Screen.h"
 #include "support/FuzzBytes.h"
 
@@ -77,6 +76,9 @@ fs::path Levels() {
     return fs::path(__FILE__).parent_path().parent_path().parent_path() / "levels";
 }
 
+// Every run plays the game itself: no bot.
+HeadlessGame::Options NoBot(std::uint64_t seed) { return {seed, false, {}}; }
+
 int PickLevel(FuzzBytes& in) {
     return 1 + in.Pick(static_cast<int>(FuzzRuns::Content().levels.size()));
 }
@@ -105,10 +107,7 @@ void QuitAndCheck(HeadlessGame& game, WatchedStore& store, FuzzRuns::Outcome& ou
 
 void RunGame(GameContent& content, WatchedStore& store, std::uint64_t seed,
              FuzzRuns::Outcome& out) {
-    HeadlessGame::Options options;
-    options.seed = seed;
-    options.bot = false;
-    HeadlessGame game(content, store, options);
+    HeadlessGame game(content, store, NoBot(seed));
     out.played = true;
     Play(game, FuzzRuns::kFrames, out);
     QuitAndCheck(game, store, out);
@@ -128,10 +127,7 @@ const std::map<std::string, MemoryStore::Value>& GenuineSave(int level) {
     store.SetInt(kLoadKey, 0);
     store.SetInt(kLevelKey, level);
     {
-        HeadlessGame::Options options;
-        options.seed = 1;
-        options.bot = false;
-        HeadlessGame game(FuzzRuns::Content(), store, options);
+        HeadlessGame game(FuzzRuns::Content(), store, NoBot(1));
         for (int i = 0; i < 120; ++i) game.Step();
         game.Pause(true);
     }
@@ -339,12 +335,10 @@ FuzzRuns::Outcome FuzzRuns::Input(const std::uint8_t* data, std::size_t size) {
     WatchedStore store;
     store.SetInt(kLoadKey, 0);
     store.SetInt(kLevelKey, level);
-    HeadlessGame::Options options;
-    options.seed = seed;
-    options.bot = false;
-    HeadlessGame game(Content(), store, options);
+    HeadlessGame game(Content(), store, NoBot(seed));
     out.played = true;
     EventSystem& events = game.systems().events();
+    BotHand finger(events);  // never steers, so every click lands
     while (!in.empty() && out.frames < kMaxFrames) {
         switch (in.Pick(8)) {
             case 0:
@@ -356,17 +350,10 @@ FuzzRuns::Outcome FuzzRuns::Input(const std::uint8_t* data, std::size_t size) {
             case 2:
                 events.PointerMove(Point(in));
                 break;
-            case 3: {
+            case 3:
                 // A person's tap on a button's centre, shown or not.
-                Button* button = PickButton(in, game.parts());
-                auto* rect = button ? button->gameObject().GetComponent<RectTransform>() : nullptr;
-                if (!rect) break;
-                const Vector2 centre = rect->screenRect().center();
-                events.PointerMove(centre);
-                events.PointerDown(centre);
-                events.PointerUp(centre);
+                if (Button* button = PickButton(in, game.parts())) finger.Click(*button);
                 break;
-            }
             case 4:
                 Play(game, 1 + in.Pick(30), out);
                 break;
