@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/sim/Flags.h"
+
 namespace {
 
 std::vector<std::string> SplitOnce(const std::string& s, char sep) {
@@ -30,8 +32,7 @@ std::optional<ScriptedInput> ScriptedInput::Parse(const std::string& text, std::
     }
     ScriptedInput in;
     const std::string& frame = parts[0];
-    auto [ptr, ec] = std::from_chars(frame.data(), frame.data() + frame.size(), in.frame);
-    if (ec != std::errc{} || ptr != frame.data() + frame.size() || in.frame < 1) {
+    if (!Flags::Whole(frame, in.frame) || in.frame < 1) {
         error = where + "the frame '" + frame + "' is not a whole number from 1";
         return std::nullopt;
     }
