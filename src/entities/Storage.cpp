@@ -256,14 +256,9 @@ void Storage::LoadValues(const std::string& _islandIndex, int index) {
     if (currValue_ != savedValue)
         Log::Warning("Storage '" + name() + "': the saved \"" + key + kValueKey + "\" is " +
                      std::to_string(savedValue) + ", below 0 (damaged save); 0 is used");
-    const int savedIndex = Store::GetInt(key + kSpawnIndexKey, spawnIndex_);
     // During play the index never passes one beyond the top layer.
-    spawnIndex_ = std::clamp(savedIndex, 0, std::max(0, maxSpawnIndex + 1));
-    if (spawnIndex_ != savedIndex)
-        Log::Warning("Storage '" + name() + "': the saved \"" + key + kSpawnIndexKey + "\" is " +
-                     std::to_string(savedIndex) + ", outside 0 to " +
-                     std::to_string(maxSpawnIndex + 1) + " (damaged save); " +
-                     std::to_string(spawnIndex_) + " is used");
+    spawnIndex_ = Store::GetIntWithin(key + kSpawnIndexKey, spawnIndex_, 0,
+                                      std::max(0, maxSpawnIndex + 1), "Storage '" + name() + "'");
     // The start positions are the stacks' places in the scene, before the saved ones.
     SetUp();
     for (std::size_t j = 0; j < coinStacks.size(); ++j) {
