@@ -10,7 +10,6 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 #include "app/bot/HeadlessGame.h"
@@ -118,13 +117,12 @@ TEST(SoakTest, HoursOfBotPlayKeepTheHeapAndThePoolsLevel) {
     int games = 0;
     Sample first, half, last;
     bool haveFirst = false, haveHalf = false;
-    auto store = std::make_unique<MemoryStore>();
     while (played < minutes * 60) {
         // A game that ends is followed by a new one, as a player would start again.
-        store = std::make_unique<MemoryStore>();
-        store->SetInt("load", 0);
-        store->SetInt("_level", kFourIslandLevel);
-        HeadlessGame game(content, *store, {static_cast<std::uint64_t>(1000 + games), true, {}});
+        MemoryStore store;
+        store.SetInt("load", 0);
+        store.SetInt("_level", kFourIslandLevel);
+        HeadlessGame game(content, store, {static_cast<std::uint64_t>(1000 + games), true, {}});
         ++games;
         while (!game.ended() && played + game.time() < minutes * 60) {
             game.Step();
