@@ -89,11 +89,7 @@ CLI::App& BatchCommand::Add(CLI::App& app, BatchOptions& o) {
                     "Write an HTML page (self-contained, inline SVG) of each level's game times "
                     "and the win rates")
         ->type_name("FILE.html");
-    batch
-        .add_option("--levels", o.levels,
-                    "Folder of the level files (default: $ISLANDS_LEVELS, else the levels folder "
-                    "beside the program or above it)")
-        ->type_name("DIR");
+    LevelChoice::AddFolderOption(batch, o.levels);
     batch.add_flag("--idle", o.idle, "Games without the bot: nobody steers Blue");
     batch.add_flag("--no-progress", o.noProgress, "No progress bar on stderr");
     // Which program plays the games (default: this one); for checking how failures are told.

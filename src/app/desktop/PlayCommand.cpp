@@ -60,10 +60,7 @@ CLI::App& PlayCommand::Add(CLI::App& app, PlayOptions& o) {
                     "The saved game's SQLite file (default: "
                     "$XDG_DATA_HOME/islands/save.db)")
         ->type_name("PATH");
-    play.add_option("--levels", o.levels,
-                    "Folder of the level files (default: $ISLANDS_LEVELS, "
-                    "else the levels folder beside the program or above it)")
-        ->type_name("DIR");
+    LevelChoice::AddFolderOption(play, o.levels);
     play.add_option("--width", o.window.width, "Window width in screen points")
         ->type_name("W")
         ->check(CLI::Range(120, 8192))

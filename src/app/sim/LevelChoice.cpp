@@ -1,5 +1,6 @@
 #include "app/sim/LevelChoice.h"
 
+#include <CLI/CLI.hpp>
 #include <cstdlib>
 #include <system_error>
 
@@ -16,6 +17,14 @@ constexpr int kFolderLevelsUp = 5;
 const std::string kLoadKey = "load";
 const std::string kLevelKey = "_level";
 }  // namespace
+
+void LevelChoice::AddFolderOption(CLI::App& command, std::string& setting) {
+    command
+        .add_option("--levels", setting,
+                    "Folder of the level files (default: $ISLANDS_LEVELS, else the levels folder "
+                    "beside the program or above it)")
+        ->type_name("DIR");
+}
 
 std::optional<fs::path> LevelChoice::Folder(const std::string& setting, const std::string& program,
                                             std::string& error) {

@@ -7,12 +7,17 @@
 #include "content/level/LevelLoader.h"
 
 class KeyValueStore;
+namespace CLI {
+class App;
+}
 
 // Which level `islands sim`, `batch` and `play` play: the level files' folder, the level
 // number checked against what loaded, and the saved-game keys that start a new game there.
 // One place, so that the three commands say the same of the same fault.
 class LevelChoice {
 public:
+    // The --levels DIR flag of `command`, into `setting`.
+    static void AddFolderOption(CLI::App& command, std::string& setting);
     // The level files' folder: `setting` when given, else $ISLANDS_LEVELS, else the first
     // "levels" folder next to the program or in one of the folders above it (a build tree
     // inside the sources finds the sources' levels). None: `error` says what to do.

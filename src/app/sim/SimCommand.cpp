@@ -75,10 +75,7 @@ CLI::App& SimCommand::Add(CLI::App& app, SimOptions& o) {
                    "desktop game's own save). A game still on at the end is saved there")
         ->type_name("PATH");
     sim.add_flag("--resume", o.resume, "Go on from the game saved in --save instead of a new game");
-    sim.add_option("--levels", o.levels,
-                   "Folder of the level files (default: $ISLANDS_LEVELS, else the levels folder "
-                   "beside the program or above it)")
-        ->type_name("DIR");
+    LevelChoice::AddFolderOption(sim, o.levels);
     sim.add_option("--report-every", o.reportEvery,
                    "Seconds of game time between the teams' lines; 0 for none")
         ->type_name("T")
