@@ -1,36 +1,15 @@
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/store/SqliteStore.h"
+#include "support/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A folder of its own under ISLANDS_TEST_TMP (or the system's temp folder), removed after.
-class TempFolder {
-public:
-    TempFolder() {
-        const char* root = std::getenv("ISLANDS_TEST_TMP");
-        fs::path base = root && *root ? fs::path(root) : fs::temp_directory_path();
-        fs::create_directories(base);
-        std::string pattern = (base / "store-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        if (!path_.empty()) fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 // Names shaped like a saved game's (depot values and coin stack positions).
 std::vector<std::string> SaveKeys(int count) {
@@ -55,7 +34,7 @@ void Fill(SqliteStore& store, const std::vector<std::string>& keys, int generati
 
 // One save: every key changed, committed with a full sync (target: at most 20 ms for 2,000).
 void BM_FlushChangedKeys(benchmark::State& state) {
-    TempFolder folder;
+    TempFolder folder("store-bench");
     auto opened = SqliteStore::Open(folder.path() / "save.db");
     if (!opened.store) {
         state.SkipWithError(opened.message.c_str());
@@ -79,7 +58,7 @@ BENCHMARK(BM_FlushChangedKeys)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRea
 
 // The start-up cost: open the file, check it and read every key into memory.
 void BM_OpenAndLoad(benchmark::State& state) {
-    TempFolder folder;
+    TempFolder folder("store-bench");
     const fs::path file = folder.path() / "save.db";
     const std::vector<std::string> keys = SaveKeys(static_cast<int>(state.range(0)));
     {

@@ -5,7 +5,6 @@
 // game's saved game is never touched) and TMPDIR.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 
 #include <cstdint>
@@ -15,6 +14,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/TempFolder.h"
 
 struct IslandsRun {
     int exitCode = -1;
@@ -55,19 +56,13 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(std::filesystem::exists(Binary()))
             << "the islands command is not built at " << Binary();
-        const char* root = std::getenv("ISLANDS_TEST_TMP");
-        const std::filesystem::path base =
-            root && *root ? std::filesystem::path(root) : std::filesystem::temp_directory_path();
-        std::filesystem::create_directories(base);
-        std::string pattern = (base / "islands-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        ASSERT_FALSE(dir_.empty()) << "cannot make a temp folder";
         std::filesystem::create_directories(dir_ / "data");
         std::filesystem::create_directories(dir_ / "tmp");
     }
+    // A failed test's folder stays for a look.
     void TearDown() override {
-        std::error_code ignored;
-        if (!HasFailure()) std::filesystem::remove_all(dir_, ignored);
+        if (HasFailure()) temp_.Keep();
     }
 
     // The shell command line of `islands <command> <args>` in this test's surroundings.
@@ -96,5 +91,6 @@ protected:
     // The desktop game's own saved game, as the child would find it.
     std::filesystem::path DesktopSave() const { return dir_ / "data" / "islands" / "save.db"; }
 
-    std::filesystem::path dir_;
+    TempFolder temp_{"islands"};
+    const std::filesystem::path& dir_ = temp_.path();
 };

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,6 +14,7 @@
 #include "content/level/LevelGeometry.h"
 #include "content/level/LevelLoader.h"
 #include "host/services/Log.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
@@ -520,23 +519,14 @@ class LevelFolderTest : public LevelLoaderTest {
 protected:
     void SetUp() override {
         LevelLoaderTest::SetUp();
-        const char* root = std::getenv("ISLANDS_TEST_TMP");
-        const fs::path base = root && *root ? fs::path(root) : fs::temp_directory_path();
-        fs::create_directories(base);
-        std::string pattern = (base / "levels-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-        LevelLoaderTest::TearDown();
+        ASSERT_FALSE(folder.empty()) << "cannot make a temp folder";
     }
     void Write(const std::string& name, const std::string& text) {
         std::ofstream(folder / name, std::ios::binary) << text;
     }
 
-    fs::path folder;
+    TempFolder temp_{"levels"};
+    const fs::path& folder = temp_.path();
 };
 
 TEST_F(LevelFolderTest, ListHoldsTheGoodFilesInNameOrderAndReportsEveryBadOne) {

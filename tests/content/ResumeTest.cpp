@@ -2,9 +2,7 @@
 // fresh scene, as an app that was killed in the background and started again.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,6 +20,7 @@
 #include "flow/GameManager.h"
 #include "host/services/Random.h"
 #include "host/ui/Button.h"
+#include "support/TempFolder.h"
 #include "world/Island.h"
 #include "world/IslandGenerator.h"
 
@@ -52,17 +51,8 @@ Snapshot Take(const GameWorld& w) {
 class ResumeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* root = std::getenv("ISLANDS_TEST_TMP");
-        const fs::path base = root && *root ? fs::path(root) : fs::temp_directory_path();
-        fs::create_directories(base);
-        std::string pattern = (base / "resume-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        file_ = dir_ / "islands" / "save.db";
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
+        ASSERT_FALSE(dir_.path().empty()) << "cannot make a temp folder";
+        file_ = dir_.path() / "islands" / "save.db";
     }
 
     std::unique_ptr<SqliteStore> Open() {
@@ -71,7 +61,8 @@ protected:
         return std::move(opened.store);
     }
 
-    fs::path dir_, file_;
+    TempFolder dir_{"resume"};
+    fs::path file_;
 };
 
 TEST_F(ResumeTest, PauseSavesIntoTheFileAndAFreshSceneResumesTheSameGame) {

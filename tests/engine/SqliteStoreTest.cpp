@@ -24,20 +24,12 @@
 #include "engine/store/SqliteStore.h"
 #include "host/services/Log.h"
 #include "host/services/Random.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using Level = LogSink::Level;
 
 namespace {
-
-fs::path MakeTempFolder() {
-    const char* root = std::getenv("ISLANDS_TEST_TMP");
-    fs::path base = root && *root ? fs::path(root) : fs::temp_directory_path();
-    fs::create_directories(base);
-    std::string pattern = (base / "store-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return {};
-    return pattern;
-}
 
 std::string ReadBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -79,15 +71,10 @@ private:
 class StoreFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = MakeTempFolder();
         ASSERT_FALSE(dir_.empty()) << "cannot make a temp folder";
         previousSink_ = Log::SetSink(&log_);
     }
-    void TearDown() override {
-        Log::SetSink(previousSink_);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    void TearDown() override { Log::SetSink(previousSink_); }
 
     fs::path file() const { return dir_ / "save.db"; }
 
@@ -97,7 +84,8 @@ protected:
         return std::move(opened.store);
     }
 
-    fs::path dir_;
+    TempFolder temp_{"store"};
+    const fs::path& dir_ = temp_.path();
     CapturingLogSink log_;
     LogSink* previousSink_ = nullptr;
 };

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <climits>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -28,6 +26,7 @@
 #include "host/scene/GameObject.h"
 #include "host/services/MemoryStore.h"
 #include "support/GameScene.h"
+#include "support/TempFolder.h"
 #include "world/Island.h"
 #include "world/IslandGenerator.h"
 
@@ -340,20 +339,12 @@ TEST(SavedGameTest, AResumedStartUpReadsEveryKeyInOrderAndRewritesThePositionalT
 class SqliteSaveTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* root = std::getenv("ISLANDS_TEST_TMP");
-        const fs::path base = root && *root ? fs::path(root) : fs::temp_directory_path();
-        fs::create_directories(base);
-        std::string pattern = (base / "saved-game-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << "cannot make a temp folder";
-        dir_ = pattern;
-        file_ = dir_ / "islands" / "save.db";
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        if (!dir_.empty()) fs::remove_all(dir_, ignored);
+        ASSERT_FALSE(dir_.path().empty()) << "cannot make a temp folder";
+        file_ = dir_.path() / "islands" / "save.db";
     }
 
-    fs::path dir_, file_;
+    TempFolder dir_{"saved-game"};
+    fs::path file_;
 };
 
 // What a save keeps of one island position.

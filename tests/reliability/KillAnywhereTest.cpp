@@ -19,10 +19,10 @@
 #include <thread>
 #include <vector>
 
-#include "TempFolder.h"
 #include "app/AppProcess.h"
 #include "content/LevelFolder.h"
 #include "engine/store/SqliteStore.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 

@@ -9,10 +9,10 @@
 #include <iterator>
 #include <string>
 
-#include "TempFolder.h"
 #include "app/AppProcess.h"
 #include "content/LevelFolder.h"
 #include "engine/store/SqliteStore.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
