@@ -1,9 +1,5 @@
 #include "WindowTest.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
-
 #include "engine/store/SqliteStore.h"
 
 namespace fs = std::filesystem;
@@ -15,18 +11,17 @@ void WindowTest::SetUp() {
         << "the islands command is not built at " << AppProcess::Binary();
     display_ = std::make_unique<XvfbDisplay>();
     ASSERT_FALSE(display_->name().empty()) << "Xvfb did not start: " << display_->problem();
-    const char* root = std::getenv("ISLANDS_TEST_TMP");
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::path(root && *root ? root : fs::temp_directory_path().string()) /
-           (std::string(info->test_suite_name()) + "-" + info->name() + "-" +
-            std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    folder_ =
+        std::make_unique<TempFolder>(std::string(info->test_suite_name()) + "-" + info->name());
+    dir_ = folder_->path();
+    ASSERT_FALSE(dir_.empty()) << "no scratch folder for the test";
 }
 
 void WindowTest::TearDown() {
     display_.reset();
-    if (!dir_.empty() && !HasFailure()) fs::remove_all(dir_);
+    if (folder_ && HasFailure()) folder_->Keep();
+    folder_.reset();
 }
 
 AppProcess WindowTest::Play(std::vector<std::string> args) {

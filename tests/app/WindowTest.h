@@ -11,6 +11,7 @@
 #include "AppProcess.h"
 #include "PngImage.h"
 #include "XvfbDisplay.h"
+#include "support/TempFolder.h"
 
 // Runs the built `islands play` on a private Xvfb display, in this test's own folder; its
 // saved game is read back with the SQLite store the next start would use. Skips when there
@@ -38,5 +39,6 @@ protected:
                           int x0 = 0, int y0 = 0, int x1 = -1, int y1 = -1);
 
     std::unique_ptr<XvfbDisplay> display_;
-    std::filesystem::path dir_;
+    std::unique_ptr<TempFolder> folder_;  // kept after a failure, for a look
+    std::filesystem::path dir_;           // folder_'s path
 };
