@@ -113,9 +113,9 @@ int BatchCommand::Run(const BatchOptions& o, const std::string& program) {
     if (seed > std::numeric_limits<std::uint64_t>::max() - static_cast<std::uint64_t>(games - 1))
         return Fail(progress, "--seed " + o.seed + ": the last game's seed would pass " +
                                   "18446744073709551615");
-    if (!std::isfinite(o.maxMinutes) || o.maxMinutes <= 0)
-        return Fail(progress, "--max-minutes: expected a positive number of minutes, got " +
-                                  Flags::Shown(o.maxMinutes));
+    if (const std::string problem = Flags::GameTime("--max-minutes", o.maxMinutes);
+        !problem.empty())
+        return Fail(progress, problem);
 
     std::string error;
     const std::optional<fs::path> found = LevelChoice::Folder(o.levels, program, error);

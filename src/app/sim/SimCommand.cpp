@@ -115,11 +115,10 @@ int SimCommand::Run(const SimOptions& o, const std::string& program) {
                     "--level cannot go with --resume: a saved game goes on in its own level");
     const bool bySeconds = o.seconds != 0;
     const double limit = bySeconds ? o.seconds : o.maxMinutes * 60;
-    if (!std::isfinite(limit) || limit <= 0)
-        return Fail(progress, bySeconds ? "--seconds: expected a positive number of seconds"
-                                        : "--max-minutes: expected a positive number of minutes, "
-                                          "got " +
-                                              Flags::Shown(o.maxMinutes));
+    if (const std::string problem = bySeconds ? Flags::GameTime("--seconds", o.seconds, true)
+                                              : Flags::GameTime("--max-minutes", o.maxMinutes);
+        !problem.empty())
+        return Fail(progress, problem);
     if (!std::isfinite(o.reportEvery) || o.reportEvery < 0)
         return Fail(progress, "--report-every: expected 0 or a positive number of seconds, got " +
                                   Flags::Shown(o.reportEvery));
