@@ -31,6 +31,10 @@ std::string Flags::GameTime(const std::string& flag, double value, bool inSecond
            ", at most " + Shown(most) + ", got " + Shown(value);
 }
 
+std::string Flags::Count(long long n, const std::string& noun) {
+    return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+}
+
 std::string Flags::Shown(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.10g", value);

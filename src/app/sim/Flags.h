@@ -27,6 +27,8 @@ public:
     // A --max-minutes value (or the hidden --seconds, `inSeconds`): "" when above 0 and at
     // most kMaxMinutes, else the line saying what was expected.
     static std::string GameTime(const std::string& flag, double value, bool inSeconds = false);
+    // "1 fighter", "2 fighters", "0 fighters": `n` and the noun, plural unless n is 1.
+    static std::string Count(long long n, const std::string& noun);
     // A number as a message gives it back ("%g").
     static std::string Shown(double value);
     // Opens `path` for writing (truncating it); on failure `error` says why, naming `flag`.
