@@ -1,11 +1,7 @@
 #include "app/sim/SimCommand.h"
 
-#include <signal.h>
-
 #include <CLI/CLI.hpp>
 #include <chrono>
-#include <csignal>
-#include <iterator>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +12,7 @@
 #include "app/sim/Flags.h"
 #include "app/sim/LevelChoice.h"
 #include "app/sim/ProgressBar.h"
+#include "app/sim/StopSignals.h"
 #include "app/sim/SimHtmlReport.h"
 #include "app/sim/SimLogSink.h"
 #include "app/sim/SimReport.h"
@@ -42,49 +39,6 @@ public:
 
 private:
     LogSink* previous_;
-};
-
-// The first stop signal asks the run to end after its frame, saving and summing up as at its
-// end; a second one ends the process at once, as if nothing handled it.
-volatile std::sig_atomic_t stopSignal = 0;
-
-extern "C" void OnStopSignal(int signal) {
-    if (stopSignal != 0) {
-        std::signal(signal, SIG_DFL);
-        std::raise(signal);
-        return;
-    }
-    stopSignal = signal;
-}
-
-// SIGTERM, SIGINT and SIGHUP handled for the lifetime of the run; the old handlers put back.
-class StopSignals {
-public:
-    StopSignals() {
-        struct sigaction action {};
-        action.sa_handler = OnStopSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        for (std::size_t i = 0; i < std::size(kSignals); ++i)
-            sigaction(kSignals[i], &action, &previous_[i]);
-    }
-    ~StopSignals() {
-        for (std::size_t i = 0; i < std::size(kSignals); ++i)
-            sigaction(kSignals[i], &previous_[i], nullptr);
-    }
-    StopSignals(const StopSignals&) = delete;
-    StopSignals& operator=(const StopSignals&) = delete;
-
-    static std::string Name(int signal) {
-        return signal == SIGTERM ? "SIGTERM"
-               : signal == SIGINT ? "SIGINT"
-               : signal == SIGHUP ? "SIGHUP"
-                                  : "signal " + std::to_string(signal);
-    }
-
-private:
-    static constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
-    struct sigaction previous_[std::size(kSignals)] {};
 };
 
 int Fail(ProgressBar& progress, const std::string& message) {
@@ -152,7 +106,6 @@ CLI::App& SimCommand::Add(CLI::App& app, SimOptions& o) {
 }
 
 int SimCommand::Run(const SimOptions& o, const std::string& program) {
-    stopSignal = 0;
     const StopSignals stopSignals;
     ProgressBar progress(stderr, !o.noProgress);
 
@@ -249,7 +202,7 @@ int SimCommand::Run(const SimOptions& o, const std::string& program) {
         const long frames = std::lround(limit / HeadlessGame::kDt);
         const std::string total = SimReport::Clock(static_cast<double>(frames) * HeadlessGame::kDt);
         double nextPause = o.pauseEvery;
-        for (long f = 0; f < frames && !report.ended() && stopSignal == 0; ++f) {
+        for (long f = 0; f < frames && !report.ended() && StopSignals::stopped() == 0; ++f) {
             game.Step();
             report.AfterFrame(game.time());
             if (o.pauseEvery > 0 && game.time() + 1e-6 >= nextPause && !report.ended()) {
@@ -262,7 +215,7 @@ int SimCommand::Run(const SimOptions& o, const std::string& program) {
                           SimReport::Clock(game.time()) + " / " + total);
         }
         const double gameSeconds = game.time();
-        const int stoppedBy = stopSignal;
+        const int stoppedBy = StopSignals::stopped();
         if (stoppedBy != 0)
             report.Note(gameSeconds, "stop: " + StopSignals::Name(stoppedBy) +
                                          " came; the game is saved and the run ends");
