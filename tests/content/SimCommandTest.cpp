@@ -287,6 +287,29 @@ TEST_F(SimCommandTest, ASaveThatFailsAtTheEndIsReportedAsNotSaved) {
     EXPECT_NE(out.find("not saved: could not write " + save() + ": "), std::string::npos) << out;
 }
 
+// A disk that is full when the save is opened: the message says what failed, a write, and
+// not "cannot read".
+TEST_F(SimCommandTest, AFullDiskAtOpenSaysItCannotWrite) {
+    ASSERT_EQ(Sim({"--max-minutes", "0.05", "--save", save()}).exitCode, 0);
+    for (const char* limit : {"0", "4096"}) {
+        SCOPED_TRACE(limit);
+        const std::string file = limit[0] == '0' ? Path("fresh.db") : save();
+        // Through a pipe: the limit would stop the output files' writes too.
+        const std::string line = std::string("(trap '' XFSZ; exec prlimit --fsize=") + limit +
+                                 " env " +
+                                 CommandLine("sim", {"--max-minutes", "0.05", "--save", file}) +
+                                 ") 2>&1 >/dev/null | cat >" + Quote(Path("err"));
+        const int status = std::system(line.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        const std::string err = Read(Path("err"));
+        EXPECT_NE(err.find("error: cannot write " + file + " or its journal beside it ("),
+                  std::string::npos)
+            << err;
+        EXPECT_NE(err.find("is the disk full"), std::string::npos) << err;
+        EXPECT_EQ(err.find("cannot read"), std::string::npos) << err;
+    }
+}
+
 TEST_F(SimCommandTest, TheSummaryCountsInTheSingularAndThePlural) {
     const IslandsRun r = Sim({"--max-minutes", "0.1", "--idle", "--save", save()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
