@@ -254,6 +254,8 @@ TEST_F(SimCommandTest, UsageMistakesExitTwoNamingTheNearestFlagOrCommand) {
         {"batch", {"--csv", "--idle"}, "--csv: needs a value"},
         {"play", {"--widht", "300"}, "islands play: unknown flag --widht (did you mean --width?)"},
         {"play", {"--width", "50"}, "--width"},
+        {"play", {"--frames", "10", "--at", "20:close"},
+         "islands play: --at 20:close: frame 20 comes after the last of --frames 10"},
         {"foo", {}, "islands: unknown command \"foo\"; the commands are sim, batch, play"},
         {"simm", {}, "unknown command \"simm\" (did you mean sim?)"},
         {"", {}, "islands: no command given; the commands are sim, batch, play"},

@@ -102,6 +102,10 @@ int PlayCommand::Run(const PlayOptions& o, const std::string& program) {
         std::string error;
         std::optional<ScriptedInput> in = ScriptedInput::Parse(text, error);
         if (!in) return Fail("--at: " + error);
+        // It would never be fed: the run ends first.
+        if (in->frame > window.frames)
+            return Fail("--at " + text + ": frame " + std::to_string(in->frame) +
+                        " comes after the last of --frames " + std::to_string(window.frames));
         window.script.push_back(*in);
     }
     if (o.bot && o.demo) return Fail("--bot plays the game, not --demo");
