@@ -85,6 +85,30 @@ LevelLoader::Result LevelLoader::Parse(const std::string& text, const std::strin
     }
 }
 
+std::optional<Json> LevelLoader::ReadJson(const std::string& text, const std::string& file,
+                                          std::vector<LevelProblem>& problems) {
+    const std::size_t first = problems.size();
+    try {
+        Json root;
+        ParseWatch watch(file, problems);
+        try {
+            root = Json::parse(text, std::ref(watch));
+        } catch (const Json::parse_error& e) {
+            problems.push_back({file, Where(text, e.byte), Reason(e.what())});
+            return std::nullopt;
+        } catch (const Json::out_of_range&) {
+            problems.push_back(
+                {file, watch.Current(), "expected a finite number, got one too large to hold"});
+            return std::nullopt;
+        }
+        if (problems.size() != first) return std::nullopt;
+        return root;
+    } catch (const std::exception& e) {
+        problems.push_back({file, "", std::string("could not be read: ") + e.what()});
+        return std::nullopt;
+    }
+}
+
 LevelLoader::Result LevelLoader::Load(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return Reject({{file.string(), "", "cannot be opened for reading"}});

@@ -7,6 +7,7 @@
 
 #include "content/level/LevelGeometry.h"
 #include "content/level/Polygon.h"
+#include "content/tuning/TuningReader.h"
 
 namespace {
 
@@ -210,7 +211,8 @@ std::optional<LevelData> LevelReader::Read(const Json& root) {
     LevelData level;
     level.file = file_;
     level.name = std::filesystem::path(file_).stem().string();
-    if (!Object(root, "", {"name", "fullMap", "enableDistance", "disableDistance", "islands"},
+    if (!Object(root, "",
+                {"name", "fullMap", "enableDistance", "disableDistance", "islands", "tuning"},
                 "a level"))
         return std::nullopt;
 
@@ -230,6 +232,10 @@ std::optional<LevelData> LevelReader::Read(const Json& root) {
         Problem("/enableDistance", "expected less than disableDistance (" +
                                        Text(level.disableDistance) + "), got " +
                                        Text(level.enableDistance));
+
+    if (const Json* tuning = Field(root, "", "tuning"))
+        if (auto patch = TuningReader(file_, problems_).ReadSome(*tuning, "/tuning"))
+            level.tuning = std::move(*patch);
 
     if (const Json* islands = Field(root, "", "islands", "the level's islands, 1 to 4")) {
         if (!islands->is_array()) {
