@@ -12,6 +12,7 @@
 #include "app/desktop/DesktopRunner.h"
 #include "app/sim/Flags.h"
 #include "app/sim/LevelChoice.h"
+#include "app/sim/TuningChoice.h"
 #include "content/GameContent.h"
 #include "content/scene/GameSceneBuilder.h"
 #include "engine/runtime/EngineSystems.h"
@@ -61,6 +62,7 @@ CLI::App& PlayCommand::Add(CLI::App& app, PlayOptions& o) {
                     "with --frames or --bot: a scratch save in memory)")
         ->type_name("PATH");
     LevelChoice::AddFolderOption(play, o.levels);
+    TuningChoice::AddOptions(play, o.tuning, o.sets);
     play.add_option("--width", o.window.width, "Window width in screen points")
         ->type_name("W")
         ->check(CLI::Range(120, 8192))
@@ -140,6 +142,18 @@ int PlayCommand::Run(const PlayOptions& o, const std::string& program) {
         if (const std::string problem = LevelChoice::Problem(*folder, list, level);
             !problem.empty())
             return Fail(problem);
+        const TuningChoice::Choice tuning = TuningChoice::Choose(o.tuning, o.sets, *folder, program);
+        if (!tuning.ok()) {
+            for (std::size_t i = 0; i + 1 < tuning.errors.size(); ++i)
+                std::fprintf(stderr, "islands play: %s\n", tuning.errors[i].c_str());
+            return Fail(tuning.errors.back());
+        }
+        TuningChoice::Use(tuning, content);
+        Log::Message("islands play: tuning " +
+                     (tuning.file.empty() ? std::string("built in") : tuning.file) +
+                     (tuning.overrides.empty() ? "" : " with " + std::to_string(tuning.overrides.size()) + " --set"));
+    } else if (!o.tuning.empty() || !o.sets.empty()) {
+        return Fail("--tuning and --set tune the game, not --demo");
     }
 
     // A scripted run and the bot are not the player's game: unless --save names a file, they
