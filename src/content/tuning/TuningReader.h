@@ -23,8 +23,8 @@ public:
 
     // A tuning file: every value must be there. Nothing when any problem was found.
     std::optional<GameTuning> ReadFile(const Json& root);
-    // Some values (a level's `tuning` object, found at `path`): the settings in file order, or
-    // nothing when any was wrong.
+    // Some values (a level's `tuning` object, found at `path`): the settings (each path once,
+    // so their order does not matter), or nothing when any was wrong.
     std::optional<TuningPatch> ReadSome(const Json& j, const std::string& path);
     // One value of `field` found at `path`.
     std::optional<std::vector<double>> Value(const TuningField& field, const Json& j,
