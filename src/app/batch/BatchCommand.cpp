@@ -130,6 +130,8 @@ namespace {
 int Tell(ProgressBar& progress, const BatchOptions& o, const std::vector<BatchGame>& results,
          const BatchPlan::About& a, Flags::File& csv, Flags::File& report) {
     const std::vector<BatchSummary::Row> rows = BatchSummary::Rows(results);
+    // Each game's own hash, of the values it played, is in the CSV.
+    std::printf("tuning: %s\n", a.tuning.c_str());
     if (a.variants.empty())
         BatchSummary::PrintTable(stdout, rows);
     else
