@@ -133,6 +133,7 @@ int PlayCommand::Run(const PlayOptions& o, const std::string& program) {
 
     // Declared before the scene: the scene's objects point into the content.
     GameContent content;
+    TuningChoice::Choice chosen;
     if (!o.demo) {
         std::string error;
         const std::optional<std::filesystem::path> folder =
@@ -149,9 +150,7 @@ int PlayCommand::Run(const PlayOptions& o, const std::string& program) {
             return Fail(tuning.errors.back());
         }
         TuningChoice::Use(tuning, content);
-        Log::Message("islands play: tuning " +
-                     (tuning.file.empty() ? std::string("built in") : tuning.file) +
-                     (tuning.overrides.empty() ? "" : " with " + std::to_string(tuning.overrides.size()) + " --set"));
+        chosen = tuning;
     } else if (!o.tuning.empty() || !o.sets.empty()) {
         return Fail("--tuning and --set tune the game, not --demo");
     }
@@ -167,6 +166,13 @@ int PlayCommand::Run(const PlayOptions& o, const std::string& program) {
     KeyValueStore& store = save.store();
     if (level > 0) LevelChoice::StartNewGame(store, level);
     InstalledStore installed(store);
+    if (!o.demo) {
+        // The level the start-up will play, and so the values it plays with (a resumed game's
+        // own level).
+        const int played = store.GetInt("_level", 1);
+        content.TuneFor(played);
+        Log::Message("islands play: tuning " + TuningChoice::Line(chosen, content, played));
+    }
     Random::InitState(seed);
     if (!scripted) Log::Message("islands play: seed " + std::to_string(seed));
 
