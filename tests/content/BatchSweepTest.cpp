@@ -62,7 +62,8 @@ protected:
                "done\n"
                "if [ -z \"$dear\" ]; then\n"
                "  echo \"{\\\"result\\\":\\\"won\\\",\\\"gameSeconds\\\":$((300 + 10 * seed)),"
-               "\\\"conquests\\\":[{}],\\\"speed\\\":100,\\\"tuning\\\":{\\\"hash\\\":\\\"aaaa0000\\\"}}\"\n"
+               "\\\"conquests\\\":[{}],\\\"speed\\\":100,\\\"tuning\\\":{\\\"hash\\\":"
+               "\\\"aaaa0000\\\"}}\"\n"
                "  exit 0\n"
                "fi\n"
                "case $seed in\n"
@@ -78,20 +79,20 @@ protected:
 };
 
 TEST_F(BatchSweepTest, EachVariantAndLevelGetsItsWinRateWithAnIntervalAndItsTimes) {
-    const IslandsRun r = Run("batch", {"--games", "4", "--jobs", "4", "--vary",
-                                       "market.fighterPrice=40,60", "--csv", Path("games.csv"),
-                                       "--report", Path("sweep.html"), "--sim-program", FakeSim()});
+    const IslandsRun r = Run(
+        "batch", {"--games", "4", "--jobs", "4", "--vary", "market.fighterPrice=40,60", "--csv",
+                  Path("games.csv"), "--report", Path("sweep.html"), "--sim-program", FakeSim()});
     EXPECT_EQ(r.exitCode, 1) << "a game failed: " << r.out << r.err;
     EXPECT_NE(r.out.find("v1    market.fighterPrice=40\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("v2    market.fighterPrice=60\n"), std::string::npos) << r.out;
     // variant level games failed won lost undecided rate interval median p90 conquests
-    EXPECT_EQ(SweepRow(r.out, 1, 1), (std::vector<std::string>{"v1", "1", "4", "0", "4", "0", "0",
-                                                                "100%", "51-100%", "5:25", "5:40",
-                                                                "1.0"}))
+    EXPECT_EQ(SweepRow(r.out, 1, 1),
+              (std::vector<std::string>{"v1", "1", "4", "0", "4", "0", "0", "100%", "51-100%",
+                                        "5:25", "5:40", "1.0"}))
         << r.out;
-    EXPECT_EQ(SweepRow(r.out, 2, 1), (std::vector<std::string>{"v2", "1", "4", "1", "1", "1", "1",
-                                                                "33%", "6-79%", "8:20", "8:20",
-                                                                "0.3"}))
+    EXPECT_EQ(SweepRow(r.out, 2, 1),
+              (std::vector<std::string>{"v2", "1", "4", "1", "1", "1", "1", "33%", "6-79%", "8:20",
+                                        "8:20", "0.3"}))
         << r.out;
     EXPECT_NE(r.err.find("islands batch: v2 level 1 seed 4 failed: exit code 3: islands sim: boom"),
               std::string::npos)
@@ -114,10 +115,9 @@ TEST_F(BatchSweepTest, EachVariantAndLevelGetsItsWinRateWithAnIntervalAndItsTime
 }
 
 TEST_F(BatchSweepTest, TwoAxesPlayEveryCombinationTheFirstChangingSlowest) {
-    const IslandsRun r =
-        Run("batch", {"--games", "1", "--vary", "market.fighterPrice=40,60", "--vary",
-                      "camera.distance=[10, 12],[14, 19]", "--csv", Path("games.csv"),
-                      "--sim-program", FakeSim()});
+    const IslandsRun r = Run("batch", {"--games", "1", "--vary", "market.fighterPrice=40,60",
+                                       "--vary", "camera.distance=[10, 12],[14, 19]", "--csv",
+                                       Path("games.csv"), "--sim-program", FakeSim()});
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
     for (const char* line : {"v1    market.fighterPrice=40 camera.distance=[10, 12]\n",
                              "v2    market.fighterPrice=40 camera.distance=[14, 19]\n",
@@ -143,11 +143,13 @@ TEST_F(BatchSweepTest, BadSweepsAndPlansEndWithOneLineBeforeAnyGame) {
         {{"--plan", Path("plan.txt"), "--csv", Path("games.csv")},
          "--csv and --report are written when the plan's results are collected"},
         {{"--results", Path("r")}, "--results names the folder of a --plan's results"},
-        {{"--plan", Path("plan.txt"), "--results", Path("full")}, "is not empty; give a new folder"},
+        {{"--plan", Path("plan.txt"), "--results", Path("full")},
+         "is not empty; give a new folder"},
         {{"--collect", Path("nowhere")}, "--collect " + Path("nowhere") + ": no plan.json in it"},
         {{"--collect", Path("full"), "--vary", "market.fighterPrice=1"},
          "--collect tells the games its plan played"},
-        {{"--collect", Path("full"), "--plan", Path("plan.txt")}, "--collect cannot go with --plan"},
+        {{"--collect", Path("full"), "--plan", Path("plan.txt")},
+         "--collect cannot go with --plan"},
     };
     for (const auto& [args, says] : cases) {
         std::string shown;
@@ -163,8 +165,8 @@ TEST_F(BatchSweepTest, BadSweepsAndPlansEndWithOneLineBeforeAnyGame) {
 
 TEST_F(BatchSweepTest, APlanRunByAShellIsCollectedAsTheBatchToldItFailuresIncluded) {
     const std::string sim = FakeSim();
-    const std::vector<std::string> games = {"--games", "4", "--vary", "market.fighterPrice=40,60",
-                                            "--sim-program", sim};
+    const std::vector<std::string> games = {
+        "--games", "4", "--vary", "market.fighterPrice=40,60", "--sim-program", sim};
     std::vector<std::string> direct = games;
     direct.insert(direct.end(), {"--csv", Path("direct.csv")});
     const IslandsRun own = Run("batch", direct);
@@ -179,11 +181,13 @@ TEST_F(BatchSweepTest, APlanRunByAShellIsCollectedAsTheBatchToldItFailuresInclud
     EXPECT_EQ(Lines(Read(Path("plan.txt"))), 8);
     ASSERT_EQ(std::system(("sh " + Quote(Path("plan.txt"))).c_str()), 0);
 
-    const IslandsRun collected = Run("batch", {"--collect", Path("results"), "--csv", Path("collected.csv")});
+    const IslandsRun collected =
+        Run("batch", {"--collect", Path("results"), "--csv", Path("collected.csv")});
     EXPECT_EQ(collected.exitCode, 1) << collected.err;
     EXPECT_EQ(collected.out, own.out);
     EXPECT_EQ(collected.err, own.err);
-    EXPECT_EQ(WithoutWallTime(Read(Path("collected.csv"))), WithoutWallTime(Read(Path("direct.csv"))));
+    EXPECT_EQ(WithoutWallTime(Read(Path("collected.csv"))),
+              WithoutWallTime(Read(Path("direct.csv"))));
 
     // A game that has not run is a failure, said as such.
     fs::remove(Path("results") + "/game-1-v1-level1-seed1.status");
@@ -198,9 +202,10 @@ TEST_F(BatchSweepTest, APlanRunByAShellIsCollectedAsTheBatchToldItFailuresInclud
 
 TEST_F(BatchSweepTest, GnuParallelPlaysAPlanWhoseResultsTellWhatTheBatchItselfTells) {
     ASSERT_TRUE(HaveParallel()) << "GNU parallel is not installed: run scripts/bootstrap";
-    const std::vector<std::string> games = {"--games", "2", "--level", "1", "--max-minutes", "8",
-                                            "--seed", "3", "--vary", "market.fighterPrice=50,60",
-                                            "--jobs", "2"};
+    const std::vector<std::string> games = {
+        "--games", "2",      "--level", "1",      "--max-minutes",
+        "8",       "--seed", "3",       "--vary", "market.fighterPrice=50,60",
+        "--jobs",  "2"};
     std::vector<std::string> direct = games;
     direct.insert(direct.end(), {"--csv", Path("direct.csv")});
     const IslandsRun own = Run("batch", direct);
@@ -212,16 +217,18 @@ TEST_F(BatchSweepTest, GnuParallelPlaysAPlanWhoseResultsTellWhatTheBatchItselfTe
     const std::string results = Path("plan-results");
     ASSERT_TRUE(fs::exists(fs::path(results) / "plan.json"));
     // The games in this test's surroundings, as the batch's own children are.
-    const std::string line = "XDG_DATA_HOME=" + Quote(Path("data")) + " TMPDIR=" + Quote(Path("tmp")) +
-                             " HOME=" + Quote(Path("tmp")) + " parallel --will-cite --jobs 2 < " +
-                             Quote(Path("plan.txt")) + " >" + Quote(Path("parallel.out")) + " 2>&1";
+    const std::string line = "XDG_DATA_HOME=" + Quote(Path("data")) +
+                             " TMPDIR=" + Quote(Path("tmp")) + " HOME=" + Quote(Path("tmp")) +
+                             " parallel --will-cite --jobs 2 < " + Quote(Path("plan.txt")) + " >" +
+                             Quote(Path("parallel.out")) + " 2>&1";
     ASSERT_EQ(std::system(line.c_str()), 0) << Read(Path("parallel.out"));
 
     const IslandsRun collected =
         Run("batch", {"--collect", results, "--csv", Path("collected.csv")});
     ASSERT_EQ(collected.exitCode, 0) << collected.err;
     EXPECT_EQ(collected.out, own.out);
-    EXPECT_EQ(WithoutWallTime(Read(Path("collected.csv"))), WithoutWallTime(Read(Path("direct.csv"))));
+    EXPECT_EQ(WithoutWallTime(Read(Path("collected.csv"))),
+              WithoutWallTime(Read(Path("direct.csv"))));
     EXPECT_FALSE(SweepRow(own.out, 2, 1).empty()) << own.out;
     EXPECT_FALSE(fs::exists(DesktopSave()));
 }

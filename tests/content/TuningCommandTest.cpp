@@ -24,7 +24,8 @@ protected:
         return j.is_object() && j.contains("tuning") ? j["tuning"] : nlohmann::json::object();
     }
     // The shipped file with `from` replaced by `to`, written to `name` in the test's folder.
-    std::string EditedTuning(const std::string& name, const std::string& from, const std::string& to) {
+    std::string EditedTuning(const std::string& name, const std::string& from,
+                             const std::string& to) {
         std::string text = Read(ShippedTuning());
         const std::size_t at = text.find(from);
         EXPECT_NE(at, std::string::npos) << from;
@@ -42,13 +43,14 @@ TEST_F(TuningCommandTest, TheSummaryNamesTheFileAndAHashOfTheValuesPlayed) {
     EXPECT_EQ(shipped["set"], nlohmann::json::array());
     EXPECT_EQ(shipped["level"], nlohmann::json::array());
 
-    const nlohmann::json set = Summary({"--set", "market.fighterPrice=60", "--set",
-                                        "camera.distance=[12, 20]"});
+    const nlohmann::json set =
+        Summary({"--set", "market.fighterPrice=60", "--set", "camera.distance=[12, 20]"});
     EXPECT_EQ(set["set"], (nlohmann::json{"market.fighterPrice=60", "camera.distance=[12, 20]"}));
     EXPECT_NE(set["hash"], shipped["hash"]);
 
     // Another file giving the same values plays the same tuning: the hash says so.
-    const std::string file = EditedTuning("sixty.json", "\"fighterPrice\": 50", "\"fighterPrice\": 60");
+    const std::string file =
+        EditedTuning("sixty.json", "\"fighterPrice\": 50", "\"fighterPrice\": 60");
     const nlohmann::json fromFile =
         Summary({"--tuning", file, "--set", "camera.distance=[12, 20]"});
     EXPECT_EQ(fromFile["file"], file);
@@ -56,8 +58,8 @@ TEST_F(TuningCommandTest, TheSummaryNamesTheFileAndAHashOfTheValuesPlayed) {
     // A --set that repeats the file's value changes nothing.
     EXPECT_EQ(Summary({"--set", "market.fighterPrice=50"})["hash"], shipped["hash"]);
 
-    const IslandsRun text = Run("sim", {"--max-minutes", "0.25", "--save", Path("save.db"),
-                                        "--set", "market.fighterPrice=60"});
+    const IslandsRun text = Run("sim", {"--max-minutes", "0.25", "--save", Path("save.db"), "--set",
+                                        "market.fighterPrice=60"});
     const std::string hash =
         Summary({"--set", "market.fighterPrice=60"})["hash"].get<std::string>();
     EXPECT_NE(text.out.find("\ntuning: " + fs::weakly_canonical(ShippedTuning()).string() +
@@ -90,7 +92,8 @@ int BlueFightersAtOneMinute(const std::string& out) {
 
 TEST_F(TuningCommandTest, ASetPriceIsWhatTheBotsMarketCharges) {
     const auto play = [&](std::vector<std::string> args) {
-        args.insert(args.end(), {"--max-minutes", "1", "--report-every", "60", "--save", Path("s.db")});
+        args.insert(args.end(),
+                    {"--max-minutes", "1", "--report-every", "60", "--save", Path("s.db")});
         const IslandsRun r = Run("sim", args);
         EXPECT_EQ(r.exitCode, 0) << r.err;
         return BlueFightersAtOneMinute(r.out);
@@ -101,7 +104,8 @@ TEST_F(TuningCommandTest, ASetPriceIsWhatTheBotsMarketCharges) {
 }
 
 TEST_F(TuningCommandTest, BadFilesAndValuesEndBeforeTheGameNamingWhatWasWrong) {
-    const std::string bad = EditedTuning("bad.json", "\"criticalHunger\": 0.3", "\"criticalHunger\": 3");
+    const std::string bad =
+        EditedTuning("bad.json", "\"criticalHunger\": 0.3", "\"criticalHunger\": 3");
     const std::string twoBad = EditedTuning("two.json", "\"fighterPrice\": 50, \"hunterPrice\": 25",
                                             "\"fighterPrice\": -1, \"hunterPrice\": \"x\"");
     std::ofstream(Path("notjson.json")) << "{\"market\": ";
@@ -111,16 +115,20 @@ TEST_F(TuningCommandTest, BadFilesAndValuesEndBeforeTheGameNamingWhatWasWrong) {
     };
     const std::vector<Case> cases = {
         {{"--tuning", bad},
-         {"--tuning: " + bad + ": /ai/fighter/criticalHunger: expected a number from 0 to 1, got 3"}},
+         {"--tuning: " + bad +
+          ": /ai/fighter/criticalHunger: expected a number from 0 to 1, got 3"}},
         {{"--tuning", twoBad},
-         {"--tuning: " + twoBad + ": /market/fighterPrice: expected a whole number from 0 to "
-          "1000000, got -1",
+         {"--tuning: " + twoBad +
+              ": /market/fighterPrice: expected a whole number from 0 to "
+              "1000000, got -1",
           "--tuning: " + twoBad + ": /market/hunterPrice: expected a whole number"}},
-        {{"--tuning", Path("notjson.json")}, {"--tuning: " + Path("notjson.json") + ": line 1, column"}},
+        {{"--tuning", Path("notjson.json")},
+         {"--tuning: " + Path("notjson.json") + ": line 1, column"}},
         {{"--tuning", Path("missing.json")},
          {"--tuning: " + Path("missing.json") + ": cannot be opened for reading"}},
         {{"--set", "market.fighterPrice=lots"},
-         {"--set market.fighterPrice=lots: expected a whole number from 0 to 1000000, got \"lots\""}},
+         {"--set market.fighterPrice=lots: expected a whole number from 0 to 1000000, got "
+          "\"lots\""}},
         {{"--set", "market.price=60"},
          {"--set market.price=60: no tuning value \"market.price\" (expected one of: "
           "market.fighterPrice, market.hunterPrice, market.minerPrice)"}},
@@ -129,7 +137,8 @@ TEST_F(TuningCommandTest, BadFilesAndValuesEndBeforeTheGameNamingWhatWasWrong) {
     for (const char* command : {"sim", "batch", "play"}) {
         for (const Case& c : cases) {
             std::vector<std::string> args = c.args;
-            if (std::string(command) == "batch") args.insert(args.end(), {"--csv", Path("never.csv")});
+            if (std::string(command) == "batch")
+                args.insert(args.end(), {"--csv", Path("never.csv")});
             const IslandsRun r = Run(command, args);
             std::string shown = command;
             for (const std::string& a : c.args) shown += " " + a;

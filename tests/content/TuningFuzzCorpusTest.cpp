@@ -33,7 +33,8 @@ TEST(TuningFuzzCorpusTest, EverySeedKeepsTheRulesAndEndsAsPromised) {
     const Seed seeds[] = {
         {"game.json", ""},
         {"extremes.json", ""},
-        {"bad-numbers.json", "tuning.json: /ai/hunter/criticalHunger: expected a number from 0 to 1"},
+        {"bad-numbers.json",
+         "tuning.json: /ai/hunter/criticalHunger: expected a number from 0 to 1"},
         {"masks.json", "tuning.json: /ai/miner/playerMask/1: expected a layer name"},
         {"partial.json", "tuning.json: /extra: unknown tuning value"},
         {"unclosed.json", "tuning.json: line 1, column"},

@@ -5,11 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -185,9 +184,10 @@ TEST(TuningLoaderTest, BadFilesSayWhereAndWhatWasExpected) {
         {ShippedWith("pools", "3"),
          "t.json: /pools: expected the pools values (an object of fighter, leader, hunter, "
          "miner, deer, arrow, blood, feedback), got 3"},
-        {"[]", "t.json: /: expected tuning values (an object of player, leader, fighter, hunter, "
-               "miner, characters, ai, deerStats, deer, buildingStats, treeStats, market, "
-               "ledger, shipStats, camera, joystick, pools), got []"},
+        {"[]",
+         "t.json: /: expected tuning values (an object of player, leader, fighter, hunter, "
+         "miner, characters, ai, deerStats, deer, buildingStats, treeStats, market, "
+         "ledger, shipStats, camera, joystick, pools), got []"},
         {"{\"market\": {\"fighterPrice\": 1, \"fighterPrice\": 2}}",
          "t.json: /market/fighterPrice: expected each field once, got it again"},
         {"{\"market\": ", "t.json: line 1, column 12: "},
@@ -198,8 +198,7 @@ TEST(TuningLoaderTest, BadFilesSayWhereAndWhatWasExpected) {
         const TuningLoader::Result r = TuningLoader::Parse(c.text, "t.json");
         EXPECT_FALSE(r.ok()) << c.problem;
         ASSERT_FALSE(r.problems.empty()) << c.problem;
-        EXPECT_EQ(r.problems.front().Text().substr(0, c.problem.size()), c.problem)
-            << r.Message();
+        EXPECT_EQ(r.problems.front().Text().substr(0, c.problem.size()), c.problem) << r.Message();
     }
     // A group missing is said once, not once per value in it.
     EXPECT_EQ(TuningLoader::Parse(ShippedWith("ai", ""), "t.json").problems.size(), 1u);
@@ -231,7 +230,8 @@ TEST(TuningLoaderTest, SettingsOfTheCommandLineAreCheckedLikeTheFile) {
          "of: player, leader,"},
         {"market=60", "--set market=60: no tuning value \"market\""},
         {"camera.distance=[12,-1]",
-         "--set camera.distance=[12,-1]: /1: expected a number above 0 and at most 1000000, got -1"},
+         "--set camera.distance=[12,-1]: /1: expected a number above 0 and at most 1000000, got "
+         "-1"},
         {"fighterPrice", "--set fighterPrice: expected PATH=VALUE, such as market.fighterPrice=60"},
         {"=60", "--set =60: expected PATH=VALUE"},
     };
@@ -251,8 +251,9 @@ TEST(TuningLoaderTest, SettingsOfTheCommandLineAreCheckedLikeTheFile) {
     std::string error;
     const auto mask = TuningLoader::Setting("deerStats.mask=[\"Ground\",\"Deer\"]", "--set", error);
     ASSERT_TRUE(mask);
-    EXPECT_EQ(mask->numbers, std::vector<double>{static_cast<double>(
-                                 LayerMask::Bit(GameLayers::kGround) | LayerMask::Bit(GameLayers::kDeer))});
+    EXPECT_EQ(mask->numbers,
+              std::vector<double>{static_cast<double>(LayerMask::Bit(GameLayers::kGround) |
+                                                      LayerMask::Bit(GameLayers::kDeer))});
 }
 
 std::string LevelWith(const std::string& tuning) {
@@ -271,9 +272,10 @@ TEST(TuningLoaderTest, ALevelSetsSomeValuesInItsTuningObject) {
     std::vector<std::string> texts;
     for (const TuningSetting& t : good.level->tuning) texts.push_back(t.text);
     std::sort(texts.begin(), texts.end());
-    EXPECT_EQ(texts, (std::vector<std::string>{"ai.hunter.foodValue=25", "market.fighterPrice=70"}));
-    const LevelLoader::Result none = LevelLoader::Parse(Read(LevelFolder() / "01-two-isles.json"),
-                                                        "levels/01.json");
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{"ai.hunter.foodValue=25", "market.fighterPrice=70"}));
+    const LevelLoader::Result none =
+        LevelLoader::Parse(Read(LevelFolder() / "01-two-isles.json"), "levels/01.json");
     ASSERT_TRUE(none.ok());
     EXPECT_TRUE(none.level->tuning.empty());
 
@@ -296,8 +298,7 @@ TEST(TuningLoaderTest, ALevelSetsSomeValuesInItsTuningObject) {
         const LevelLoader::Result r = LevelLoader::Parse(LevelWith(c.tuning), "levels/01.json");
         EXPECT_FALSE(r.ok()) << c.tuning;
         ASSERT_FALSE(r.problems.empty()) << c.tuning;
-        EXPECT_EQ(r.problems.front().Text().substr(0, c.problem.size()), c.problem)
-            << r.Message();
+        EXPECT_EQ(r.problems.front().Text().substr(0, c.problem.size()), c.problem) << r.Message();
     }
 }
 

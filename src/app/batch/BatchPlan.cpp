@@ -22,8 +22,8 @@ std::optional<std::string> Read(const fs::path& file) {
 }  // namespace
 
 std::string BatchPlan::Name(std::size_t index, const BatchRunner::Job& job) {
-    return "game-" + std::to_string(index + 1) + "-v" + std::to_string(job.variant + 1) +
-           "-level" + std::to_string(job.level) + "-seed" + std::to_string(job.seed);
+    return "game-" + std::to_string(index + 1) + "-v" + std::to_string(job.variant + 1) + "-level" +
+           std::to_string(job.level) + "-seed" + std::to_string(job.seed);
 }
 
 std::string BatchPlan::Quote(const std::string& text) {
@@ -42,12 +42,9 @@ std::string BatchPlan::Write(std::FILE* plan, const fs::path& folder, const fs::
         return "--results " + folder.string() +
                ": is not empty; give a new folder, so that no old result is collected";
     Json manifest;
-    manifest["about"] = {{"games", about.games},
-                         {"seed", about.seed},
-                         {"maxMinutes", about.maxMinutes},
-                         {"idle", about.idle},
-                         {"variants", about.variants},
-                         {"tuning", about.tuning}};
+    manifest["about"] = {{"games", about.games},           {"seed", about.seed},
+                         {"maxMinutes", about.maxMinutes}, {"idle", about.idle},
+                         {"variants", about.variants},     {"tuning", about.tuning}};
     Json games = Json::array();
     std::string lines;
     for (std::size_t i = 0; i < jobs.size(); ++i) {
@@ -70,7 +67,8 @@ std::string BatchPlan::Write(std::FILE* plan, const fs::path& folder, const fs::
     {
         std::ofstream out(folder / kManifest, std::ios::binary);
         out << manifest.dump(1) << "\n";
-        if (!out.flush()) return "--results " + folder.string() + ": the manifest cannot be written";
+        if (!out.flush())
+            return "--results " + folder.string() + ": the manifest cannot be written";
     }
     if (std::fwrite(lines.data(), 1, lines.size(), plan) != lines.size() || std::fflush(plan) != 0)
         return "writing the plan failed";

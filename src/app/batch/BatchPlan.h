@@ -42,7 +42,7 @@ public:
     struct Collected {
         std::vector<BatchGame> games;  // in the plan's order; a game without a result fails
         About about;
-        int missing = 0;  // games that have not run (or not finished) yet
+        int missing = 0;    // games that have not run (or not finished) yet
         std::string error;  // the folder is not a plan's; "" when read
     };
     static Collected Collect(const std::filesystem::path& folder);

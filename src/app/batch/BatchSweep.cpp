@@ -36,7 +36,8 @@ std::optional<std::vector<BatchSweep::Variant>> BatchSweep::Grid(
     for (const std::string& axis : axes) {
         const std::size_t eq = axis.find('=');
         if (eq == std::string::npos || eq == 0 || eq + 1 == axis.size()) {
-            error = "--vary " + axis + ": expected PATH=V1,V2,..., such as "
+            error = "--vary " + axis +
+                    ": expected PATH=V1,V2,..., such as "
                     "market.fighterPrice=40,50,60";
             return std::nullopt;
         }

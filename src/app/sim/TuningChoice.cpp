@@ -110,7 +110,8 @@ std::string TuningChoice::Line(const Choice& choice, const GameContent& content,
 
 std::string TuningChoice::Json(const Choice& choice, const GameContent& content, int level) {
     nlohmann::ordered_json j;
-    j["file"] = choice.file.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(choice.file);
+    j["file"] =
+        choice.file.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(choice.file);
     j["hash"] = TuningFields::Hash(content.tuning);
     j["level"] = Texts(LevelPatch(content, level));
     j["set"] = Texts(choice.overrides);

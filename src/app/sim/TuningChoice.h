@@ -22,7 +22,7 @@ public:
     struct Choice {
         std::string file;  // the file read; "" = the copy built into the program
         GameTuning tuning;
-        TuningPatch overrides;        // the --set values, in order
+        TuningPatch overrides;            // the --set values, in order
         std::vector<std::string> errors;  // one line each; none when good
         bool ok() const { return errors.empty(); }
     };

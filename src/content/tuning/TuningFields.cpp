@@ -45,7 +45,8 @@ public:
         const auto in = [kind](auto CharacterTuning::*value) {
             return [kind, value](GameTuning& t) -> void* { return &((t.*kind).*value); };
         };
-        Add(group + ".fullValue", Kind::Whole, "health", kAtLeastOne, in(&CharacterTuning::fullValue));
+        Add(group + ".fullValue", Kind::Whole, "health", kAtLeastOne,
+            in(&CharacterTuning::fullValue));
         Add(group + ".damage", Kind::Whole, "health per blow (a miner's: gold per stroke)",
             kNonNegative, in(&CharacterTuning::damage));
         Add(group + ".attackSpeed", Kind::Number, "seconds between strokes", kPositive,
@@ -71,18 +72,21 @@ public:
         const auto in = [kind](auto AIStats::*value) {
             return [kind, value](GameTuning& t) -> void* { return &((t.*kind).*value); };
         };
-        Add(group + ".overlapRadius", Kind::Number, "units", kNonNegative, in(&AIStats::overlapRadius));
+        Add(group + ".overlapRadius", Kind::Number, "units", kNonNegative,
+            in(&AIStats::overlapRadius));
         Add(group + ".playerMask", Kind::Mask, "layers", kAnywhere, in(&AIStats::playerMask));
         Add(group + ".DistanceFromPlayer", Kind::Number, "units", kNonNegative,
             in(&AIStats::DistanceFromPlayer));
-        Add(group + ".delayTimestep", Kind::Number, "seconds", kNonNegative, in(&AIStats::delayTimestep));
+        Add(group + ".delayTimestep", Kind::Number, "seconds", kNonNegative,
+            in(&AIStats::delayTimestep));
         Add(group + ".eatingTimeStep", Kind::Number, "seconds", kNonNegative,
             in(&AIStats::eatingTimeStep));
         Add(group + ".delayStun", Kind::Number, "seconds", kNonNegative, in(&AIStats::delayStun));
         Add(group + ".maxHunger", Kind::Number, "satiety", kPositive, in(&AIStats::maxHunger));
         Add(group + ".criticalHunger", Kind::Number, "fraction of maxHunger", kFraction,
             in(&AIStats::criticalHunger));
-        Add(group + ".foodValue", Kind::Number, "satiety per meat", kPositive, in(&AIStats::foodValue));
+        Add(group + ".foodValue", Kind::Number, "satiety per meat", kPositive,
+            in(&AIStats::foodValue));
         Add(group + ".hungerDecreaseSpeed", Kind::Number, "satiety per second", kNonNegative,
             in(&AIStats::hungerDecreaseSpeed));
     }
@@ -107,7 +111,8 @@ Table Make() {
     t.Ai("ai.hunter", &GameTuning::hunterAI);
     t.Ai("ai.miner", &GameTuning::minerAI);
 
-    t.Add("deerStats.respawnTime", Kind::Number, "seconds", kNonNegative, AT(deerStats._respawnTime));
+    t.Add("deerStats.respawnTime", Kind::Number, "seconds", kNonNegative,
+          AT(deerStats._respawnTime));
     t.Add("deerStats.castRadius", Kind::Number, "units", kPositive, AT(deerStats.castRadius));
     t.Add("deerStats.mask", Kind::Mask, "layers", kAnywhere, AT(deerStats.mask));
     t.Add("deerStats.count", Kind::WholePair, "deer", kNonNegative, AT(deerStats.count), true);
@@ -144,7 +149,8 @@ Table Make() {
           AT(shipStats.delayAfterInteraction));
     t.Add("shipStats.navAccel", Kind::Number, "units per second squared", kPositive,
           AT(shipStats.navAccel));
-    t.Add("shipStats.navSpeed", Kind::Number, "units per second", kPositive, AT(shipStats.navSpeed));
+    t.Add("shipStats.navSpeed", Kind::Number, "units per second", kPositive,
+          AT(shipStats.navSpeed));
     t.Add("shipStats.navRSpeed", Kind::Number, "slerp factor per second", kPositive,
           AT(shipStats.navRSpeed));
     t.Add("shipStats.navRAccel", Kind::Number, "per second", kPositive, AT(shipStats.navRAccel));
@@ -232,8 +238,7 @@ std::vector<double> TuningFields::Get(const GameTuning& tuning, const TuningFiel
     return {};
 }
 
-void TuningFields::Set(GameTuning& tuning, const TuningField& field,
-                       const std::vector<double>& n) {
+void TuningFields::Set(GameTuning& tuning, const TuningField& field, const std::vector<double>& n) {
     if (n.size() != field.Size()) return;
     void* p = field.at(tuning);
     switch (field.kind) {
@@ -310,9 +315,9 @@ std::string TuningFields::Text(const TuningField& field, const std::vector<doubl
 
 const std::vector<TuningFields::Layer>& TuningFields::Layers() {
     static const std::vector<Layer> layers = {
-        {"Ground", GameLayers::kGround}, {"Shore", GameLayers::kShore},
-        {"Deer", GameLayers::kDeer},     {"Mines", GameLayers::kMines},
-        {"Ships", GameLayers::kShips},   {"Troops", GameLayers::kTroops},
+        {"Ground", GameLayers::kGround},   {"Shore", GameLayers::kShore},
+        {"Deer", GameLayers::kDeer},       {"Mines", GameLayers::kMines},
+        {"Ships", GameLayers::kShips},     {"Troops", GameLayers::kTroops},
         {"Leaders", GameLayers::kLeaders}, {"Zones", GameLayers::kZones},
     };
     return layers;

@@ -29,7 +29,8 @@ TuningLoader::Result TuningLoader::Load(const std::filesystem::path& file) {
     if (!in) return Result{std::nullopt, {{file.string(), "", "cannot be opened for reading"}}};
     std::ostringstream text;
     text << in.rdbuf();
-    if (in.bad()) return Result{std::nullopt, {{file.string(), "", "could not be read to its end"}}};
+    if (in.bad())
+        return Result{std::nullopt, {{file.string(), "", "could not be read to its end"}}};
     return Parse(text.str(), file.string());
 }
 
@@ -42,8 +43,8 @@ const GameTuning& TuningLoader::Shipped() {
     return shipped;
 }
 
-std::optional<TuningSetting> TuningLoader::Setting(const std::string& text,
-                                                   const std::string& flag, std::string& error) {
+std::optional<TuningSetting> TuningLoader::Setting(const std::string& text, const std::string& flag,
+                                                   std::string& error) {
     const std::string said = flag + " " + text;
     const std::size_t eq = text.find('=');
     if (eq == std::string::npos || eq == 0) {

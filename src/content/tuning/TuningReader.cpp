@@ -139,11 +139,12 @@ std::optional<std::vector<double>> TuningReader::Value(const TuningField& f, con
                 const std::string at = j.is_string() ? path : path + "/" + std::to_string(i);
                 const Json& name = list[i];
                 const auto& layers = TuningFields::Layers();
-                const auto it =
-                    name.is_string()
-                        ? std::find_if(layers.begin(), layers.end(),
-                                       [&](const auto& l) { return name.get<std::string>() == l.name; })
-                        : layers.end();
+                const auto it = name.is_string()
+                                    ? std::find_if(layers.begin(), layers.end(),
+                                                   [&](const auto& l) {
+                                                       return name.get<std::string>() == l.name;
+                                                   })
+                                    : layers.end();
                 if (it == layers.end()) {
                     Problem(at, "expected a layer name (" + LayerNames() + "), got " + Got(name));
                     ok = false;
@@ -163,7 +164,8 @@ void TuningReader::Walk(const Json& j, const std::string& path, const std::strin
     const std::vector<std::string> known = Children(prefix.empty() ? "" : prefix + ".");
     if (!j.is_object()) {
         Problem(path.empty() ? "/" : path,
-                "expected " + (prefix.empty() ? std::string("tuning values") : "the " + prefix + " values") +
+                "expected " +
+                    (prefix.empty() ? std::string("tuning values") : "the " + prefix + " values") +
                     " (an object of " + Joined(known) + "), got " + Got(j));
         return;
     }
