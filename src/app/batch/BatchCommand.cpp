@@ -288,6 +288,9 @@ int BatchCommand::Run(const BatchOptions& o, const std::string& program) {
             results = p.parent_path() / (p.stem().string() + "-results");
         }
         results = fs::absolute(results, ec);
+        // The folder first: a plan file is only begun once its results have a place.
+        if (const std::string problem = BatchPlan::MakeFolder(results); !problem.empty())
+            return Fail(progress, problem);
         if (!(planFile = Flags::OpenForWriting("--plan", o.plan, error))) return Fail(progress, error);
         if (const std::string problem =
                 BatchPlan::Write(planFile.get(), results, simProgram, simArgs, plan, about);

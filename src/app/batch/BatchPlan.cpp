@@ -32,15 +32,19 @@ std::string BatchPlan::Quote(const std::string& text) {
     return q + "'";
 }
 
-std::string BatchPlan::Write(std::FILE* plan, const fs::path& folder, const fs::path& program,
-                             const std::vector<std::string>& simArgs,
-                             const std::vector<BatchRunner::Job>& jobs, const About& about) {
+std::string BatchPlan::MakeFolder(const fs::path& folder) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) return "--results " + folder.string() + ": cannot be made (" + ec.message() + ")";
     if (!fs::is_empty(folder, ec) || ec)
         return "--results " + folder.string() +
                ": is not empty; give a new folder, so that no old result is collected";
+    return "";
+}
+
+std::string BatchPlan::Write(std::FILE* plan, const fs::path& folder, const fs::path& program,
+                             const std::vector<std::string>& simArgs,
+                             const std::vector<BatchRunner::Job>& jobs, const About& about) {
     Json manifest;
     manifest["about"] = {{"games", about.games},           {"seed", about.seed},
                          {"maxMinutes", about.maxMinutes}, {"idle", about.idle},
@@ -95,6 +99,7 @@ BatchPlan::Collected BatchPlan::Collect(const fs::path& folder) {
     const nlohmann::json& about = m["about"];
     try {
         c.about.games = about.at("games").get<int>();
+        if (c.about.games < 1) return bad("\"games\" is below 1");
         c.about.seed = about.at("seed").get<std::uint64_t>();
         c.about.maxMinutes = about.at("maxMinutes").get<double>();
         c.about.idle = about.at("idle").get<bool>();

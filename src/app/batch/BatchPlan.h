@@ -32,8 +32,11 @@ public:
     // `text` quoted for a POSIX shell.
     static std::string Quote(const std::string& text);
 
-    // Writes the commands to `plan` (opened by the caller) and the manifest to `folder`
-    // (made here). "" when done, else what went wrong.
+    // Makes `folder` for a plan's results: new or empty, so that no old result is collected.
+    // "" when done, else what went wrong.
+    static std::string MakeFolder(const std::filesystem::path& folder);
+    // Writes the commands to `plan` (opened by the caller) and the manifest to `folder` (made
+    // by MakeFolder). "" when done, else what went wrong.
     static std::string Write(std::FILE* plan, const std::filesystem::path& folder,
                              const std::filesystem::path& program,
                              const std::vector<std::string>& simArgs,
