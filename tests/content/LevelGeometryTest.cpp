@@ -243,6 +243,27 @@ TEST_F(LevelGeometryTest, GroundMeshTopFacesUpAndItsCliffFacesOut) {
 
 // ---- the plane geometry underneath -------------------------------------------------------
 
+// Zones and shores far larger than any level: each scan is bounded, so these end (at once)
+// where a fixed float step would never move a large coordinate on.
+TEST(LevelGeometryScanTest, ReachAndCoverOfHugeShapesAreMeasuredInBoundedSteps) {
+    LevelData::Ground small;
+    small.radius = 10;
+    LevelData::LandingZone huge;
+    huge.radius = 1e7f;
+    const float reach = LevelGeometry::Reach(huge, LevelGeometry::Outline(small));
+    EXPECT_NEAR(reach, 1e7f - 10, 1e7f / LevelGeometry::kMaxSamples * 2);
+
+    const std::vector<Vector2> giant{{-1e8f, -1e8f}, {1e8f, -1e8f}, {0, 1e8f}};
+    LevelData::LandingZone cover;
+    cover.radius = 1e9f;
+    EXPECT_FALSE(LevelGeometry::Uncovered(cover, giant, 3).has_value());
+
+    // A level-sized zone is still sampled every unit.
+    LevelData::LandingZone ring;
+    ring.radius = 16;
+    EXPECT_NEAR(LevelGeometry::Reach(ring, LevelGeometry::Outline(small)), 6, 0.01f);
+}
+
 TEST(PolygonTest, TriangulatesAConcaveOutlineExactly) {
     const std::vector<Vector2> shapes[] = {
         {{0, 0}, {4, 0}, {4, 1}, {1, 1}, {1, 3}, {4, 3}, {4, 4}, {0, 4}},  // a C

@@ -1,6 +1,7 @@
 #include "content/level/LevelLoader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <fstream>
 #include <functional>
@@ -46,6 +47,11 @@ std::string Reason(const std::string& what) {
     return what.substr(from + 2);
 }
 
+std::string TooLarge(std::uintmax_t bytes) {
+    return "expected a level file of at most " + std::to_string(LevelLoader::kMaxFileBytes) +
+           " bytes (1 MiB), got " + std::to_string(bytes) + " bytes; it is not read";
+}
+
 }  // namespace
 
 std::string LevelLoader::Result::Message() const { return Lines(problems); }
@@ -57,20 +63,22 @@ LevelLoader::Result LevelLoader::Reject(std::vector<LevelProblem> problems) {
 }
 
 LevelLoader::Result LevelLoader::Parse(const std::string& text, const std::string& file) {
+    if (text.size() > kMaxFileBytes) return Reject({{file, "", TooLarge(text.size())}});
     std::vector<LevelProblem> problems;
     try {
-        Json root;
+        // A first pass that builds nothing finds what would make the document costly or
+        // ambiguous (nesting, repeated keys); only a sound text is then made into a document.
         ParseWatch watch(file, problems);
-        try {
-            root = Json::parse(text, std::ref(watch));
-        } catch (const Json::parse_error& e) {
-            return Reject({{file, Where(text, e.byte), Reason(e.what())}});
-        } catch (const Json::out_of_range&) {
-            // The one number JSON can write and a double cannot hold: 1e999 and the like.
-            return Reject({{file, watch.Current(),
-                            "expected a finite number, got one too large "
-                            "to hold"}});
+        if (!Json::sax_parse(text, &watch)) {
+            const ParseWatch::Stop& stop = watch.stop();
+            if (stop.tooDeep) return Reject(std::move(problems));
+            if (stop.tooLarge)
+                // The one number JSON can write and a double cannot hold: 1e999 and the like.
+                return Reject({{file, stop.pointer,
+                                "expected a finite number, got one too large to hold"}});
+            return Reject({{file, Where(text, stop.byte), Reason(stop.reason)}});
         }
+        const Json root = Json::parse(text);
         std::optional<LevelData> level = LevelReader(file, problems).Read(root);
         std::vector<LevelProblem> warnings;
         if (level && problems.empty()) LevelChecks::Check(*level, problems, warnings);
@@ -78,14 +86,18 @@ LevelLoader::Result LevelLoader::Parse(const std::string& text, const std::strin
         for (const LevelProblem& w : warnings) Log::Warning(w.Text());
         return Result{std::move(level), {}, std::move(warnings)};
     } catch (const std::exception& e) {
-        // Not expected (the reader checks every type before it reads a value); kept so that
-        // nothing escapes, with what there is to say.
+        // Not expected (the first pass found the text sound, and the reader checks every type
+        // before it reads a value); kept so that nothing escapes, with what there is to say.
         problems.push_back({file, "", std::string("could not be read: ") + e.what()});
         return Reject(std::move(problems));
     }
 }
 
 LevelLoader::Result LevelLoader::Load(const std::filesystem::path& file) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    // Not read at all when too large: a level file from elsewhere may be any size.
+    if (!error && size > kMaxFileBytes) return Reject({{file.string(), "", TooLarge(size)}});
     std::ifstream in(file, std::ios::binary);
     if (!in) return Reject({{file.string(), "", "cannot be opened for reading"}});
     std::ostringstream text;
