@@ -44,6 +44,8 @@ public:
     static std::size_t meshesBuilt();
     // Forgets the kept tiles: the next build of every input is a first one.
     static void ForgetBuiltMeshes();
+    // How many meshes are kept at most (the least recently used go first).
+    static std::size_t keptMeshLimit();
     bool hasMesh(NavAgentKind kind) const override;
     int polygonCount(NavAgentKind kind) const override;
     std::size_t agentCount() const override;
