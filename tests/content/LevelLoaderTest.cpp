@@ -615,6 +615,13 @@ TEST_F(LevelLoaderTest, FileOverTheSizeLimitIsNotRead) {
     ASSERT_EQ(loaded.problems.size(), 1u);
     EXPECT_EQ(loaded.problems[0].Text(), file.string() + ": " + message);
     EXPECT_TRUE(log.Contains(LogSink::Level::Error, message));
+
+    // A file without an end (a device) is read only just past the limit.
+    const LevelLoader::Result endless = LevelLoader::Load("/dev/zero");
+    ASSERT_EQ(endless.problems.size(), 1u);
+    EXPECT_EQ(endless.problems[0].Text(),
+              "/dev/zero: expected a level file of at most 1048576 bytes (1 MiB), got more; it "
+              "is not read");
 }
 
 TEST_F(LevelLoaderTest, CountsUpToWhatPlayHoldsLoad) {

@@ -6,7 +6,6 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <system_error>
 
 #include "content/level/LevelChecks.h"
@@ -47,9 +46,11 @@ std::string Reason(const std::string& what) {
     return what.substr(from + 2);
 }
 
+// `bytes` 0: a file whose size is not known (it is read only past the limit).
 std::string TooLarge(std::uintmax_t bytes) {
     return "expected a level file of at most " + std::to_string(LevelLoader::kMaxFileBytes) +
-           " bytes (1 MiB), got " + std::to_string(bytes) + " bytes; it is not read";
+           " bytes (1 MiB), got " +
+           (bytes ? std::to_string(bytes) + " bytes" : std::string("more")) + "; it is not read";
 }
 
 }  // namespace
@@ -100,10 +101,14 @@ LevelLoader::Result LevelLoader::Load(const std::filesystem::path& file) {
     if (!error && size > kMaxFileBytes) return Reject({{file.string(), "", TooLarge(size)}});
     std::ifstream in(file, std::ios::binary);
     if (!in) return Reject({{file.string(), "", "cannot be opened for reading"}});
-    std::ostringstream text;
-    text << in.rdbuf();
+    // One byte past the limit at most, whatever the file says its size is (a device, a pipe).
+    std::string text(kMaxFileBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (in.bad()) return Reject({{file.string(), "", "could not be read to its end"}});
-    return Parse(text.str(), file.string());
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxFileBytes)
+        return Reject({{file.string(), "", TooLarge(0)}});
+    return Parse(text, file.string());
 }
 
 LevelLoader::List LevelLoader::LoadFolder(const std::filesystem::path& folder) {
