@@ -78,7 +78,8 @@ void BM_LevelNavInput(benchmark::State& state) {
         state.SkipWithError("the level folder has too few levels");
         return;
     }
-    for (auto _ : state) benchmark::DoNotOptimize(LevelGeometry::NavInput(content.levels[level - 1]));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LevelGeometry::NavInput(content.levels[level - 1]));
 }
 BENCHMARK(BM_LevelNavInput)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
 
