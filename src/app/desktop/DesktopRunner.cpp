@@ -19,6 +19,7 @@
 #include "host/render/Camera.h"
 #include "host/scene/Time.h"
 #include "host/services/Log.h"
+#include "host/services/Profile.h"
 #include "host/services/Store.h"
 #include "host/ui/EventSystem.h"
 #include "host/ui/RectTransform.h"
@@ -34,6 +35,16 @@ constexpr int kClickHoldFrames = 2;
 
 DesktopRunner::DesktopRunner(DesktopOptions options) : options_(std::move(options)) {}
 DesktopRunner::~DesktopRunner() = default;
+
+void DesktopRunner::RememberWindowSize() {
+    // A minimised or maximised window's size is the window system's, not the player's choice.
+    const Uint32 flags = SDL_GetWindowFlags(window_->sdl());
+    if (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)) return;
+    const Vector2Int size = window_->windowSize();
+    if (size.x < Settings::kMinWindow || size.y < Settings::kMinWindow) return;
+    settings_.windowWidth = size.x;
+    settings_.windowHeight = size.y;
+}
 
 void DesktopRunner::ApplyScreen() {
     const Vector2Int size = window_->drawableSize();
@@ -263,9 +274,13 @@ int DesktopRunner::Run(Scene& scene, EngineSystems& systems, KeyValueStore& stor
                        const Scene::Builder& build,
                        const std::function<void(Scene&)>& beforeFrame) {
     const bool scripted = options_.frames > 0;
+    settings_ = Settings::Load();
+    if (options_.rememberedSize.x == 0 && settings_.windowWidth > 0)
+        options_.rememberedSize = {settings_.windowWidth, settings_.windowHeight};
     std::string error;
     window_ =
-        DesktopWindow::Open(options_.title, options_.width, options_.height, !scripted, error);
+        DesktopWindow::Open(options_.title, {options_.width, options_.height},
+                            scripted ? Vector2Int{0, 0} : options_.rememberedSize, !scripted, error);
     if (!window_) {
         Log::Error("Desktop: " + error);
         return 1;
@@ -360,6 +375,12 @@ int DesktopRunner::Run(Scene& scene, EngineSystems& systems, KeyValueStore& stor
     scene.NotifyQuit();
     if (!store.Flush()) {
         Log::Error("Desktop: the saved game could not be written at quit");
+        failed_ = true;
+    }
+    RememberWindowSize();
+    settings_.Save();
+    if (!Profile::Flush()) {
+        Log::Error("Desktop: the settings could not be written at quit");
         failed_ = true;
     }
     world_.reset();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/desktop/DesktopOptions.h"
+#include "app/desktop/settings/Settings.h"
 #include "host/math/Math.h"
 #include "host/scene/Scene.h"
 
@@ -50,6 +51,7 @@ private:
         Vector2 pixel;
     };
     void ApplyScreen();
+    void RememberWindowSize();
     void PushScripted(Scene& scene, int frame);
     void PushMouse(unsigned type, Vector2 pixel);   // game pixels, origin bottom-left
     void PushMouseAt(unsigned type, int x, int y);  // window points, origin top-left
@@ -59,6 +61,7 @@ private:
     Vector2 ToPixels(int x, int y) const;  // window points (origin top-left) to game pixels
 
     DesktopOptions options_;
+    Settings settings_;  // the profile's, read at the start and written back at the quit
     std::unique_ptr<DesktopWindow> window_;
     std::unique_ptr<TextPainter> text_;
     std::unique_ptr<ImGuiRenderer> imgui_;

@@ -4,6 +4,7 @@
 #include <imgui.h>
 #include <imgui_impl_sdl.h>
 
+#include "app/desktop/window/WindowSize.h"
 #include "host/services/Log.h"
 
 namespace {
@@ -27,8 +28,9 @@ SDL_Window* Create(const std::string& title, int w, int h, int samples) {
 
 }  // namespace
 
-std::unique_ptr<DesktopWindow> DesktopWindow::Open(const std::string& title, int width, int height,
-                                                   bool interactive, std::string& error) {
+std::unique_ptr<DesktopWindow> DesktopWindow::Open(const std::string& title, Vector2Int asked,
+                                                   Vector2Int remembered, bool interactive,
+                                                   std::string& error) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     const bool display = Set("DISPLAY") || Set("WAYLAND_DISPLAY");
     if (!display && !Set("SDL_VIDEODRIVER")) {
@@ -53,6 +55,10 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const std::string& title, int
         return nullptr;
     }
     if (driver == "offscreen") Log::Message("Desktop: no display; drawing off screen");
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
+    const Vector2Int size = WindowSize::Choose(asked, remembered, {usable.w, usable.h});
+    const int width = size.x, height = size.y;
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     for (int samples : {4, 0}) {

@@ -15,9 +15,12 @@
 #include "content/GameContent.h"
 #include "content/scene/GameSceneBuilder.h"
 #include "engine/runtime/EngineSystems.h"
+#include "engine/store/ProfileStore.h"
+#include "engine/store/SavePaths.h"
 #include "engine/store/SaveStore.h"
 #include "host/scene/Scene.h"
 #include "host/services/Log.h"
+#include "host/services/Profile.h"
 #include "host/services/Random.h"
 #include "host/services/Store.h"
 
@@ -35,6 +38,17 @@ public:
     ~InstalledStore() { Store::Install(previous_); }
     InstalledStore(const InstalledStore&) = delete;
     InstalledStore& operator=(const InstalledStore&) = delete;
+
+private:
+    KeyValueStore* previous_;
+};
+
+class InstalledProfile {
+public:
+    explicit InstalledProfile(KeyValueStore& store) : previous_(Profile::Install(&store)) {}
+    ~InstalledProfile() { Profile::Install(previous_); }
+    InstalledProfile(const InstalledProfile&) = delete;
+    InstalledProfile& operator=(const InstalledProfile&) = delete;
 
 private:
     KeyValueStore* previous_;
@@ -61,14 +75,16 @@ CLI::App& PlayCommand::Add(CLI::App& app, PlayOptions& o) {
                     "$XDG_DATA_HOME/islands/save.db)")
         ->type_name("PATH");
     LevelChoice::AddFolderOption(play, o.levels);
-    play.add_option("--width", o.window.width, "Window width in screen points")
+    play.add_option("--width", o.window.width,
+                    "Window width in screen points (default: 540 x 960 where the display holds "
+                    "it, else the largest 9:16 window that fits; then the size the window was "
+                    "last left at). Given alone, the height keeps 9:16")
         ->type_name("W")
-        ->check(CLI::Range(120, 8192))
-        ->capture_default_str();
-    play.add_option("--height", o.window.height, "Window height in screen points")
+        ->check(CLI::Range(120, 8192));
+    play.add_option("--height", o.window.height,
+                    "Window height in screen points (see --width)")
         ->type_name("H")
-        ->check(CLI::Range(120, 8192))
-        ->capture_default_str();
+        ->check(CLI::Range(120, 8192));
     play.add_option("--frames", o.window.frames,
                     "Scripted run: exactly N frames of 1/60 s, as fast as they draw, then close "
                     "the window (draws off screen where there is no display)")
@@ -142,6 +158,10 @@ int PlayCommand::Run(const PlayOptions& o, const std::string& program) {
     KeyValueStore& store = save.store();
     if (level > 0) LevelChoice::StartNewGame(store, level);
     InstalledStore installed(store);
+    // The player's settings and progress, in a file of their own beside the save.
+    // Resolved again: a newer game's save plays in memory, but the profile still has its file.
+    ProfileStore profile = ProfileStore::Open(SavePaths::Resolve(o.save).value_or(""));
+    InstalledProfile installedProfile(profile.store());
     Random::InitState(seed);
     if (!scripted) Log::Message("islands play: seed " + std::to_string(seed));
 
