@@ -22,6 +22,9 @@ struct DesktopOptions {
     // A PNG of the window written after the last frame of a scripted run; empty: none.
     std::string screenshot;
     std::vector<ScriptedInput> script;
+    // A scripted run's sound, mixed off line (1/60 s of samples a frame) into this WAV file
+    // instead of the sound card; empty: none. Interactive runs play on the sound card.
+    std::string recordSound;
     bool debugOverlay = false;  // open from the start (F3 toggles it)
     // false: the mouse does not reach the game (someone else queues its pointer events, the
     // bot); the pause screen still takes a click, and the window's buttons work as ever.

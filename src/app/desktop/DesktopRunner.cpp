@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/desktop/DebugOverlay.h"
+#include "app/desktop/audio/GameAudio.h"
 #include "app/desktop/DesktopWindow.h"
 #include "app/desktop/Gl.h"
 #include "app/desktop/HudRenderer.h"
@@ -306,6 +307,8 @@ int DesktopRunner::Run(Scene& scene, EngineSystems& systems, KeyValueStore& stor
         if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi > 0) Screen::SetDpi(dpi);
     }
     ApplyScreen();
+    audio_ = std::make_unique<GameAudio>(!scripted, options_.recordSound);
+    audio_->Apply(settings_);
 
     systems.Install(scene);
     scene.MakeCurrent();
@@ -340,6 +343,7 @@ int DesktopRunner::Run(Scene& scene, EngineSystems& systems, KeyValueStore& stor
             if (beforeFrame) beforeFrame(scene);
             scene.Step(dt);
         }
+        audio_->AfterFrame(scene, paused);
         if (!(minimised_ && !scripted)) {
             clock_ += paused ? 0 : dt;
             Render(scene, paused ? 0 : dt);
@@ -377,6 +381,11 @@ int DesktopRunner::Run(Scene& scene, EngineSystems& systems, KeyValueStore& stor
         Log::Error("Desktop: the saved game could not be written at quit");
         failed_ = true;
     }
+    if (!audio_->Finish(error)) {
+        Log::Error("Desktop: " + error);
+        failed_ = true;
+    }
+    audio_.reset();
     RememberWindowSize();
     settings_.Save();
     if (!Profile::Flush()) {

@@ -10,6 +10,7 @@
 #include "host/scene/Scene.h"
 
 class DebugOverlay;
+class GameAudio;
 class DesktopWindow;
 class EngineSystems;
 class HudRenderer;
@@ -69,6 +70,7 @@ private:
     std::unique_ptr<WorldOverlay> overlay_;
     std::unique_ptr<HudRenderer> hud_;
     std::unique_ptr<DebugOverlay> debug_;
+    std::unique_ptr<GameAudio> audio_;
     std::vector<Release> releases_;
     bool quit_ = false;
     bool minimised_ = false;

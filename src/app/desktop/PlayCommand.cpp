@@ -93,6 +93,10 @@ CLI::App& PlayCommand::Add(CLI::App& app, PlayOptions& o) {
     play.add_option("--screenshot", o.window.screenshot,
                     "With --frames: write a PNG of the window after the last frame")
         ->type_name("FILE");
+    play.add_option("--record-sound", o.window.recordSound,
+                    "With --frames: mix the game's sound off line, 1/60 s of samples a frame, "
+                    "into this WAV file (16-bit mono, 48 kHz) instead of the sound card")
+        ->type_name("FILE");
     play.add_option(
             "--at", o.at,
             "With --frames: feed the window an input at a frame, FRAME:ACTION[:ARG]; "
@@ -112,8 +116,8 @@ CLI::App& PlayCommand::Add(CLI::App& app, PlayOptions& o) {
 int PlayCommand::Run(const PlayOptions& o, const std::string& program) {
     DesktopOptions window = o.window;
     const bool scripted = window.frames > 0;
-    if (!scripted && (!window.screenshot.empty() || !o.at.empty()))
-        return Fail("--screenshot and --at need --frames N (a scripted run)");
+    if (!scripted && (!window.screenshot.empty() || !o.at.empty() || !window.recordSound.empty()))
+        return Fail("--screenshot, --record-sound and --at need --frames N (a scripted run)");
     for (const std::string& text : o.at) {
         std::string error;
         std::optional<ScriptedInput> in = ScriptedInput::Parse(text, error);
