@@ -8,6 +8,7 @@
 
 #include "app/desktop/DebugOverlay.h"
 #include "app/desktop/audio/GameAudio.h"
+#include "app/desktop/settings/TeamPalette.h"
 #include "app/desktop/DesktopWindow.h"
 #include "app/desktop/Gl.h"
 #include "app/desktop/HudRenderer.h"
@@ -25,6 +26,7 @@
 #include "host/ui/EventSystem.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Screen.h"
+#include "presentation/Hapticer.h"
 
 namespace {
 
@@ -45,6 +47,65 @@ void DesktopRunner::RememberWindowSize() {
     if (size.x < Settings::kMinWindow || size.y < Settings::kMinWindow) return;
     settings_.windowWidth = size.x;
     settings_.windowHeight = size.y;
+}
+
+Vector2 DesktopRunner::DrawableSize() const {
+    const Vector2Int d = window_->drawableSize();
+    return {static_cast<float>(d.x), static_cast<float>(d.y)};
+}
+
+void DesktopRunner::ApplySettings(Scene& scene, bool palette) {
+    for (Hapticer* hapticer : scene.FindObjectsOfType<Hapticer>()) hapticer->use = settings_.haptics;
+    // The default palette is what a build paints with; only the other one needs a repaint.
+    if (palette || settings_.colourBlindPalette) TeamPalette::Apply(scene, settings_.colourBlindPalette);
+    settingsLoad_ = scene.loadCount();
+}
+
+void DesktopRunner::OnPauseScreen(PauseScreen::Action action, Scene& scene,
+                                  EngineSystems& systems) {
+    using A = PauseScreen::Action;
+    switch (action) {
+        case A::None:
+            break;
+        case A::Resume:
+            SetPaused(scene, systems, minimised_, false);
+            break;
+        case A::OpenSettings:
+            pause_.page = PauseScreen::Page::Settings;
+            break;
+        case A::Back:
+            pause_.page = PauseScreen::Page::Pause;
+            RememberWindowSize();
+            settings_.Save();
+            if (!Profile::Flush()) Log::Error("Desktop: the settings could not be written");
+            break;
+        case A::VolumeDown:
+        case A::VolumeUp:
+            settings_.StepVolume(action == A::VolumeUp ? 1 : -1);
+            audio_->Apply(settings_);
+            break;
+        case A::Music:
+            settings_.music = !settings_.music;
+            audio_->Apply(settings_);
+            break;
+        case A::Haptics:
+            settings_.haptics = !settings_.haptics;
+            ApplySettings(scene, false);
+            break;
+        case A::Palette:
+            settings_.colourBlindPalette = !settings_.colourBlindPalette;
+            ApplySettings(scene, true);
+            break;
+        case A::WindowSmaller:
+        case A::WindowLarger: {
+            SDL_Rect usable{0, 0, 0, 0};
+            if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
+            const Vector2Int size = PauseScreen::StepWindow(
+                window_->windowSize(), action == A::WindowLarger ? 1 : -1, {usable.w, usable.h});
+            SDL_SetWindowSize(window_->sdl(), size.x, size.y);
+            break;
+        }
+    }
 }
 
 void DesktopRunner::ApplyScreen() {
@@ -102,6 +163,17 @@ void DesktopRunner::PushScripted(Scene& scene, int frame) {
         SDL_Event e{};
         switch (in.action) {
             case ScriptedInput::Action::Click: {
+                if (pausedByKey_) {  // the pause screen's buttons are above the game's
+                    const Vector2 size = DrawableSize();
+                    const auto items = pause_.Layout(size, settings_);
+                    if (const PauseScreen::Item* item = PauseScreen::Named(items, in.target)) {
+                        const Vector2 c = item->rect.center();
+                        PushMouse(SDL_MOUSEMOTION, {c.x, size.y - c.y});
+                        PushMouse(SDL_MOUSEBUTTONDOWN, {c.x, size.y - c.y});
+                        releases_.push_back({frame + kClickHoldFrames, {c.x, size.y - c.y}});
+                        break;
+                    }
+                }
                 RectTransform* target = nullptr;
                 for (const auto& o : scene.objects()) {
                     if (o->name != in.target || !o->activeInHierarchy()) continue;
@@ -204,13 +276,24 @@ void DesktopRunner::Handle(const SDL_Event& e, Scene& scene, EngineSystems& syst
         case SDL_KEYDOWN:
             if (e.key.repeat) break;
             if (e.key.keysym.sym == SDLK_F3) debug_->visible = !debug_->visible;
-            if (e.key.keysym.sym == SDLK_ESCAPE)
+            if (e.key.keysym.sym == SDLK_ESCAPE) {
+                pause_.page = PauseScreen::Page::Pause;
                 SetPaused(scene, systems, minimised_, !pausedByKey_);
+            }
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button != SDL_BUTTON_LEFT || overlayHasMouse) break;
-            if (pausedByKey_) {  // a click on the pause screen plays on
-                SetPaused(scene, systems, minimised_, false);
+            if (pausedByKey_) {
+                // A button of the pause screen does what it says; elsewhere on the pause page
+                // a click plays on, as Esc does.
+                const Vector2 at = ToPixels(e.button.x, e.button.y);
+                const Vector2 size = DrawableSize();
+                const PauseScreen::Action action =
+                    pause_.At({at.x, size.y - at.y}, size, settings_);
+                if (action == PauseScreen::Action::None && pause_.page == PauseScreen::Page::Pause)
+                    SetPaused(scene, systems, minimised_, false);
+                else
+                    OnPauseScreen(action, scene, systems);
                 break;
             }
             // Whoever else plays holds the one pointer: a mouse press would cut its drag.
@@ -260,11 +343,25 @@ void DesktopRunner::Render(Scene& scene, float dt) {
     if (pausedByKey_) {
         ImDrawList& top = *ImGui::GetForegroundDrawList();
         const ImVec2 full = ImGui::GetIO().DisplaySize;
-        top.AddRectFilled({0, 0}, full, IM_COL32(10, 20, 40, 150));
-        const float h = full.y;
-        text_->DrawCentred(top, "Paused", {full.x / 2, h * 0.45f}, h * 0.07f, Color::White());
-        text_->DrawCentred(top, "Esc or a click plays on", {full.x / 2, h * 0.53f}, h * 0.028f,
-                           Color::White());
+        top.AddRectFilled({0, 0}, full, IM_COL32(10, 20, 40, 170));
+        // The layout is in pixels, ImGui's lists in points.
+        const float k = window_->pointsPerPixel();
+        Settings shown = settings_;
+        const Vector2Int points = window_->windowSize();
+        shown.windowWidth = points.x;
+        shown.windowHeight = points.y;
+        for (const PauseScreen::Item& item : pause_.Layout(DrawableSize(), shown)) {
+            const ImVec2 lo{item.rect.x * k, item.rect.y * k};
+            const ImVec2 hi{(item.rect.x + item.rect.width) * k, (item.rect.y + item.rect.height) * k};
+            const bool title = item.name == "PausedTitle" || item.name == "SettingsTitle";
+            const bool caption = item.action == PauseScreen::Action::None;
+            if (!caption)
+                top.AddRectFilled(lo, hi, IM_COL32(242, 191, 51, 255), (hi.y - lo.y) * 0.2f);
+            const bool button = !caption && item.label.size() <= 3;
+            const float height = (hi.y - lo.y) * (title ? 0.9f : button ? 0.55f : 0.42f);
+            text_->DrawCentred(top, item.label, {(lo.x + hi.x) / 2, (lo.y + hi.y) / 2}, height,
+                               caption ? Color::White() : Color{0.1f, 0.1f, 0.1f, 1});
+        }
     }
     debug_->Draw(scene, world_->drawnCount(), hud_->widgetCount());
     ImGui::Render();
@@ -313,6 +410,7 @@ int DesktopRunner::Run(Scene& scene, EngineSystems& systems, KeyValueStore& stor
     systems.Install(scene);
     scene.MakeCurrent();
     scene.Load(build);
+    ApplySettings(scene, false);
 
     const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
@@ -342,6 +440,7 @@ int DesktopRunner::Run(Scene& scene, EngineSystems& systems, KeyValueStore& stor
         if (!paused) {
             if (beforeFrame) beforeFrame(scene);
             scene.Step(dt);
+            if (scene.loadCount() != settingsLoad_) ApplySettings(scene, false);
         }
         audio_->AfterFrame(scene, paused);
         if (!(minimised_ && !scripted)) {

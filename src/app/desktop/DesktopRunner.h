@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/desktop/DesktopOptions.h"
+#include "app/desktop/screens/PauseScreen.h"
 #include "app/desktop/settings/Settings.h"
 #include "host/math/Math.h"
 #include "host/scene/Scene.h"
@@ -53,6 +54,10 @@ private:
     };
     void ApplyScreen();
     void RememberWindowSize();
+    // Haptics and the palette as the settings say, on a scene just (re)built or changed.
+    void ApplySettings(Scene& scene, bool palette);
+    void OnPauseScreen(PauseScreen::Action action, Scene& scene, EngineSystems& systems);
+    Vector2 DrawableSize() const;
     void PushScripted(Scene& scene, int frame);
     void PushMouse(unsigned type, Vector2 pixel);   // game pixels, origin bottom-left
     void PushMouseAt(unsigned type, int x, int y);  // window points, origin top-left
@@ -63,6 +68,8 @@ private:
 
     DesktopOptions options_;
     Settings settings_;  // the profile's, read at the start and written back at the quit
+    PauseScreen pause_;
+    int settingsLoad_ = -1;  // the scene build the settings were last put on
     std::unique_ptr<DesktopWindow> window_;
     std::unique_ptr<TextPainter> text_;
     std::unique_ptr<ImGuiRenderer> imgui_;
