@@ -197,3 +197,26 @@ TEST_F(GameWindowTest, ClosingTheWindowSavesTheGameAndTheNextStartGoesOnWithIt) 
 }
 
 }  // namespace
+
+// A touch screen drives the same pointer: the first finger's drag walks the hero into the
+// market (a second finger that comes and goes meanwhile is ignored: taking it would stop the
+// walk), and a tap on the button buys.
+TEST_F(GameWindowTest, OnATouchScreenADragWalksTheHeroAndATapBuys) {
+    const Start start = StartOfLevelOne();
+    ASSERT_GT(start.walkFrames, 0) << "the in-process start-up found no player, market or camera";
+    const Vector2 direction = glm::normalize(start.market - start.player);
+    const Vector2 from = start.player;
+    const Vector2 to = from + direction * 90.0f;
+    const Vector2 other{kWidth * 0.8f, kHeight * 0.5f};
+    const int lift = 10 + start.walkFrames;
+    const int tap = lift + 15;
+    const AppProcess run = NewGame(
+        tap + 30, {"--at", At(5, "touch:" + Point(from)), "--at", At(8, "drag:" + Point(to)),
+                   "--at", At(12, "touch:" + Point(other) + ",2"), "--at",
+                   At(14, "drag:" + Point(other + Vector2{0, 40}) + ",2"), "--at",
+                   At(16, "lift:" + Point(other) + ",2"), "--at", At(lift, "lift:" + Point(to)),
+                   "--at", At(tap, "tap:BuyFighter")});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(Saved(kBlueGold), 50);
+    EXPECT_EQ(Saved(kBlueFighters), 2);
+}

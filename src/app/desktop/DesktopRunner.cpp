@@ -113,12 +113,11 @@ void DesktopRunner::ApplyScreen() {
     if (size.x > 0 && size.y > 0) Screen::SetResolution(size.x, size.y);
 }
 
-Vector2 DesktopRunner::ToPixels(int x, int y) const {
+Vector2 DesktopRunner::ToPixels(float x, float y) const {
     const Vector2Int d = window_->drawableSize(), w = window_->windowSize();
     const float sx = w.x > 0 ? static_cast<float>(d.x) / static_cast<float>(w.x) : 1;
     const float sy = w.y > 0 ? static_cast<float>(d.y) / static_cast<float>(w.y) : 1;
-    return {(static_cast<float>(x) + 0.5f) * sx,
-            static_cast<float>(d.y) - (static_cast<float>(y) + 0.5f) * sy};
+    return {(x + 0.5f) * sx, static_cast<float>(d.y) - (y + 0.5f) * sy};
 }
 
 void DesktopRunner::PushMouse(unsigned type, Vector2 pixel) {
@@ -127,6 +126,19 @@ void DesktopRunner::PushMouse(unsigned type, Vector2 pixel) {
     const float sy = d.y > 0 ? static_cast<float>(w.y) / static_cast<float>(d.y) : 1;
     PushMouseAt(type, static_cast<int>(pixel.x * sx),
                 static_cast<int>((static_cast<float>(d.y) - pixel.y) * sy));
+}
+
+void DesktopRunner::PushFinger(unsigned type, Vector2 pixel) {
+    const Vector2Int d = window_->drawableSize();
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = 1;
+    e.tfinger.x = pixel.x / static_cast<float>(std::max(1, d.x));
+    e.tfinger.y = 1 - pixel.y / static_cast<float>(std::max(1, d.y));
+    e.tfinger.pressure = type == SDL_FINGERUP ? 0 : 1;
+    e.tfinger.windowID = window_->id();
+    SDL_PushEvent(&e);
 }
 
 void DesktopRunner::PushMouseAt(unsigned type, int x, int y) {
@@ -151,7 +163,10 @@ void DesktopRunner::PushMouseAt(unsigned type, int x, int y) {
 void DesktopRunner::PushScripted(Scene& scene, int frame) {
     for (auto it = releases_.begin(); it != releases_.end();) {
         if (it->frame == frame) {
-            PushMouse(SDL_MOUSEBUTTONUP, it->pixel);
+            if (it->finger)
+                PushFinger(SDL_FINGERUP, it->pixel);
+            else
+                PushMouse(SDL_MOUSEBUTTONUP, it->pixel);
             it = releases_.erase(it);
         } else {
             ++it;
@@ -162,7 +177,9 @@ void DesktopRunner::PushScripted(Scene& scene, int frame) {
         const std::string where = "scripted input at frame " + std::to_string(frame) + ": ";
         SDL_Event e{};
         switch (in.action) {
+            case ScriptedInput::Action::Tap:
             case ScriptedInput::Action::Click: {
+                const bool tap = in.action == ScriptedInput::Action::Tap;
                 if (pausedByKey_) {  // the pause screen's buttons are above the game's
                     const Vector2 size = DrawableSize();
                     const auto items = pause_.Layout(size, settings_);
@@ -190,9 +207,13 @@ void DesktopRunner::PushScripted(Scene& scene, int frame) {
                     break;
                 }
                 const Vector2 centre = target->screenRect().center();
-                PushMouse(SDL_MOUSEMOTION, centre);
-                PushMouse(SDL_MOUSEBUTTONDOWN, centre);
-                releases_.push_back({frame + kClickHoldFrames, centre});
+                if (tap) {
+                    PushFinger(SDL_FINGERDOWN, centre);
+                } else {
+                    PushMouse(SDL_MOUSEMOTION, centre);
+                    PushMouse(SDL_MOUSEBUTTONDOWN, centre);
+                }
+                releases_.push_back({frame + kClickHoldFrames, centre, tap});
                 break;
             }
             case ScriptedInput::Action::Press:
@@ -205,6 +226,22 @@ void DesktopRunner::PushScripted(Scene& scene, int frame) {
             case ScriptedInput::Action::Release:
                 PushMouseAt(SDL_MOUSEBUTTONUP, static_cast<int>(in.x), static_cast<int>(in.y));
                 break;
+            case ScriptedInput::Action::Touch:
+            case ScriptedInput::Action::Drag:
+            case ScriptedInput::Action::Lift: {
+                const Vector2Int w = window_->windowSize();
+                e.type = in.action == ScriptedInput::Action::Touch ? SDL_FINGERDOWN
+                         : in.action == ScriptedInput::Action::Drag ? SDL_FINGERMOTION
+                                                                    : SDL_FINGERUP;
+                e.tfinger.touchId = 1;
+                e.tfinger.fingerId = in.finger;
+                e.tfinger.x = in.x / static_cast<float>(std::max(1, w.x));
+                e.tfinger.y = in.y / static_cast<float>(std::max(1, w.y));
+                e.tfinger.pressure = in.action == ScriptedInput::Action::Lift ? 0 : 1;
+                e.tfinger.windowID = window_->id();
+                SDL_PushEvent(&e);
+                break;
+            }
             case ScriptedInput::Action::Resize:
                 // Through the window system, which answers with the resize events.
                 SDL_SetWindowSize(window_->sdl(), static_cast<int>(in.x), static_cast<int>(in.y));
@@ -258,6 +295,48 @@ void DesktopRunner::SetPaused(Scene& scene, EngineSystems& systems, bool minimis
     scene.NotifyPause(paused);
 }
 
+Vector2 DesktopRunner::FingerPoints(float x, float y) const {
+    // SDL gives a finger on the window as fractions of the window's width and height.
+    const Vector2Int w = window_->windowSize();
+    return {std::clamp(x, 0.0f, 1.0f) * static_cast<float>(w.x),
+            std::clamp(y, 0.0f, 1.0f) * static_cast<float>(w.y)};
+}
+
+bool DesktopRunner::Press(Scene& scene, EngineSystems& systems, float x, float y) {
+    if (pausedByKey_) {
+        // A button of the pause screen does what it says; elsewhere on the pause page a
+        // click plays on, as Esc does.
+        const Vector2 at = ToPixels(x, y);
+        const Vector2 size = DrawableSize();
+        const PauseScreen::Action action = pause_.At({at.x, size.y - at.y}, size, settings_);
+        if (action == PauseScreen::Action::None && pause_.page == PauseScreen::Page::Pause)
+            SetPaused(scene, systems, minimised_, false);
+        else
+            OnPauseScreen(action, scene, systems);
+        return false;
+    }
+    // Whoever else plays holds the one pointer: a press would cut its drag.
+    if (!options_.mouseIsFinger) return false;
+    if (notifiedPause_ || pointerHeld_) return false;
+    pointer_ = ToPixels(x, y);
+    systems.events().PointerDown(pointer_);
+    pointerHeld_ = true;
+    return true;
+}
+
+void DesktopRunner::Move(EngineSystems& systems, float x, float y) {
+    if (!pointerHeld_) return;
+    pointer_ = ToPixels(x, y);
+    systems.events().PointerMove(pointer_);
+}
+
+void DesktopRunner::Lift(EngineSystems& systems, float x, float y) {
+    if (!pointerHeld_) return;
+    pointer_ = ToPixels(x, y);
+    systems.events().PointerUp(pointer_);
+    pointerHeld_ = false;
+}
+
 void DesktopRunner::Handle(const SDL_Event& e, Scene& scene, EngineSystems& systems) {
     ImGui_ImplSDL2_ProcessEvent(&e);
     const bool overlayHasMouse = debug_->visible && ImGui::GetIO().WantCaptureMouse;
@@ -282,37 +361,41 @@ void DesktopRunner::Handle(const SDL_Event& e, Scene& scene, EngineSystems& syst
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button != SDL_BUTTON_LEFT || overlayHasMouse) break;
-            if (pausedByKey_) {
-                // A button of the pause screen does what it says; elsewhere on the pause page
-                // a click plays on, as Esc does.
-                const Vector2 at = ToPixels(e.button.x, e.button.y);
-                const Vector2 size = DrawableSize();
-                const PauseScreen::Action action =
-                    pause_.At({at.x, size.y - at.y}, size, settings_);
-                if (action == PauseScreen::Action::None && pause_.page == PauseScreen::Page::Pause)
-                    SetPaused(scene, systems, minimised_, false);
-                else
-                    OnPauseScreen(action, scene, systems);
+            // A touch screen's own mouse events are left out: its fingers come as fingers.
+            if (e.button.button != SDL_BUTTON_LEFT || overlayHasMouse ||
+                e.button.which == SDL_TOUCH_MOUSEID)
                 break;
-            }
-            // Whoever else plays holds the one pointer: a mouse press would cut its drag.
-            if (!options_.mouseIsFinger) break;
-            if (notifiedPause_ || pointerHeld_) break;
-            pointer_ = ToPixels(e.button.x, e.button.y);
-            systems.events().PointerDown(pointer_);
-            pointerHeld_ = true;
+            Press(scene, systems, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             break;
         case SDL_MOUSEMOTION:
-            if (!pointerHeld_) break;
-            pointer_ = ToPixels(e.motion.x, e.motion.y);
-            systems.events().PointerMove(pointer_);
+            if (e.motion.which == SDL_TOUCH_MOUSEID || finger_) break;
+            Move(systems, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.button != SDL_BUTTON_LEFT || !pointerHeld_) break;
-            pointer_ = ToPixels(e.button.x, e.button.y);
-            systems.events().PointerUp(pointer_);
-            pointerHeld_ = false;
+            if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID ||
+                finger_)
+                break;
+            Lift(systems, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            break;
+        // The first finger down is the finger; the others are ignored until it lifts.
+        case SDL_FINGERDOWN: {
+            if (finger_ || pointerHeld_) break;
+            const Vector2 at = FingerPoints(e.tfinger.x, e.tfinger.y);
+            if (Press(scene, systems, at.x, at.y)) finger_ = e.tfinger.fingerId;
+            break;
+        }
+        case SDL_FINGERMOTION:
+            if (finger_ && *finger_ == e.tfinger.fingerId) {
+                const Vector2 at = FingerPoints(e.tfinger.x, e.tfinger.y);
+                Move(systems, at.x, at.y);
+            }
+            break;
+        case SDL_FINGERUP:
+            if (finger_ && *finger_ == e.tfinger.fingerId) {
+                const Vector2 at = FingerPoints(e.tfinger.x, e.tfinger.y);
+                Lift(systems, at.x, at.y);
+                finger_.reset();
+            }
             break;
         default:
             break;

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/desktop/DesktopOptions.h"
@@ -51,7 +52,9 @@ private:
     struct Release {
         int frame;
         Vector2 pixel;
+        bool finger = false;  // a tap's finger, else the mouse's button
     };
+    void PushFinger(unsigned type, Vector2 pixel);  // finger 1, game pixels
     void ApplyScreen();
     void RememberWindowSize();
     // Haptics and the palette as the settings say, on a scene just (re)built or changed.
@@ -64,7 +67,13 @@ private:
     void Handle(const SDL_Event& e, Scene& scene, EngineSystems& systems);
     void SetPaused(Scene& scene, EngineSystems& systems, bool minimised, bool byKey);
     void Render(Scene& scene, float dt);
-    Vector2 ToPixels(int x, int y) const;  // window points (origin top-left) to game pixels
+    Vector2 ToPixels(float x, float y) const;  // window points (origin top-left) to game pixels
+    Vector2 FingerPoints(float x, float y) const;  // a finger's window fractions to points
+    // The finger (the mouse's left button or the first finger) going down, moving, lifting,
+    // at window points. Press says whether the game's pointer went down (Lift is the release).
+    bool Press(Scene& scene, EngineSystems& systems, float x, float y);
+    void Move(EngineSystems& systems, float x, float y);
+    void Lift(EngineSystems& systems, float x, float y);
 
     DesktopOptions options_;
     Settings settings_;  // the profile's, read at the start and written back at the quit
@@ -84,6 +93,7 @@ private:
     bool pausedByKey_ = false;
     bool notifiedPause_ = false;
     bool pointerHeld_ = false;
+    std::optional<long long> finger_;  // SDL's id of the finger that holds the pointer
     Vector2 pointer_{0, 0};
     bool failed_ = false;
     float clock_ = 0;  // seconds drawn, for the waves

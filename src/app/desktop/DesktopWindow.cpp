@@ -32,6 +32,8 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const std::string& title, Vec
                                                    Vector2Int remembered, bool interactive,
                                                    std::string& error) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // Fingers reach the game as fingers (the first one is the pointer), not also as a mouse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     const bool display = Set("DISPLAY") || Set("WAYLAND_DISPLAY");
     if (!display && !Set("SDL_VIDEODRIVER")) {
         if (interactive) {

@@ -100,8 +100,9 @@ CLI::App& PlayCommand::Add(CLI::App& app, PlayOptions& o) {
     play.add_option(
             "--at", o.at,
             "With --frames: feed the window an input at a frame, FRAME:ACTION[:ARG]; "
-            "actions: click:WIDGET, press:X,Y, move:X,Y, release:X,Y (window points "
-            "from the top-left), resize:W,H, minimize, restore, close, key:NAME. Repeatable")
+            "actions: click:WIDGET, tap:WIDGET, press:X,Y, move:X,Y, release:X,Y (the mouse, window points "
+            "from the top-left), touch:X,Y[,F], drag:X,Y[,F], lift:X,Y[,F] (finger F of a "
+            "touch screen), resize:W,H, minimize, restore, close, key:NAME. Repeatable")
         ->type_name("INPUT");
     play.add_flag("--debug", o.window.debugOverlay, "Open with the debug overlay shown");
     play.add_flag("--demo", o.demo, "The front-end's own small scene instead of the game");
@@ -128,11 +129,15 @@ int PlayCommand::Run(const PlayOptions& o, const std::string& program) {
     if (o.bot)
         for (const ScriptedInput& in : window.script)
             if (in.action == ScriptedInput::Action::Click ||
+                in.action == ScriptedInput::Action::Tap ||
                 in.action == ScriptedInput::Action::Press ||
                 in.action == ScriptedInput::Action::Move ||
-                in.action == ScriptedInput::Action::Release)
+                in.action == ScriptedInput::Action::Release ||
+                in.action == ScriptedInput::Action::Touch ||
+                in.action == ScriptedInput::Action::Drag ||
+                in.action == ScriptedInput::Action::Lift)
                 return Fail("--at: frame " + std::to_string(in.frame) +
-                            ": a mouse input, but with --bot the mouse does not reach the game");
+                            ": a mouse or touch input, but with --bot neither reaches the game");
     window.mouseIsFinger = !o.bot;
     std::uint64_t seed = 1;
     if (!o.seed.empty()) {
