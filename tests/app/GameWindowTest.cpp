@@ -220,3 +220,22 @@ TEST_F(GameWindowTest, OnATouchScreenADragWalksTheHeroAndATapBuys) {
     EXPECT_EQ(Saved(kBlueGold), 50);
     EXPECT_EQ(Saved(kBlueFighters), 2);
 }
+
+// A gamepad: its left stick walks the hero into the market through the joystick's path, its
+// south button presses what is shown there (buy a fighter).
+TEST_F(GameWindowTest, AGamepadsStickWalksTheHeroAndItsSouthButtonBuys) {
+    const Start start = StartOfLevelOne();
+    ASSERT_GT(start.walkFrames, 0) << "the in-process start-up found no player, market or camera";
+    const Vector2 direction = glm::normalize(start.market - start.player);  // window: y down
+    const int stop = 10 + start.walkFrames;
+    const int press = stop + 15;
+    const AppProcess run = NewGame(
+        press + 30, {"--at", At(5, "stick:" + std::to_string(direction.x) + "," +
+                                       std::to_string(direction.y)),
+                     "--at", At(stop, "stick:0,0"), "--at", At(press, "button:south")});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("gamepad Scripted gamepad connected"), std::string::npos)
+        << run.output;
+    EXPECT_EQ(Saved(kBlueGold), 50);
+    EXPECT_EQ(Saved(kBlueFighters), 2);
+}

@@ -8,6 +8,7 @@
 
 #include "app/desktop/DebugOverlay.h"
 #include "app/desktop/audio/GameAudio.h"
+#include "app/desktop/input/Gamepad.h"
 #include "app/desktop/settings/TeamPalette.h"
 #include "app/desktop/DesktopWindow.h"
 #include "app/desktop/Gl.h"
@@ -20,6 +21,7 @@
 #include "engine/runtime/EngineSystems.h"
 #include "host/render/Camera.h"
 #include "host/scene/Time.h"
+#include "host/services/Haptics.h"
 #include "host/services/Log.h"
 #include "host/services/Profile.h"
 #include "host/services/Store.h"
@@ -29,6 +31,13 @@
 #include "presentation/Hapticer.h"
 
 namespace {
+
+// The virtual gamepad says what it is asked to rumble, for the tests that cannot feel it.
+int VirtualRumble(void*, Uint16 low, Uint16 high) {
+    Log::Message("Desktop: the gamepad rumbles (low " + std::to_string(low * 100 / 65535) +
+                 "%, high " + std::to_string(high * 100 / 65535) + "%)");
+    return 0;
+}
 
 constexpr float kScriptedDt = 1.0f / 60.0f;
 constexpr float kLongestFrame = 0.1f;  // seconds: a stall (a drag of the window) is not a leap
@@ -58,6 +67,7 @@ void DesktopRunner::ApplySettings(Scene& scene, bool palette) {
     for (Hapticer* hapticer : scene.FindObjectsOfType<Hapticer>()) hapticer->use = settings_.haptics;
     // The default palette is what a build paints with; only the other one needs a repaint.
     if (palette || settings_.colourBlindPalette) TeamPalette::Apply(scene, settings_.colourBlindPalette);
+    if (gamepad_ && settingsLoad_ != scene.loadCount()) gamepad_->Reset();
     settingsLoad_ = scene.loadCount();
 }
 
@@ -128,6 +138,29 @@ void DesktopRunner::PushMouse(unsigned type, Vector2 pixel) {
                 static_cast<int>((static_cast<float>(d.y) - pixel.y) * sy));
 }
 
+void DesktopRunner::AttachVirtualPad() {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "Scripted gamepad";
+    desc.Rumble = &VirtualRumble;
+    virtualPad_ = SDL_JoystickAttachVirtualEx(&desc);
+    if (virtualPad_ >= 0) virtualJoystick_ = SDL_JoystickOpen(virtualPad_);
+    if (!virtualJoystick_) {
+        Log::Error(std::string("Desktop: cannot make the scripted run's gamepad: ") + SDL_GetError());
+        failed_ = true;
+    }
+}
+
+void DesktopRunner::DetachVirtualPad() {
+    if (virtualJoystick_) SDL_JoystickClose(virtualJoystick_);
+    if (virtualPad_ >= 0) SDL_JoystickDetachVirtual(virtualPad_);
+    virtualJoystick_ = nullptr;
+    virtualPad_ = -1;
+}
+
 void DesktopRunner::PushFinger(unsigned type, Vector2 pixel) {
     const Vector2Int d = window_->drawableSize();
     SDL_Event e{};
@@ -168,6 +201,14 @@ void DesktopRunner::PushScripted(Scene& scene, int frame) {
             else
                 PushMouse(SDL_MOUSEBUTTONUP, it->pixel);
             it = releases_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = padReleases_.begin(); it != padReleases_.end();) {
+        if (it->first == frame && virtualJoystick_) {
+            SDL_JoystickSetVirtualButton(virtualJoystick_, it->second, 0);
+            it = padReleases_.erase(it);
         } else {
             ++it;
         }
@@ -242,6 +283,23 @@ void DesktopRunner::PushScripted(Scene& scene, int frame) {
                 SDL_PushEvent(&e);
                 break;
             }
+            case ScriptedInput::Action::Stick: {
+                if (!virtualJoystick_) break;
+                auto axis = [](float v) {
+                    return static_cast<Sint16>(std::clamp(v, -1.0f, 1.0f) * 32767.0f);
+                };
+                SDL_JoystickSetVirtualAxis(virtualJoystick_, SDL_CONTROLLER_AXIS_LEFTX, axis(in.x));
+                SDL_JoystickSetVirtualAxis(virtualJoystick_, SDL_CONTROLLER_AXIS_LEFTY, axis(in.y));
+                break;
+            }
+            case ScriptedInput::Action::PadButton: {
+                if (!virtualJoystick_) break;
+                const int button = in.target == "start" ? SDL_CONTROLLER_BUTTON_START
+                                                        : SDL_CONTROLLER_BUTTON_A;
+                SDL_JoystickSetVirtualButton(virtualJoystick_, button, 1);
+                padReleases_.push_back({frame + kClickHoldFrames, button});
+                break;
+            }
             case ScriptedInput::Action::Resize:
                 // Through the window system, which answers with the resize events.
                 SDL_SetWindowSize(window_->sdl(), static_cast<int>(in.x), static_cast<int>(in.y));
@@ -290,7 +348,9 @@ void DesktopRunner::SetPaused(Scene& scene, EngineSystems& systems, bool minimis
     if (paused && pointerHeld_) {
         systems.events().PointerUp(pointer_);
         pointerHeld_ = false;
+        finger_.reset();
     }
+    if (paused && gamepad_) gamepad_->Lift();
     notifiedPause_ = paused;
     scene.NotifyPause(paused);
 }
@@ -317,7 +377,7 @@ bool DesktopRunner::Press(Scene& scene, EngineSystems& systems, float x, float y
     }
     // Whoever else plays holds the one pointer: a press would cut its drag.
     if (!options_.mouseIsFinger) return false;
-    if (notifiedPause_ || pointerHeld_) return false;
+    if (notifiedPause_ || pointerHeld_ || (gamepad_ && gamepad_->holding())) return false;
     pointer_ = ToPixels(x, y);
     systems.events().PointerDown(pointer_);
     pointerHeld_ = true;
@@ -376,6 +436,23 @@ void DesktopRunner::Handle(const SDL_Event& e, Scene& scene, EngineSystems& syst
                 finger_)
                 break;
             Lift(systems, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            gamepad_->Added(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            gamepad_->Removed(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) {
+                pause_.page = PauseScreen::Page::Pause;
+                SetPaused(scene, systems, minimised_, !pausedByKey_);
+            } else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) {
+                if (pausedByKey_ && pause_.page == PauseScreen::Page::Pause)
+                    SetPaused(scene, systems, minimised_, false);
+                else if (!pausedByKey_)
+                    gamepad_->South();
+            }
             break;
         // The first finger down is the finger; the others are ignored until it lifts.
         case SDL_FINGERDOWN: {
@@ -488,6 +565,16 @@ int DesktopRunner::Run(Scene& scene, EngineSystems& systems, KeyValueStore& stor
     }
     ApplyScreen();
     audio_ = std::make_unique<GameAudio>(!scripted, options_.recordSound);
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::Message(std::string("Desktop: no gamepads (") + SDL_GetError() + ")");
+    gamepad_ = std::make_unique<Gamepad>(systems.events());
+    HapticsService* previousHaptics = Haptics::Install(gamepad_.get());
+    for (const ScriptedInput& in : options_.script)
+        if (in.action == ScriptedInput::Action::Stick ||
+            in.action == ScriptedInput::Action::PadButton) {
+            AttachVirtualPad();
+            break;
+        }
     audio_->Apply(settings_);
 
     systems.Install(scene);
@@ -521,6 +608,8 @@ int DesktopRunner::Run(Scene& scene, EngineSystems& systems, KeyValueStore& stor
 
         const bool paused = minimised_ || pausedByKey_;
         if (!paused) {
+            // Like the mouse, the pad does not reach a game someone else plays.
+            if (!pointerHeld_ && options_.mouseIsFinger) gamepad_->BeforeFrame(scene);
             if (beforeFrame) beforeFrame(scene);
             scene.Step(dt);
             if (scene.loadCount() != settingsLoad_) ApplySettings(scene, false);
@@ -568,6 +657,9 @@ int DesktopRunner::Run(Scene& scene, EngineSystems& systems, KeyValueStore& stor
         failed_ = true;
     }
     audio_.reset();
+    Haptics::Install(previousHaptics);
+    gamepad_.reset();
+    DetachVirtualPad();
     RememberWindowSize();
     settings_.Save();
     if (!Profile::Flush()) {

@@ -13,6 +13,8 @@
 
 class DebugOverlay;
 class GameAudio;
+class Gamepad;
+struct _SDL_Joystick;
 class DesktopWindow;
 class EngineSystems;
 class HudRenderer;
@@ -55,6 +57,8 @@ private:
         bool finger = false;  // a tap's finger, else the mouse's button
     };
     void PushFinger(unsigned type, Vector2 pixel);  // finger 1, game pixels
+    void AttachVirtualPad();
+    void DetachVirtualPad();
     void ApplyScreen();
     void RememberWindowSize();
     // Haptics and the palette as the settings say, on a scene just (re)built or changed.
@@ -87,6 +91,11 @@ private:
     std::unique_ptr<HudRenderer> hud_;
     std::unique_ptr<DebugOverlay> debug_;
     std::unique_ptr<GameAudio> audio_;
+    std::unique_ptr<Gamepad> gamepad_;
+    // A scripted run's virtual gamepad: its device index and the joystick that moves it.
+    int virtualPad_ = -1;
+    _SDL_Joystick* virtualJoystick_ = nullptr;
+    std::vector<std::pair<int, int>> padReleases_;  // frame, button
     std::vector<Release> releases_;
     bool quit_ = false;
     bool minimised_ = false;

@@ -102,7 +102,7 @@ CLI::App& PlayCommand::Add(CLI::App& app, PlayOptions& o) {
             "With --frames: feed the window an input at a frame, FRAME:ACTION[:ARG]; "
             "actions: click:WIDGET, tap:WIDGET, press:X,Y, move:X,Y, release:X,Y (the mouse, window points "
             "from the top-left), touch:X,Y[,F], drag:X,Y[,F], lift:X,Y[,F] (finger F of a "
-            "touch screen), resize:W,H, minimize, restore, close, key:NAME. Repeatable")
+            "touch screen), stick:X,Y, button:south|start (a gamepad), resize:W,H, minimize, restore, close, key:NAME. Repeatable")
         ->type_name("INPUT");
     play.add_flag("--debug", o.window.debugOverlay, "Open with the debug overlay shown");
     play.add_flag("--demo", o.demo, "The front-end's own small scene instead of the game");
@@ -135,9 +135,11 @@ int PlayCommand::Run(const PlayOptions& o, const std::string& program) {
                 in.action == ScriptedInput::Action::Release ||
                 in.action == ScriptedInput::Action::Touch ||
                 in.action == ScriptedInput::Action::Drag ||
-                in.action == ScriptedInput::Action::Lift)
+                in.action == ScriptedInput::Action::Lift ||
+                in.action == ScriptedInput::Action::Stick ||
+                in.action == ScriptedInput::Action::PadButton)
                 return Fail("--at: frame " + std::to_string(in.frame) +
-                            ": a mouse or touch input, but with --bot neither reaches the game");
+                            ": a mouse, touch or gamepad input, but with --bot none reaches the game");
     window.mouseIsFinger = !o.bot;
     std::uint64_t seed = 1;
     if (!o.seed.empty()) {

@@ -79,6 +79,25 @@ std::optional<ScriptedInput> ScriptedInput::Parse(const std::string& text, std::
         in.action = a;
         return in;
     }
+    if (action == "stick") {
+        auto xy = SplitOnce(argument, ',');
+        if (xy.size() != 2 || !ParseFloat(xy[0], in.x) || !ParseFloat(xy[1], in.y) ||
+            std::fabs(in.x) > 1 || std::fabs(in.y) > 1) {
+            error = where + "'stick' needs a deflection X,Y, each from -1 to 1";
+            return std::nullopt;
+        }
+        in.action = Action::Stick;
+        return in;
+    }
+    if (action == "button") {
+        if (argument != "south" && argument != "start") {
+            error = where + "'button' needs a gamepad button: south or start";
+            return std::nullopt;
+        }
+        in.action = Action::PadButton;
+        in.target = argument;
+        return in;
+    }
     if (action == "click" || action == "tap" || action == "key") {
         if (argument.empty()) {
             error = where + "'" + action + "' needs " +
@@ -102,7 +121,7 @@ std::optional<ScriptedInput> ScriptedInput::Parse(const std::string& text, std::
         return in;
     }
     error = where + "unknown action '" + action +
-            "' (click, tap, press, move, release, touch, drag, lift, resize, minimize, restore, close, "
-            "key)";
+            "' (click, tap, press, move, release, touch, drag, lift, stick, button, resize, "
+            "minimize, restore, close, key)";
     return std::nullopt;
 }
