@@ -26,7 +26,8 @@ class WorldRenderer;
 union SDL_Event;
 
 // Runs a game scene in a desktop window: the world drawn from the main camera, the HUD from
-// the widget tree, the left mouse button as the finger.
+// the widget tree, the left mouse button, a touch screen's first finger or a gamepad's left
+// stick as the finger (one at a time), the game's sound, the pause screen and its settings.
 //
 // The window is the phone's screen: Screen's size follows its pixels (the safe area is the
 // whole window), so canvas scalers and the camera follow a resize. Minimising the window

@@ -59,9 +59,11 @@ private:
 CLI::App& PlayCommand::Add(CLI::App& app, PlayOptions& o) {
     CLI::App& play = *app.add_subcommand(
         "play",
-        "Play the game in a window; the left mouse button is the finger (drag to walk, click the "
-        "buttons). Esc pauses, F3 shows the debug overlay. Closing or minimising the window saves "
-        "a game still on; the next start goes on with it.");
+        "Play the game in a window: drag with the left mouse button, a finger or a gamepad's "
+        "left stick to walk; click, tap or press the gamepad's south button for the buttons. Esc "
+        "or Start pauses (the pause screen leads to the settings: volume, music, haptics, a "
+        "colour-blind-safe palette, window size), F3 shows the debug overlay. Closing or "
+        "minimising the window saves a game still on; the next start goes on with it.");
     play.add_option("--level", o.level,
                     "Start a new game at this level, from 1 (default: go on "
                     "with the saved game)")
