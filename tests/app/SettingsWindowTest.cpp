@@ -112,7 +112,7 @@ TEST(ColourVisionTest, TheCheckTellsASafePaletteFromARedGreenOne) {
 
 TEST_F(SettingsWindowTest, WhatThePanelSetsOutlivesANewGameAndADamagedSave) {
     const AppProcess set = Run(1, 40,
-                               {"--at", "5:key:Escape", "--at", "8:click:Settings", "--at",
+                               {"--at", "2:resize:405,720", "--at", "5:key:Escape", "--at", "8:click:Settings", "--at",
                                 "12:click:Music", "--at", "16:click:VolumeDown", "--at",
                                 "20:click:VolumeDown", "--at", "24:click:Palette", "--at",
                                 "28:click:Haptics", "--at", "32:click:Back"});
@@ -125,9 +125,11 @@ TEST_F(SettingsWindowTest, WhatThePanelSetsOutlivesANewGameAndADamagedSave) {
         EXPECT_NEAR(p->GetFloat("settings.effectsVolume", -1), 0.6f, 1e-5);
         EXPECT_EQ(p->GetInt("settings.colourBlindPalette", -1), 1);
         EXPECT_EQ(p->GetInt("settings.haptics", -1), 0);
-        EXPECT_GT(p->GetInt("settings.windowWidth", -1), 0);
     };
     expectSettings("the panel");
+    // The size the window was left at, for the next start (each run keeps its own last).
+    EXPECT_EQ(Profile()->GetInt("settings.windowWidth", -1), 405);
+    EXPECT_EQ(Profile()->GetInt("settings.windowHeight", -1), 720);
     EXPECT_FALSE(SqliteStore::Open(save()).store->HasKey("settings.music"))
         << "settings are not among the saved game's keys";
 
