@@ -108,7 +108,8 @@ TEST_F(GameSoundTest, APurchaseAStrokeAndAConquestAreHeardAtTheirFramesAndNothin
         if (moments[2].frame < 0 && !teams.empty() && nowTeams != teams) moments[2].frame = frame;
         teams = nowTeams;
 
-        for (const SoundCues::Cue& cue : cues.Observe(game.scene())) mixer.Play(cue.sound, cue.gain);
+        for (const SoundCues::Cue& cue : cues.Observe(game.scene()))
+            mixer.Play(cue.sound, cue.gain);
         mixer.Render(chunk);
         for (float s : chunk) peak = std::max(peak, std::fabs(s));
         bool listening = false;
@@ -127,9 +128,9 @@ TEST_F(GameSoundTest, APurchaseAStrokeAndAConquestAreHeardAtTheirFramesAndNothin
         const float there = Likeness(m.heard, bank_.Samples(m.sound));
         EXPECT_GT(there, 0.5f) << "at frame " << m.frame;
         // And at that frame, not the next.
-        EXPECT_LT(Likeness(std::span<const float>(m.heard).subspan(kPerFrame),
-                           bank_.Samples(m.sound)),
-                  there - 0.1f);
+        EXPECT_LT(
+            Likeness(std::span<const float>(m.heard).subspan(kPerFrame), bank_.Samples(m.sound)),
+            there - 0.1f);
     }
     EXPECT_LT(peak, 1.0f);
     EXPECT_GT(peak, 0.05f);

@@ -2,14 +2,13 @@
 // hero to the ship through the joystick's own path, the south button presses On Board, and
 // the game's haptic pulses reach the pad as rumbles, the win's the strong one.
 
-#include "app/desktop/input/Gamepad.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "app/bot/HeadlessGame.h"
+#include "app/desktop/input/Gamepad.h"
 #include "content/GameContent.h"
 #include "content/LevelFolder.h"
 #include "economy/Ship.h"

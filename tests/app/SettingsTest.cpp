@@ -1,5 +1,3 @@
-#include "app/desktop/settings/Settings.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,7 @@
 #include <string>
 
 #include "app/desktop/screens/PauseScreen.h"
+#include "app/desktop/settings/Settings.h"
 #include "host/services/Log.h"
 #include "host/services/MemoryStore.h"
 #include "host/services/Profile.h"
@@ -114,9 +113,8 @@ TEST(PauseScreenTest, TheWindowSizeStepsThroughSizesThatFit) {
         Vector2Int usable, expected;
     };
     const Case cases[] = {
-        {{540, 960}, 1, {1920, 1400}, {720, 1280}},
-        {{540, 960}, -1, {1920, 1400}, {450, 800}},
-        {{540, 960}, 1, {1280, 1000}, {540, 960}},  // nothing larger fits
+        {{540, 960}, 1, {1920, 1400}, {720, 1280}}, {{540, 960}, -1, {1920, 1400}, {450, 800}},
+        {{540, 960}, 1, {1280, 1000}, {540, 960}},   // nothing larger fits
         {{360, 640}, -1, {1920, 1400}, {360, 640}},  // the smallest already
         {{500, 900}, 1, {0, 0}, {540, 960}},         // from a size of the player's own
     };
@@ -146,8 +144,8 @@ TEST(PauseScreenTest, EveryButtonOfBothPagesIsOnTheScreenAndApartFromTheOthers) 
                 for (std::size_t j = 0; j < items.size(); ++j) {
                     if (j == i || items[j].action == PauseScreen::Action::None) continue;
                     const Rect& o = items[j].rect;
-                    const bool overlap = r.x < o.xMax() && o.x < r.xMax() && r.y < o.yMax() &&
-                                         o.y < r.yMax();
+                    const bool overlap =
+                        r.x < o.xMax() && o.x < r.xMax() && r.y < o.yMax() && o.y < r.yMax();
                     EXPECT_FALSE(overlap) << "covers " << items[j].name;
                 }
             }

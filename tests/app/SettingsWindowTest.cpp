@@ -87,10 +87,9 @@ protected:
         return std::move(opened.store);
     }
     AppProcess Run(int level, int frames, std::vector<std::string> extra = {}) {
-        std::vector<std::string> args = {"--level",  std::to_string(level),
-                                         "--seed",   "1",
-                                         "--levels", LevelFolder().string(),
-                                         "--frames", std::to_string(frames)};
+        std::vector<std::string> args = {
+            "--level",  std::to_string(level),  "--seed",   "1",
+            "--levels", LevelFolder().string(), "--frames", std::to_string(frames)};
         args.insert(args.end(), extra.begin(), extra.end());
         return Play(args);
     }
@@ -100,10 +99,11 @@ protected:
 
 TEST(ColourVisionTest, TheCheckTellsASafePaletteFromARedGreenOne) {
     const std::vector<Colour> safe = {Bytes(TeamColors::ColourBlindSafe(TeamType::Blue)),
-                                   Bytes(TeamColors::ColourBlindSafe(TeamType::Red)),
-                                   Bytes(TeamColors::ColourBlindSafe(TeamType::Yellow)),
-                                   Bytes(TeamColors::ColourBlindSafe(TeamType::Pink))};
-    const std::vector<Colour> redGreen = {{0, 114, 178}, {200, 40, 40}, {240, 228, 66}, {60, 160, 60}};
+                                      Bytes(TeamColors::ColourBlindSafe(TeamType::Red)),
+                                      Bytes(TeamColors::ColourBlindSafe(TeamType::Yellow)),
+                                      Bytes(TeamColors::ColourBlindSafe(TeamType::Pink))};
+    const std::vector<Colour> redGreen = {
+        {0, 114, 178}, {200, 40, 40}, {240, 228, 66}, {60, 160, 60}};
     EXPECT_GT(Closest(kNormal, redGreen), kApart);
     EXPECT_LT(Closest(kDeuteranopia, redGreen), kApart) << "red and green merge for deuteranopes";
     EXPECT_GT(Closest(kDeuteranopia, safe), kApart);
@@ -111,11 +111,11 @@ TEST(ColourVisionTest, TheCheckTellsASafePaletteFromARedGreenOne) {
 }
 
 TEST_F(SettingsWindowTest, WhatThePanelSetsOutlivesANewGameAndADamagedSave) {
-    const AppProcess set = Run(1, 40,
-                               {"--at", "2:resize:405,720", "--at", "5:key:Escape", "--at", "8:click:Settings", "--at",
-                                "12:click:Music", "--at", "16:click:VolumeDown", "--at",
-                                "20:click:VolumeDown", "--at", "24:click:Palette", "--at",
-                                "28:click:Haptics", "--at", "32:click:Back"});
+    const AppProcess set =
+        Run(1, 40,
+            {"--at", "2:resize:405,720", "--at", "5:key:Escape", "--at", "8:click:Settings", "--at",
+             "12:click:Music", "--at", "16:click:VolumeDown", "--at", "20:click:VolumeDown", "--at",
+             "24:click:Palette", "--at", "28:click:Haptics", "--at", "32:click:Back"});
     ASSERT_EQ(set.exitCode, 0) << set.output;
     auto expectSettings = [&](const char* after) {
         SCOPED_TRACE(after);

@@ -1,6 +1,6 @@
-#include "app/desktop/window/WindowSize.h"
-
 #include <gtest/gtest.h>
+
+#include "app/desktop/window/WindowSize.h"
 
 TEST(WindowSizeTest, TheFirstWindowFitsTheDisplay) {
     struct Case {

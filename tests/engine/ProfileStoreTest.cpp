@@ -75,19 +75,22 @@ TEST_F(ProfileStoreTest, SettingsOutliveWhatHappensToTheSave) {
         std::function<void(const fs::path&)> toTheSave;
     };
     const Case cases[] = {
-        {"a new game", [](const fs::path& file) {
+        {"a new game",
+         [](const fs::path& file) {
              SaveStore game = SaveStore::Open(file.string());
              game.store().DeleteAll();
              game.store().SetInt("load", 0);
              game.store().SetInt("_level", 1);
              EXPECT_TRUE(game.store().Flush());
          }},
-        {"a damaged save", [](const fs::path& file) {
+        {"a damaged save",
+         [](const fs::path& file) {
              Garble(file);
              SaveStore game = SaveStore::Open(file.string());  // moves it aside
              EXPECT_TRUE(game.persistent());
          }},
-        {"a newer game's save", [](const fs::path& file) {
+        {"a newer game's save",
+         [](const fs::path& file) {
              Sql(file, "PRAGMA user_version = 99");
              SaveStore game = SaveStore::Open(file.string());  // plays in memory
              EXPECT_FALSE(game.persistent());

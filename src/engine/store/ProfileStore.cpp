@@ -16,8 +16,7 @@ ProfileStore ProfileStore::InMemory(const std::string& why) {
 
 std::filesystem::path ProfileStore::PathFor(const std::filesystem::path& saveFile) {
     std::filesystem::path profile = saveFile;
-    profile.replace_filename(saveFile.stem().string() + ".profile" +
-                             saveFile.extension().string());
+    profile.replace_filename(saveFile.stem().string() + ".profile" + saveFile.extension().string());
     return profile;
 }
 
@@ -31,9 +30,8 @@ ProfileStore ProfileStore::Open(const std::filesystem::path& saveFile) {
     if (opened.failure == SqliteStore::Failure::NotOurs) {
         const CorruptSave::Moved moved = CorruptSave::MoveAside(file);
         if (moved.aside.empty()) return InMemory(opened.message + "; " + moved.error);
-        Log::Warning("the player's profile " + file.string() +
-                     " cannot be read; moved it to " + moved.aside.string() +
-                     " and starting with the default settings");
+        Log::Warning("the player's profile " + file.string() + " cannot be read; moved it to " +
+                     moved.aside.string() + " and starting with the default settings");
         opened = SqliteStore::Open(file);
     }
     if (!opened.store) return InMemory(opened.message);

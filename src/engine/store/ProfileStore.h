@@ -29,8 +29,7 @@ public:
     const std::filesystem::path& file() const { return file_; }
 
 private:
-    ProfileStore(std::unique_ptr<KeyValueStore> store, std::filesystem::path file,
-                 bool persistent);
+    ProfileStore(std::unique_ptr<KeyValueStore> store, std::filesystem::path file, bool persistent);
     static ProfileStore InMemory(const std::string& why);
 
     std::unique_ptr<KeyValueStore> store_;

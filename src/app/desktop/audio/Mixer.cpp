@@ -20,8 +20,8 @@ float Soft(float x) {
 Mixer::Mixer(const SoundBank& bank) : bank_(bank) {}
 
 int Mixer::voiceCount(Sound sound) const {
-    return static_cast<int>(
-        std::count_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.sound == sound; }));
+    return static_cast<int>(std::count_if(voices_.begin(), voices_.end(),
+                                          [&](const Voice& v) { return v.sound == sound; }));
 }
 
 void Mixer::Play(Sound sound, float gain) {

@@ -22,8 +22,8 @@ enum class Sound {
 constexpr int kSoundCount = static_cast<int>(Sound::Count);
 
 inline const char* SoundName(Sound s) {
-    constexpr const char* kNames[] = {"Stroke", "Hit",         "Arrow", "DeerFall", "Mining",
-                                      "CoinDepot", "CoinCounter", "Buy", "Board",    "Land",
-                                      "Conquest", "Win",         "Loss",  "Tap"};
+    constexpr const char* kNames[] = {"Stroke",    "Hit",         "Arrow", "DeerFall", "Mining",
+                                      "CoinDepot", "CoinCounter", "Buy",   "Board",    "Land",
+                                      "Conquest",  "Win",         "Loss",  "Tap"};
     return kNames[static_cast<int>(s)];
 }

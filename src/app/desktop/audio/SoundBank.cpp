@@ -86,7 +86,8 @@ SoundBank::SoundBank(int rate) : rate_(rate) {
                0.6f * Envelope(t, 0.0f, 0.012f) * noise.Next();
     });
     set(Sound::Arrow, 0.25f, [&](float t) {
-        return Envelope(t, 0.01f, 0.08f) * (0.5f * Glide(t, 1300, 700, 0.25f) + 0.5f * filtered(4000));
+        return Envelope(t, 0.01f, 0.08f) *
+               (0.5f * Glide(t, 1300, 700, 0.25f) + 0.5f * filtered(4000));
     });
     set(Sound::DeerFall, 0.4f, [&](float t) {
         return Envelope(t, 0.005f, 0.1f) * Glide(t, 110, 40, 0.4f) +
@@ -97,15 +98,13 @@ SoundBank::SoundBank(int rate) : rate_(rate) {
                (std::sin(kTau * 1870 * t) + 0.7f * std::sin(kTau * 2730 * t) +
                 0.4f * std::sin(kTau * 4110 * t));
     });
-    set(Sound::CoinDepot, 0.22f, [&](float t) {
-        return Arpeggio(t, {1568, 2093}, 0.07f, 0.06f);
-    });
-    set(Sound::CoinCounter, 0.07f, [&](float t) {
-        return Envelope(t, 0.001f, 0.02f) * std::sin(kTau * 2637 * t);
-    });
+    set(Sound::CoinDepot, 0.22f, [&](float t) { return Arpeggio(t, {1568, 2093}, 0.07f, 0.06f); });
+    set(Sound::CoinCounter, 0.07f,
+        [&](float t) { return Envelope(t, 0.001f, 0.02f) * std::sin(kTau * 2637 * t); });
     set(Sound::Buy, 0.45f, [&](float t) { return Arpeggio(t, {659, 880, 1319}, 0.08f, 0.12f); });
     set(Sound::Board, 0.3f, [&](float t) {
-        return Envelope(t, 0.002f, 0.05f) * (std::sin(kTau * 220 * t) + 0.5f * std::sin(kTau * 347 * t)) +
+        return Envelope(t, 0.002f, 0.05f) *
+                   (std::sin(kTau * 220 * t) + 0.5f * std::sin(kTau * 347 * t)) +
                0.3f * Envelope(t, 0.1f, 0.08f) * Glide(t, 300, 600, 0.3f);
     });
     set(Sound::Land, 0.4f, [&](float t) {
@@ -119,9 +118,8 @@ SoundBank::SoundBank(int rate) : rate_(rate) {
         return Arpeggio(t, {523, 659, 784, 1047, 1319, 1568}, 0.1f, 0.5f);
     });
     set(Sound::Loss, 1.2f, [&](float t) { return Arpeggio(t, {440, 392, 349, 262}, 0.22f, 0.4f); });
-    set(Sound::Tap, 0.04f, [&](float t) {
-        return Envelope(t, 0.0005f, 0.008f) * std::sin(kTau * 1200 * t);
-    });
+    set(Sound::Tap, 0.04f,
+        [&](float t) { return Envelope(t, 0.0005f, 0.008f) * std::sin(kTau * 1200 * t); });
 
     // Four soft chords of two seconds each (C, A minor, F, G), every note faded in and out
     // inside its own chord, so the loop has no seam.

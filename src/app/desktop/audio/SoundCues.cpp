@@ -91,7 +91,8 @@ std::vector<SoundCues::Cue> SoundCues::Observe(Scene& scene) {
                     now(Sound::Land);
             }
         } else if (dynamic_cast<LivingDeer*>(h)) {
-            if (known && value < before) at(value == 0 ? Sound::DeerFall : Sound::Hit, h->transform());
+            if (known && value < before)
+                at(value == 0 ? Sound::DeerFall : Sound::Hit, h->transform());
         } else if (dynamic_cast<LimitlessHarvester*>(h)) {
             if (known && value < before) at(Sound::Mining, h->transform());
         } else if (dynamic_cast<Storage*>(h)) {

@@ -45,7 +45,7 @@ private:
 
     int load_ = -1;
     bool first_ = true;
-    std::unordered_map<const void*, Seen> seen_;  // looked up only, never walked
+    std::unordered_map<const void*, Seen> seen_;            // looked up only, never walked
     std::unordered_map<const void*, long long> arrowSeen_;  // the frame each was last out
     std::unordered_map<const void*, TeamType> teams_;
     std::unordered_map<const void*, bool> pressed_;

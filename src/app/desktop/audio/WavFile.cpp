@@ -54,7 +54,8 @@ std::vector<short> WavFile::Read(const std::filesystem::path& file, int& rate, s
     std::ifstream f(file, std::ios::binary);
     const std::string s{std::istreambuf_iterator<char>(f), {}};
     if (s.size() < 44 || s.compare(0, 4, "RIFF") != 0 || s.compare(8, 8, "WAVEfmt ") != 0 ||
-        s.compare(36, 4, "data") != 0 || Get32(s, 20) != 0x00010001u || (Get32(s, 32) >> 16) != 16) {
+        s.compare(36, 4, "data") != 0 || Get32(s, 20) != 0x00010001u ||
+        (Get32(s, 32) >> 16) != 16) {
         error = file.string() + " is not a 16-bit mono WAV file as the game writes them";
         return {};
     }

@@ -13,5 +13,6 @@ public:
                       std::string& error);
     // The samples as -32768..32767; empty, with the reason in `error`, when it is not such a
     // file.
-    static std::vector<short> Read(const std::filesystem::path& file, int& rate, std::string& error);
+    static std::vector<short> Read(const std::filesystem::path& file, int& rate,
+                                   std::string& error);
 };

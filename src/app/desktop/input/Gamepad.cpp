@@ -81,7 +81,8 @@ void Gamepad::BeforeFrame(Scene& scene) {
     const Vector2 stick{
         static_cast<float>(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_LEFTX)) / kFullThrow,
         // SDL counts down as positive; the screen's y grows upwards.
-        -static_cast<float>(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_LEFTY)) / kFullThrow};
+        -static_cast<float>(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_LEFTY)) /
+            kFullThrow};
     Inputer* joystick = scene.FindObjectOfType<Inputer>();
     if (joystick && Math::Magnitude(Vector3{stick, 0}) >= kDeadZone)
         hand_.Steer(*joystick, stick);

@@ -14,12 +14,14 @@ std::vector<PauseScreen::Item> PauseScreen::Layout(Vector2 size, const Settings&
     const float w = size.x, h = size.y;
     const float row = h * 0.075f;
     const float wide = std::min(w * 0.92f, row * 7);
-    auto centred = [&](float y, float width) { return Rect{(w - width) / 2, y, width, row * 0.85f}; };
+    auto centred = [&](float y, float width) {
+        return Rect{(w - width) / 2, y, width, row * 0.85f};
+    };
     if (page == Page::Pause) {
         items.push_back({"PausedTitle", "Paused", centred(h * 0.3f, wide), Action::None});
         items.push_back({"Resume", "Play on", centred(h * 0.45f, wide * 0.7f), Action::Resume});
-        items.push_back({"Settings", "Settings", centred(h * 0.45f + row, wide * 0.7f),
-                         Action::OpenSettings});
+        items.push_back(
+            {"Settings", "Settings", centred(h * 0.45f + row, wide * 0.7f), Action::OpenSettings});
         items.push_back({"PausedHint", "Esc or a click elsewhere plays on",
                          centred(h * 0.45f + 2.2f * row, wide), Action::None});
         return items;
@@ -41,8 +43,8 @@ std::vector<PauseScreen::Item> PauseScreen::Layout(Vector2 size, const Settings&
         caption(name, text);
         const float x = left + wide * 0.52f, span = wide * 0.48f;
         items.push_back({name + "Down", "-", Rect{x, y, small, small}, down});
-        items.push_back({name + "Value", value, Rect{x + small, y, span - 2 * small, small},
-                         Action::None});
+        items.push_back(
+            {name + "Value", value, Rect{x + small, y, span - 2 * small, small}, Action::None});
         items.push_back({name + "Up", "+", Rect{x + span - small, y, small, small}, up});
         y += row;
     };
@@ -72,14 +74,16 @@ const PauseScreen::Item* PauseScreen::Named(const std::vector<Item>& items,
 
 Vector2Int PauseScreen::StepWindow(Vector2Int current, int direction, Vector2Int usable) {
     auto fits = [&](int height) {
-        return usable.x <= 0 || usable.y <= 0 || (height <= usable.y && height * 9 / 16 <= usable.x);
+        return usable.x <= 0 || usable.y <= 0 ||
+               (height <= usable.y && height * 9 / 16 <= usable.x);
     };
     Vector2Int best = current;
     for (int height : kWindowHeights) {
         if (!fits(height)) continue;
         const bool beyond = direction > 0 ? height > current.y : height < current.y;
         if (!beyond) continue;
-        const bool nearer = best == current || std::abs(height - current.y) < std::abs(best.y - current.y);
+        const bool nearer =
+            best == current || std::abs(height - current.y) < std::abs(best.y - current.y);
         if (nearer) best = {height * 9 / 16, height};
     }
     return best;

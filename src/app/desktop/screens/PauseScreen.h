@@ -30,9 +30,9 @@ public:
         WindowLarger
     };
     struct Item {
-        std::string name;   // what scripted input clicks ("Settings", "Music" ...)
-        std::string label;  // what it says
-        Rect rect;          // top-left origin, pixels
+        std::string name;              // what scripted input clicks ("Settings", "Music" ...)
+        std::string label;             // what it says
+        Rect rect;                     // top-left origin, pixels
         Action action = Action::None;  // None: a caption
     };
     // 9:16 window heights the window-size setting steps through, in screen points.

@@ -18,7 +18,7 @@ struct Settings {
 
     float effectsVolume = 0.8f;  // 0 silent .. 1 full
     bool music = true;
-    bool haptics = true;          // the haptics player's `use`, and the gamepad's rumble
+    bool haptics = true;  // the haptics player's `use`, and the gamepad's rumble
     bool colourBlindPalette = false;
     int windowWidth = 0, windowHeight = 0;  // the last size the player left; 0: none yet
 

@@ -24,7 +24,8 @@ void TeamPalette::Apply(Scene& scene, bool colourBlindSafe) {
         for (TeamType team : kTeams) {
             const auto i = static_cast<std::size_t>(team);
             const Color c = Of(team, colourBlindSafe);
-            for (auto* list : {&pallet->playerMats, &pallet->flagMaterials, &pallet->columnMaterials})
+            for (auto* list :
+                 {&pallet->playerMats, &pallet->flagMaterials, &pallet->columnMaterials})
                 if (i < list->size()) (*list)[i].color = c;
             if (i < pallet->uiColors.size()) pallet->uiColors[i] = c;
         }
