@@ -353,6 +353,11 @@ void DesktopRunner::SetPaused(Scene& scene, EngineSystems& systems, bool minimis
     if (paused && gamepad_) gamepad_->Lift();
     notifiedPause_ = paused;
     scene.NotifyPause(paused);
+    // Leaving the pause screen however it is left (Esc, Start, a click) keeps what was set.
+    if (!paused) {
+        settings_.Save();
+        if (!Profile::Flush()) Log::Error("Desktop: the settings could not be written");
+    }
 }
 
 Vector2 DesktopRunner::FingerPoints(float x, float y) const {
