@@ -12,6 +12,10 @@
 #include <vector>
 
 #include "WindowTest.h"
+#include "app/desktop/audio/SoundBank.h"
+#include "app/desktop/audio/WavFile.h"
+#include "engine/store/ProfileStore.h"
+#include "engine/store/SqliteStore.h"
 #include "content/GameContent.h"
 #include "content/LevelFolder.h"
 #include "content/scene/GameSceneBuilder.h"
@@ -197,3 +201,103 @@ TEST_F(GameWindowTest, ClosingTheWindowSavesTheGameAndTheNextStartGoesOnWithIt) 
 }
 
 }  // namespace
+
+// A touch screen drives the same pointer: the first finger's drag walks the hero into the
+// market (a second finger that comes and goes meanwhile is ignored: taking it would stop the
+// walk), and a tap on the button buys.
+TEST_F(GameWindowTest, OnATouchScreenADragWalksTheHeroAndATapBuys) {
+    const Start start = StartOfLevelOne();
+    ASSERT_GT(start.walkFrames, 0) << "the in-process start-up found no player, market or camera";
+    const Vector2 direction = glm::normalize(start.market - start.player);
+    const Vector2 from = start.player;
+    const Vector2 to = from + direction * 90.0f;
+    const Vector2 other{kWidth * 0.8f, kHeight * 0.5f};
+    const int lift = 10 + start.walkFrames;
+    const int tap = lift + 15;
+    const AppProcess run = NewGame(
+        tap + 30, {"--at", At(5, "touch:" + Point(from)), "--at", At(8, "drag:" + Point(to)),
+                   "--at", At(12, "touch:" + Point(other) + ",2"), "--at",
+                   At(14, "drag:" + Point(other + Vector2{0, 40}) + ",2"), "--at",
+                   At(16, "lift:" + Point(other) + ",2"), "--at", At(lift, "lift:" + Point(to)),
+                   "--at", At(tap, "tap:BuyFighter")});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(Saved(kBlueGold), 50);
+    EXPECT_EQ(Saved(kBlueFighters), 2);
+}
+
+// A gamepad: its left stick walks the hero into the market through the joystick's path, its
+// south button presses what is shown there (buy a fighter).
+TEST_F(GameWindowTest, AGamepadsStickWalksTheHeroAndItsSouthButtonBuys) {
+    const Start start = StartOfLevelOne();
+    ASSERT_GT(start.walkFrames, 0) << "the in-process start-up found no player, market or camera";
+    const Vector2 direction = glm::normalize(start.market - start.player);  // window: y down
+    const int stop = 10 + start.walkFrames;
+    const int press = stop + 15;
+    const AppProcess run = NewGame(
+        press + 30, {"--at", At(5, "stick:" + std::to_string(direction.x) + "," +
+                                       std::to_string(direction.y)),
+                     "--at", At(stop, "stick:0,0"), "--at", At(press, "button:south")});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("gamepad Scripted gamepad connected"), std::string::npos)
+        << run.output;
+    EXPECT_EQ(Saved(kBlueGold), 50);
+    EXPECT_EQ(Saved(kBlueFighters), 2);
+}
+
+// The window's own sound, mixed off line: the purchase is heard within a few frames of the
+// click (its press, the release two frames later, the buy), never clipping; with the
+// effects at 0 and the music off, the same game is silent.
+TEST_F(GameWindowTest, ThePurchaseIsHeardAndSoundOffIsSilent) {
+    const Start start = StartOfLevelOne();
+    ASSERT_GT(start.walkFrames, 0) << "the in-process start-up found no player, market or camera";
+    const Vector2 direction = glm::normalize(start.market - start.player);
+    const Vector2 to = start.player + direction * 90.0f;
+    const int release = 10 + start.walkFrames;
+    const int click = release + 15;
+    auto play = [&](const fs::path& wav) {
+        const AppProcess run = NewGame(
+            click + 60, {"--at", At(5, "press:" + Point(start.player)), "--at",
+                         At(8, "move:" + Point(to)), "--at", At(release, "release:" + Point(to)),
+                         "--at", At(click, "click:BuyFighter"), "--record-sound", wav.string()});
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        int rate = 0;
+        std::string error;
+        std::vector<short> samples = WavFile::Read(wav, rate, error);
+        EXPECT_EQ(rate, SoundBank::kRate) << error;
+        EXPECT_EQ(samples.size(), static_cast<std::size_t>((click + 60) * SoundBank::kRate / 60));
+        return samples;
+    };
+    const std::vector<short> heard = play(dir_ / "on.wav");
+    ASSERT_EQ(Saved(kBlueGold), 50);
+    const SoundBank bank;
+    const std::vector<float>& buy = bank.Samples(Sound::Buy);
+    const int perFrame = SoundBank::kRate / 60;
+    float best = 0;
+    int bestFrame = 0;
+    for (int frame = click; frame <= click + 4; ++frame) {
+        double both = 0, h = 0, e = 0;
+        for (std::size_t i = 0; i < buy.size(); ++i) {
+            const double v = heard[static_cast<std::size_t>((frame - 1) * perFrame) + i];
+            both += v * buy[i];
+            h += v * v;
+            e += buy[i] * buy[i];
+        }
+        const float likeness = h > 0 ? static_cast<float>(both / std::sqrt(h * e)) : 0;
+        if (likeness > best) best = likeness, bestFrame = frame;
+    }
+    EXPECT_GT(best, 0.5f) << "the purchase's sound is not after the click (best at " << bestFrame
+                          << ")";
+    EXPECT_LT(*std::max_element(heard.begin(), heard.end()), 32767);
+    EXPECT_GT(*std::min_element(heard.begin(), heard.end()), -32768);
+
+    {
+        SqliteStore::Opened profile = SqliteStore::Open(ProfileStore::PathFor(save()));
+        ASSERT_TRUE(profile.store) << profile.message;
+        profile.store->SetFloat("settings.effectsVolume", 0);
+        profile.store->SetInt("settings.music", 0);
+        ASSERT_TRUE(profile.store->Flush());
+    }
+    const std::vector<short> off = play(dir_ / "off.wav");
+    ASSERT_FALSE(off.empty());
+    EXPECT_TRUE(std::all_of(off.begin(), off.end(), [](short s) { return s == 0; }));
+}
