@@ -209,6 +209,30 @@ TEST(GameManagerTest, TheBackgroundSavesDuringPlayAndAfterAWinTheNextStartIsANew
     EXPECT_TRUE(g.archipelago()->islands()[0]->allyTroops().empty()) << "the player starts alone";
 }
 
+TEST(GameManagerTest, ASaveBeforeTheFirstFrameWritesTheLedgerAndTheArmies) {
+    GameScene g;
+    g.Load();
+    int changes = 0;
+    g.ledger->onValueChange.AddListener([&] { ++changes; });
+    // No frame yet: the host may report a pause while the level loads.
+    EXPECT_EQ(g.ledger->resourses, (std::vector<std::vector<int>>(4, {0, 100})));
+    EXPECT_EQ(g.fighterCounter->counts, (std::vector<int>{1, 2, 2, 2}));
+    g.scene.NotifyPause(true);
+    ASSERT_EQ(g.store.flushCount(), 1);
+    const auto saved = [&](const std::string& key) { return std::get<int>(g.store.flushed().at(key)); };
+    EXPECT_EQ(saved("GlobalStorage resouceCount"), 4);
+    EXPECT_EQ(saved("GlobalStorage0outIndex1"), 100);
+    EXPECT_EQ(saved("CountDisplayFightercountCount"), 4);
+    EXPECT_EQ(saved("CountDisplayFightercount1"), 2);
+
+    g.Step();
+    EXPECT_EQ(g.ledger->resourses.size(), 4u) << "the first frame fills nothing on top";
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(g.fighterCounter->counts, (std::vector<int>{1, 2, 2, 2}));
+    EXPECT_EQ(Errors(g), 0);
+    EXPECT_EQ(Warnings(g), 0);
+}
+
 TEST(GameManagerTest, ASavedGameResumesTheShuffleTheLedgerTheWorkersAndTheArmies) {
     GameScene g({.seed = 7});
     g.Load();
