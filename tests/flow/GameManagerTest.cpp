@@ -23,6 +23,7 @@
 #include "host/ui/Text.h"
 #include "presentation/CamController.h"
 #include "presentation/Inputer.h"
+#include "presentation/ObjectPooler.h"
 #include "support/GameScene.h"
 #include "world/Island.h"
 #include "world/IslandGenerator.h"
@@ -424,6 +425,47 @@ TEST(GameManagerTest, AMissingReferenceIsNamedAndTheGameDoesNotStart) {
         g.scene.NotifyQuit();
         EXPECT_EQ(g.store.flushCount(), 0);
     }
+}
+
+// Every scene has its own one-per-scene services: a second game built while the first lives
+// (a test, a menu scene beside the game) must not reach into the first one.
+TEST(GameManagerTest, ASecondGameBuiltWhileTheFirstLivesUsesItsOwnServices) {
+    GameScene first;
+    first.Load();
+    first.Step();
+    Level* firstLevel = first.level();
+    ASSERT_NE(firstLevel, nullptr);
+    ASSERT_EQ(GameManager::instance(), first.game);
+    {
+        GameScene second({.seed = 2});
+        second.Load();
+        EXPECT_EQ(GameManager::instance(), second.game);
+        EXPECT_EQ(ObjectPooler::instance(), second.pooler);
+        ASSERT_NE(second.level(), nullptr) << "the second level went to the first game";
+        EXPECT_TRUE(second.game->gameOn());
+        EXPECT_EQ(first.level(), firstLevel);
+        int characters = 0;
+        for (Island* island : second.archipelago()->islands())
+            for (const auto* list : {&island->allyCharacters(), &island->allyTroops(),
+                                     &island->hunters(), &island->miners()})
+                for (LivingCharacter* c : *list) {
+                    ++characters;
+                    EXPECT_EQ(&c->scene(), &second.scene) << c->name() << " of " << island->name();
+                }
+        EXPECT_GT(characters, 0);
+        second.Step();
+        EXPECT_EQ(second.ledger->resourses.size(), 4u);
+        EXPECT_EQ(first.ledger->resourses.size(), 4u) << "the second game filled nothing here";
+        EXPECT_EQ(Errors(second), 0);
+
+        first.Step();  // a frame makes its scene the current one
+        EXPECT_EQ(GameManager::instance(), first.game);
+        second.Step();
+        EXPECT_EQ(GameManager::instance(), second.game);
+    }
+    first.Step();
+    EXPECT_EQ(GameManager::instance(), first.game);
+    EXPECT_EQ(Errors(first), 0);
 }
 
 }  // namespace
