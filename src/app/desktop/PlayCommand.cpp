@@ -57,8 +57,8 @@ CLI::App& PlayCommand::Add(CLI::App& app, PlayOptions& o) {
                     "each start, 1 for scripted runs)")
         ->type_name("S");
     play.add_option("--save", o.save,
-                    "The saved game's SQLite file (default: "
-                    "$XDG_DATA_HOME/islands/save.db)")
+                    "The saved game's SQLite file (default: $XDG_DATA_HOME/islands/save.db; "
+                    "with --frames or --bot: a scratch save in memory)")
         ->type_name("PATH");
     LevelChoice::AddFolderOption(play, o.levels);
     play.add_option("--width", o.window.width, "Window width in screen points")
@@ -102,6 +102,10 @@ int PlayCommand::Run(const PlayOptions& o, const std::string& program) {
         std::string error;
         std::optional<ScriptedInput> in = ScriptedInput::Parse(text, error);
         if (!in) return Fail("--at: " + error);
+        // It would never be fed: the run ends first.
+        if (in->frame > window.frames)
+            return Fail("--at " + text + ": frame " + std::to_string(in->frame) +
+                        " comes after the last of --frames " + std::to_string(window.frames));
         window.script.push_back(*in);
     }
     if (o.bot && o.demo) return Fail("--bot plays the game, not --demo");
@@ -138,7 +142,14 @@ int PlayCommand::Run(const PlayOptions& o, const std::string& program) {
             return Fail(problem);
     }
 
-    SaveStore save = SaveStore::Open(o.save);
+    // A scripted run and the bot are not the player's game: unless --save names a file, they
+    // play on a scratch save, and the desktop game's own is neither resumed nor rewritten.
+    const bool scratch = o.save.empty() && (scripted || o.bot);
+    SaveStore save = scratch ? SaveStore::Scratch() : SaveStore::Open(o.save);
+    if (scratch)
+        Log::Message(std::string("islands play: ") + (o.bot ? "the bot" : "a scripted run") +
+                     " plays on a scratch save in memory, not the desktop game's own (--save "
+                     "PATH plays on that file)");
     KeyValueStore& store = save.store();
     if (level > 0) LevelChoice::StartNewGame(store, level);
     InstalledStore installed(store);
