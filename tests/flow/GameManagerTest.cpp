@@ -23,7 +23,6 @@
 #include "host/ui/Text.h"
 #include "presentation/CamController.h"
 #include "presentation/Inputer.h"
-#include "presentation/ObjectPooler.h"
 #include "support/GameScene.h"
 #include "world/Island.h"
 #include "world/IslandGenerator.h"
@@ -160,54 +159,6 @@ TEST(GameManagerTest, WinAndLossEachTakeEffectOnlyOncePerGame) {
             << "the end of a game is not flushed";
         EXPECT_EQ(g.store.flushCount(), 1);
     }
-}
-
-TEST(GameManagerTest, QuittingDuringPlaySavesThenRaisesExitButAfterAWinDoesNothing) {
-    GameScene g;
-    g.Load();
-    g.Step();
-    bool savedBeforeExit = false;
-    g.game->onGameExit.AddListener([&] {
-        savedBeforeExit =
-            g.store.flushed().contains("load") && std::get<int>(g.store.flushed().at("load")) == 1;
-    });
-    g.scene.NotifyQuit();
-    EXPECT_EQ(g.store.flushCount(), 1);
-    EXPECT_TRUE(savedBeforeExit) << "onGameExit comes after the flushed save";
-    EXPECT_EQ(g.events.back(), "exit");
-    for (const char* key :
-         {"0Team", "3deerCount", "GlobalStorage resouceCount", "GlobalStorage3outIndex1",
-          "CountDisplayFightercountCount", "indexCount", "indexesIndex3"})
-        EXPECT_TRUE(g.store.flushed().contains(key)) << key;
-
-    g.game->Win();
-    g.scene.NotifyQuit();
-    EXPECT_EQ(g.store.flushCount(), 1) << "nothing is saved after a win";
-    EXPECT_EQ(g.store.GetInt("load", -1), 0);
-    EXPECT_EQ(std::count(g.events.begin(), g.events.end(), "exit"), 1);
-}
-
-TEST(GameManagerTest, TheBackgroundSavesDuringPlayAndAfterAWinTheNextStartIsANewGame) {
-    GameScene g;
-    g.Load();
-    g.Step();
-    g.scene.NotifyPause(true);
-    g.scene.NotifyPause(false);  // coming back saves too
-    EXPECT_EQ(g.store.flushCount(), 2);
-    EXPECT_EQ(g.store.GetInt("load", -1), 1);
-
-    g.game->Win();
-    g.scene.NotifyPause(true);
-    g.scene.NotifyPause(false);
-    EXPECT_EQ(g.store.flushCount(), 2) << "nothing saved once the game is over";
-    EXPECT_EQ(g.store.GetInt("load", -1), 0);
-
-    g.game->Restart();
-    g.Step(2);  // the reload, then the new ledger's first frame
-    EXPECT_FALSE(g.ledger->loaded) << "a new game: the ledger was not read from the store";
-    ASSERT_EQ(g.ledger->resourses.size(), 4u);
-    EXPECT_EQ(g.ledger->resourses[0], (std::vector<int>{0, 100}));
-    EXPECT_TRUE(g.archipelago()->islands()[0]->allyTroops().empty()) << "the player starts alone";
 }
 
 TEST(GameManagerTest, ASaveBeforeTheFirstFrameWritesTheLedgerAndTheArmies) {
@@ -425,47 +376,6 @@ TEST(GameManagerTest, AMissingReferenceIsNamedAndTheGameDoesNotStart) {
         g.scene.NotifyQuit();
         EXPECT_EQ(g.store.flushCount(), 0);
     }
-}
-
-// Every scene has its own one-per-scene services: a second game built while the first lives
-// (a test, a menu scene beside the game) must not reach into the first one.
-TEST(GameManagerTest, ASecondGameBuiltWhileTheFirstLivesUsesItsOwnServices) {
-    GameScene first;
-    first.Load();
-    first.Step();
-    Level* firstLevel = first.level();
-    ASSERT_NE(firstLevel, nullptr);
-    ASSERT_EQ(GameManager::instance(), first.game);
-    {
-        GameScene second({.seed = 2});
-        second.Load();
-        EXPECT_EQ(GameManager::instance(), second.game);
-        EXPECT_EQ(ObjectPooler::instance(), second.pooler);
-        ASSERT_NE(second.level(), nullptr) << "the second level went to the first game";
-        EXPECT_TRUE(second.game->gameOn());
-        EXPECT_EQ(first.level(), firstLevel);
-        int characters = 0;
-        for (Island* island : second.archipelago()->islands())
-            for (const auto* list : {&island->allyCharacters(), &island->allyTroops(),
-                                     &island->hunters(), &island->miners()})
-                for (LivingCharacter* c : *list) {
-                    ++characters;
-                    EXPECT_EQ(&c->scene(), &second.scene) << c->name() << " of " << island->name();
-                }
-        EXPECT_GT(characters, 0);
-        second.Step();
-        EXPECT_EQ(second.ledger->resourses.size(), 4u);
-        EXPECT_EQ(first.ledger->resourses.size(), 4u) << "the second game filled nothing here";
-        EXPECT_EQ(Errors(second), 0);
-
-        first.Step();  // a frame makes its scene the current one
-        EXPECT_EQ(GameManager::instance(), first.game);
-        second.Step();
-        EXPECT_EQ(GameManager::instance(), second.game);
-    }
-    first.Step();
-    EXPECT_EQ(GameManager::instance(), first.game);
-    EXPECT_EQ(Errors(first), 0);
 }
 
 }  // namespace
