@@ -718,6 +718,8 @@ TEST_F(NavigationTest, ShipOutsideTheSeaStaysPutAndSaysSoOnce) {
     EXPECT_EQ(nav.agentCount(), 1u);
 }
 
+// Asked for a point off the mesh an agent keeps its course silently: it is an ordinary
+// request (a chased body jumping over the sea), not a fault to report.
 TEST_F(NavigationTest, DestinationOffTheMeshIsRefusedAndTheOldCourseKept) {
     ASSERT_TRUE(nav.Build(Town()));
     NavMeshAgent& a = Agent("scout", {-15, 0, -15});
@@ -731,7 +733,7 @@ TEST_F(NavigationTest, DestinationOffTheMeshIsRefusedAndTheOldCourseKept) {
         });
     EXPECT_GT(refused, 60);
     EXPECT_LT(Flat(a.transform().position(), {15, 0, -15}), 0.01f);
-    EXPECT_EQ(Warnings("'scout': the destination (100, 0, 0) is not within 5 units"), 1);
+    EXPECT_EQ(log.Count(LogSink::Level::Warning), 0);
 }
 
 TEST_F(NavigationTest, AgentWithoutAWorldSaysSoAndStaysPut) {

@@ -116,7 +116,6 @@ struct DetourNavigationWorld::Slot {
     bool dirty = false;    // set, not yet handed to the crowd
     bool arrived = false;  // stopped for it; `arrivedAt` is the end of the path it walked
     Vector3 arrivedAt{0, 0, 0};
-    bool destinationReported = false;
     bool failureReported = false;
     // The last point asked for as a destination and the mesh point found for it: walkers are
     // told the same point frame after frame, and the search is a large part of their cost.
@@ -411,16 +410,9 @@ bool DetourNavigationWorld::SetDestination(NavMeshAgent& agent, Vector3 target) 
         s->nearAsked = target;
     }
     const std::optional<AgentCrowd::Point>& near = s->near;
-    if (!near || glm::distance(near->position, target) > kDestinationReach) {
-        if (!s->destinationReported)
-            Log::Warning("NavMeshAgent on '" + agent.gameObject().name + "': the destination " +
-                         Text(target) + " is not within " + Text(kDestinationReach) +
-                         " units of the " + NavAgentKindName(s->kind) +
-                         " navigation mesh; the agent keeps its previous course");
-        s->destinationReported = true;
-        return false;
-    }
-    s->destinationReported = false;
+    // A point off the mesh is an ordinary request (a chased body in mid-air over the sea, a
+    // target beyond the shore): the agent keeps its course, as callers are told by the result.
+    if (!near || glm::distance(near->position, target) > kDestinationReach) return false;
     if (s->hasDestination && !Moved(near->position, s->destination)) return true;
     s->hasDestination = true;
     s->destination = near->position;
