@@ -736,6 +736,43 @@ TEST_F(NavigationTest, DestinationOffTheMeshIsRefusedAndTheOldCourseKept) {
     EXPECT_EQ(log.Count(LogSink::Level::Warning), 0);
 }
 
+// A crowd holds at first what the build settings say; more agents make it grow, and those
+// already walking go on from where they were, on their paths, without a word.
+TEST_F(NavigationTest, AFullCrowdGrowsAndEveryAgentWalksOn) {
+    NavBuildInput in = Town();
+    in.walkers.agent.maxAgents = 4;
+    ASSERT_TRUE(nav.Build(in));
+    std::vector<NavMeshAgent*> agents;
+    const auto add = [&](int i) {
+        const float z = -16 + 2.0f * static_cast<float>(i);
+        NavMeshAgent& a = Agent("walker " + std::to_string(i), {-15, 0, z});
+        EXPECT_TRUE(a.isOnNavMesh()) << i;
+        EXPECT_TRUE(a.SetDestination({15, 0, -z})) << i;
+        agents.push_back(&a);
+    };
+    for (int i = 0; i < 4; ++i) add(i);
+    Run(30);
+    std::vector<Vector3> before;
+    for (NavMeshAgent* a : agents) before.push_back(a->transform().position());
+    for (int i = 4; i < 17; ++i) add(i);  // grows twice: to 8, then 16, then 32
+    EXPECT_EQ(nav.agentCount(), 17u);
+    scene.Step(kDt);
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        EXPECT_LT(Flat(agents[i]->transform().position(), before[i]), 0.2f) << "jumped: " << i;
+        EXPECT_TRUE(agents[i]->hasPath()) << "lost its path: " << i;
+    }
+    Run(1800, [&] {
+        for (NavMeshAgent* a : agents)
+            if (a->pathPending() || a->hasPath()) return false;
+        return true;
+    });
+    for (std::size_t i = 0; i < agents.size(); ++i)
+        EXPECT_LT(Flat(agents[i]->transform().position(), agents[i]->destination()), 1.0f)
+            << "did not arrive: " << i;
+    EXPECT_EQ(log.Count(LogSink::Level::Warning), 0);
+    EXPECT_EQ(log.Count(LogSink::Level::Error), 0);
+}
+
 TEST_F(NavigationTest, AgentWithoutAWorldSaysSoAndStaysPut) {
     Scene bare;
     bare.MakeCurrent();

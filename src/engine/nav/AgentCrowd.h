@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/nav/DetourPtr.h"
@@ -29,6 +30,13 @@ public:
     const NavAgentSettings& settings() const { return settings_; }
     NavAgentKind kind() const { return kind_; }
     int polygonCount() const { return polygons_; }
+    // Agents the crowd holds at most now; it starts at the settings' maxAgents.
+    int capacity() const { return capacity_; }
+
+    // Moves every agent into a crowd of `capacity` (more than now), each under its own index
+    // and with its path, velocity and request as they were. False, the crowd unchanged and
+    // the reason logged, when Detour cannot set one up.
+    bool Grow(int capacity);
 
     // The mesh point nearest `p` within the box of `halfExtents` around it, or nothing.
     std::optional<Point> Nearest(Vector3 p, Vector3 halfExtents) const;
@@ -38,6 +46,7 @@ public:
 
 private:
     AgentCrowd() = default;
+    CrowdPtr NewCrowd(int capacity, const std::string& prefix) const;
 
     NavMeshPtr mesh_;
     NavQueryPtr query_;
@@ -46,4 +55,6 @@ private:
     NavAgentSettings settings_;
     NavAgentKind kind_ = NavAgentKind::Walker;
     int polygons_ = 0;
+    int capacity_ = 0;
+    float maxRadius_ = 0;
 };

@@ -327,11 +327,13 @@ bool DetourNavigationWorld::Place(Slot& s, Vector3 position) {
     const float pos[3] = {near->position.x, near->position.y, near->position.z};
     s.nearGoal = false;
     const dtCrowdAgentParams p = CrowdParameters(ReadValues(s), crowd->settings());
-    const int index = crowd->crowd().addAgent(pos, &p);
+    int index = crowd->crowd().addAgent(pos, &p);
+    // A full crowd grows (a big battle): agents keep their places, paths and indices.
+    if (index < 0 && crowd->Grow(crowd->capacity() * 2)) index = crowd->crowd().addAgent(pos, &p);
     if (index < 0) {
         ReportPlacement(s, std::string("the ") + kindName + " crowd is full (" +
-                               std::to_string(crowd->settings().maxAgents) +
-                               " agents; raise maxAgents in the build settings)");
+                               std::to_string(crowd->capacity()) +
+                               " agents, and Detour could not set up a bigger one)");
         return false;
     }
     s.index = index;
