@@ -40,6 +40,11 @@ public:
     bool hasMesh(NavAgentKind kind) const override;
     int polygonCount(NavAgentKind kind) const override;
     std::size_t agentCount() const override;
+    // The kind's mesh, query and crowd, for measuring Detour's own cost beside the game's;
+    // none without a mesh of the kind.
+    const AgentCrowd* crowdOf(NavAgentKind kind) const {
+        return crowds_[static_cast<std::size_t>(kind)].get();
+    }
 
     // The longest step given to the crowds (seconds): after a longer frame agents lag rather
     // than jump through corners.
