@@ -107,6 +107,45 @@ void BM_HeadlessBotGame(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessBotGame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
+// Minute M of a bot game of the four-island level, the minutes before it played off the
+// clock: a game grows more people and battles as it goes. Each iteration is a fresh game
+// (the next seed when one ends before minute M); x_realtime as above.
+void BM_BotGameMinute(benchmark::State& state) {
+    const int minute = static_cast<int>(state.range(0));
+    Bench bench(false);
+    if (!bench.problem().empty()) {
+        state.SkipWithError(bench.problem().c_str());
+        return;
+    }
+    std::uint64_t seed = 1;
+    double gameSeconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        HeadlessGame* game = nullptr;
+        for (int tries = 0; tries < 20 && !game; ++tries) {
+            game = &bench.NewGame(seed++, true);
+            for (int f = 0; f < (minute - 1) * 60 * kFramesPerSecond && !game->ended(); ++f)
+                game->Step();
+            if (game->ended()) game = nullptr;
+        }
+        if (!game) {
+            state.SkipWithError("every game ended before that minute");
+            return;
+        }
+        const double start = game->time();
+        state.ResumeTiming();
+        for (int f = 0; f < 60 * kFramesPerSecond && !game->ended(); ++f) game->Step();
+        gameSeconds += game->time() - start;
+    }
+    state.counters["x_realtime"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+    state.counters["log_errors"] = bench.errors();
+}
+BENCHMARK(BM_BotGameMinute)
+    ->DenseRange(1, 8)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
 // One frame of the four-island level with every island switched on, after 30 s of play so
 // that every island's people are working, fighting and buying (target at most 1.5 ms).
 // Arg 0: nobody steers Blue's hero; arg 1: the bot plays. A game that ends is replaced by
