@@ -718,6 +718,33 @@ TEST_F(NavigationTest, ShipOutsideTheSeaStaysPutAndSaysSoOnce) {
     EXPECT_EQ(nav.agentCount(), 1u);
 }
 
+// A followed point that moves a little each frame is looked up cheaply while it stays over
+// the same polygon; wherever it goes (across polygons, over the building, up in the air, off
+// the ground) the destination is the mesh point a fresh search gives.
+TEST_F(NavigationTest, AFollowedPointGetsTheMeshPointAFreshSearchGives) {
+    ASSERT_TRUE(nav.Build(Town()));
+    NavMeshAgent& a = Agent("chaser", {-15, 0, -15});
+    int checked = 0, refused = 0;
+    for (int f = 0; f < 600; ++f) {
+        const float t = static_cast<float>(f) / 600.0f;
+        // A loop through the town and the hall, rising and falling, and out over the edge.
+        const Vector3 target{-30 + 60 * t, 3.0f * std::sin(t * 20), 8 * std::sin(t * 9)};
+        const bool set = a.SetDestination(target);
+        const auto fresh = NavMesh::SamplePosition(target, 5);
+        if (!set) {
+            ++refused;
+            EXPECT_FALSE(fresh.has_value() && glm::distance(*fresh, target) < 4.99f) << f;
+            continue;
+        }
+        ASSERT_TRUE(fresh.has_value()) << f;
+        EXPECT_LT(glm::distance(a.destination(), *fresh), 1e-3f) << f;
+        ++checked;
+        scene.Step(kDt);
+    }
+    EXPECT_GT(checked, 400);
+    EXPECT_GT(refused, 0);  // beyond the ground's edge
+}
+
 // Asked for a point off the mesh an agent keeps its course silently: it is an ordinary
 // request (a chased body jumping over the sea), not a fault to report.
 TEST_F(NavigationTest, DestinationOffTheMeshIsRefusedAndTheOldCourseKept) {

@@ -3,6 +3,7 @@
 #include <DetourCommon.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <string>
 
@@ -150,4 +151,22 @@ std::optional<AgentCrowd::Point> AgentCrowd::Nearest(Vector3 p, Vector3 halfExte
         return std::nullopt;
     out.position = Vector3{nearest[0], nearest[1], nearest[2]};
     return out;
+}
+
+// Nearest's own test: Detour's nearest-polygon search takes a polygon the point is over and
+// within climb height of as no distance away, the best there is.
+std::optional<AgentCrowd::Point> AgentCrowd::OnPolygon(dtPolyRef ref, Vector3 p) const {
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (ref == 0 || dtStatusFailed(mesh_->getTileAndPolyByRef(ref, &tile, &poly)) ||
+        (poly->flags & filter_.getIncludeFlags()) == 0 ||
+        (poly->flags & filter_.getExcludeFlags()) != 0)
+        return std::nullopt;
+    const float at[3] = {p.x, p.y, p.z};
+    float closest[3];
+    bool over = false;
+    if (dtStatusFailed(query_->closestPointOnPoly(ref, at, closest, &over)) || !over ||
+        std::fabs(at[1] - closest[1]) > tile->header->walkableClimb)
+        return std::nullopt;
+    return Point{ref, Vector3{closest[0], closest[1], closest[2]}};
 }

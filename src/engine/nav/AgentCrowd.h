@@ -40,6 +40,10 @@ public:
 
     // The mesh point nearest `p` within the box of `halfExtents` around it, or nothing.
     std::optional<Point> Nearest(Vector3 p, Vector3 halfExtents) const;
+    // The point of polygon `ref` straight below or above `p`, when `p` is over it and within
+    // the mesh's climb height of it: then it is also what Nearest finds for `p` (on a mesh
+    // without overlapping floors), at a fraction of the cost.
+    std::optional<Point> OnPolygon(dtPolyRef ref, Vector3 p) const;
     // The straight-path corners from `from` to `to` (both on the mesh), or the walk to the
     // reachable point nearest `to`; empty when Detour finds nothing.
     std::vector<Vector3> Path(const Point& from, const Point& to) const;

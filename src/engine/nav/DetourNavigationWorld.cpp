@@ -406,8 +406,15 @@ bool DetourNavigationWorld::SetDestination(NavMeshAgent& agent, Vector3 target) 
     const AgentCrowd* crowd = CrowdOf(*s);
     // Bit for bit, so that even the sign of a zero is the one the search saw.
     if (s->nearCrowd != crowd || std::memcmp(&s->nearAsked, &target, sizeof target) != 0) {
-        const Vector3 reach{kDestinationReach, kDestinationReach, kDestinationReach};
-        s->near = crowd->Nearest(target, reach);
+        // A chased body moves a little each frame, mostly over the polygon it was over.
+        std::optional<AgentCrowd::Point> same;
+        if (s->nearCrowd == crowd && s->near) same = crowd->OnPolygon(s->near->ref, target);
+        if (same) {
+            s->near = same;
+        } else {
+            const Vector3 reach{kDestinationReach, kDestinationReach, kDestinationReach};
+            s->near = crowd->Nearest(target, reach);
+        }
         s->nearCrowd = crowd;
         s->nearAsked = target;
     }
