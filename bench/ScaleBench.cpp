@@ -23,7 +23,8 @@
 // needs for as many agents on the same mesh: the first level with its islands grown to a
 // radius of 40 (and set apart to match), every island awake, nobody steering Blue, and the
 // computer island holding N fighters. Peace: they stand guard. Skirmish: half of them turn
-// Blue, as if landed, and the two halves fight.
+// Blue, as if landed, and the two halves fight. The camera stays on Blue's island, so that
+// beyond 512 walkers the battle is steered at the far level of detail.
 namespace {
 
 constexpr int kLevel = 1;
@@ -146,7 +147,8 @@ void BM_ScaleGameFrame(benchmark::State& state) {
 }
 
 // DetourCrowd's own update for the same agents on the same mesh: every walker of the warmed-up
-// game copied, where it stands, with its parameters and the target it walks to.
+// game copied, where it stands, with its parameters (in full steering) and the target it
+// walks to.
 void BM_ScaleBareCrowd(benchmark::State& state) {
     Battle battle(static_cast<int>(state.range(0)), state.range(1) != 0);
     if (!battle.problem().empty()) {
@@ -166,7 +168,13 @@ void BM_ScaleBareCrowd(benchmark::State& state) {
     for (int i = 0; i < from.getAgentCount(); ++i) {
         const dtCrowdAgent& a = *from.getAgent(i);
         if (!a.active) continue;
-        const int index = bare->addAgent(a.npos, &a.params);
+        // Full steering for every agent, as the game gives a crowd of its own size: the
+        // game's far and idle agents of a grown crowd are steered more cheaply.
+        dtCrowdAgentParams p = a.params;
+        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS |
+                        DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+        if (p.maxSpeed > 0) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+        const int index = bare->addAgent(a.npos, &p);
         if (index >= 0 && a.targetState == DT_CROWDAGENT_TARGET_VALID)
             bare->requestMoveTarget(index, a.targetRef, a.targetPos);
     }

@@ -10,6 +10,7 @@
 #include "engine/nav/DetourNavigationWorld.h"
 #include "host/nav/NavMesh.h"
 #include "host/nav/NavMeshAgent.h"
+#include "host/render/Camera.h"
 #include "host/scene/GameObject.h"
 #include "host/scene/Scene.h"
 #include "host/services/Log.h"
@@ -764,8 +765,14 @@ TEST_F(NavigationTest, DestinationOffTheMeshIsRefusedAndTheOldCourseKept) {
 }
 
 // A crowd holds at first what the build settings say; more agents make it grow, and those
-// already walking go on from where they were, on their paths, without a word.
-TEST_F(NavigationTest, AFullCrowdGrowsAndEveryAgentWalksOn) {
+// already walking go on from where they were, on their paths, without a word. Grown beyond
+// its first size, agents far from the camera are steered more cheaply: they arrive too.
+class GrowingCrowdTest : public NavigationTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(GrowingCrowdTest, AFullCrowdGrowsAndEveryAgentWalksOn) {
+    GameObject& eye = scene.CreateObject("camera");
+    eye.transform().SetPosition({GetParam(), 20, 0});
+    eye.AddComponent<Camera>();
     NavBuildInput in = Town();
     in.walkers.agent.maxAgents = 4;
     ASSERT_TRUE(nav.Build(in));
@@ -799,6 +806,9 @@ TEST_F(NavigationTest, AFullCrowdGrowsAndEveryAgentWalksOn) {
     EXPECT_EQ(log.Count(LogSink::Level::Warning), 0);
     EXPECT_EQ(log.Count(LogSink::Level::Error), 0);
 }
+
+// The camera above the town (every agent steered in full) and far off (every agent coarse).
+INSTANTIATE_TEST_SUITE_P(Navigation, GrowingCrowdTest, ::testing::Values(0.0f, 500.0f));
 
 TEST_F(NavigationTest, AgentWithoutAWorldSaysSoAndStaysPut) {
     Scene bare;

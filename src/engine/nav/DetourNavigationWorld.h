@@ -62,7 +62,13 @@ public:
         float speed = 0, acceleration = 0, radius = 0;
         bool stopped = false;
         bool nearGoal = false;
+        bool coarse = false;  // the cheap steering of a crowd's far or idle agents
     };
+    // A crowd grown beyond the capacity its build settings gave (a battle of more agents than
+    // any level holds) steers agents farther than this from the main camera, and agents with
+    // nowhere to go, without velocity sampling and path shortening: they keep apart by
+    // separation alone. Below that size every agent is steered in full.
+    static constexpr float kDetailReach = 60.0f;
 
 protected:
     std::optional<Vector3> QuerySamplePosition(Vector3 point, float maxDistance,
@@ -93,6 +99,7 @@ private:
     void ReportPlacement(Slot& s, const std::string& why);
     Values ReadValues(Slot& s) const;
     bool NearGoal(const Slot& s) const;
+    bool Coarse(const Slot& s) const;
     void SyncParameters(Slot& s);
     void ApplyMove(Slot& s, Vector3 offset);
     void ApplyDestination(Slot& s);
@@ -108,4 +115,8 @@ private:
     std::vector<std::uint32_t> freeSlots_;
     std::vector<std::uint32_t> order_;  // live agents' slots, in the order they joined
     std::uint64_t steps_ = 0;
+    // This step's: the main camera's position, when there is one, and which crowds are
+    // beyond their first capacity.
+    std::optional<Vector3> camera_;
+    std::array<bool, kNavAgentKindCount> crowded_{};
 };
