@@ -9,6 +9,7 @@
 #include "host/math/Math.h"
 #include "host/scene/Handle.h"
 #include "host/scene/Routine.h"
+#include "presentation/PoolHandle.h"
 
 class Bag;
 class GlobalStorage;
@@ -21,7 +22,8 @@ class Renderer;
 //
 // Its verbs play an animation, wait for the stroke to land and then act on the current
 // target (`_harvestable`) as it is at that moment: switching or clearing the target while a
-// stroke is on its way moves or cancels the stroke. Hiding the character (its pool taking it
+// stroke is on its way moves or cancels the stroke, and so does the target's death or its
+// going back to its pool (a body the pool hands out again is not the one aimed at). Hiding the character (its pool taking it
 // back, its island switching it off) ends every stroke under way.
 //
 // A character needs an animation controller and a navigation agent; the verbs that cannot
@@ -53,7 +55,7 @@ public:
     // False while a blow or shot cools down.
     bool canAttack() const { return canAttack_; }
     // The target of its strokes; none when there is none.
-    Harvestable* currentTarget() const { return _harvestable; }
+    Harvestable* currentTarget() const { return _harvestable.get(); }
 
     // A melee blow on `target`: "Intersect" now; intersectionDelay seconds later the blow
     // (with the damage of now) lands on the current target, then `callback` runs. Starts the
@@ -136,7 +138,7 @@ protected:
     // The reach as set in the scene, in units (attackRange holds its square).
     float configuredReach() const { return reach_; }
 
-    Harvestable* _harvestable = nullptr;  // pooled or placed for the level: never destroyed
+    PoolHandle<Harvestable> _harvestable;  // for the target's life it was set in
     GlobalStorage* _glStorage = nullptr;  // lives as long as the scene
     Island* currIsland_ = nullptr;
     bool canAttack_ = true;
@@ -157,7 +159,7 @@ private:
     Routine Blow(int blowDamage, Callback callback);
     Routine Shot();
     Routine Strokes();
-    Routine PickUp(Handle<Harvestable> target);
+    Routine PickUp(PoolHandle<Harvestable> target);
     // Leaves the ground for the deck of newParent (take-off) and lands there (on deck).
     void JumpOn();
     void JumpToComlete();

@@ -129,8 +129,9 @@ void LivingPlayer::Mine(Harvestable* mine) {
 
 Routine LivingPlayer::Mining() {
     co_await Wait{_miningDelay};
-    if (!_harvestable || _harvestable->destroyed()) co_return;
-    const int gold = _harvestable->Harvest(mineDamage, intersectionPoint);
+    Harvestable* mine = _harvestable.get();
+    if (!mine || mine->destroyed()) co_return;
+    const int gold = mine->Harvest(mineDamage, intersectionPoint);
     if (_glStorage)
         _glStorage->Put(team, ResourceType::Gold, gold);
     else
@@ -149,7 +150,7 @@ void LivingPlayer::Hunt(Harvestable* deer) {
 
 Routine LivingPlayer::Hunting(int blowDamage) {
     co_await Wait{intersectionDelay};
-    Harvestable* deer = _harvestable;
+    Harvestable* deer = _harvestable.get();
     if (!deer) co_return;
     deer->Harvest(blowDamage, intersectionPoint);
     if (!deer->IsEmpty()) {

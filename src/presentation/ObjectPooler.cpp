@@ -76,11 +76,14 @@ PoolObject* ObjectPooler::SpawnFromPool(const std::string& _name, Vector3 positi
     t.SetParent(_parent, true);
     t.SetPosition(position);
     t.SetRotation(rotation);
+    ++object->life_;
     object->SpawnPoolObject();
     return object;
 }
 
 void ObjectPooler::PoolDestroy(const std::string& _name, PoolObject& _object) {
+    // The life ends first: what its last moments raise already sees it over.
+    ++_object.life_;
     _object.DestroyPoolObject();
     auto it = poolDictionary_.find(_name);
     if (it == poolDictionary_.end()) {
