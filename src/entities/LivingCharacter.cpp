@@ -62,7 +62,7 @@ void LivingCharacter::SpawnPoolObject() {
     LivingEntity::SpawnPoolObject();
     // A character that died while boarding or aboard starts its next life on the ground.
     _jumpState = JumpingState::None;
-    reportedNoDeck_ = false;
+    boardingIsland_ = nullptr;
     _harvestable = nullptr;
     OverRidedAwake();
     if ((_type == LivingType::Player || _type == LivingType::PlayerFighter) && _pallet)
@@ -331,6 +331,7 @@ void LivingCharacter::JumpOnShip(Callback jumpEnd, Vector3 jumpPoint, Vector3 sh
     onJumpEnd = std::move(jumpEnd);
     _jumpPoint = jumpPoint;
     _shipPoint = shipPoint;
+    boardingIsland_ = &fromIsland;
     fromIsland.RemoveTroop(*this);
     currIsland_ = nullptr;
     _agent->SetDestination(_jumpPoint);
@@ -391,12 +392,11 @@ void LivingCharacter::LateUpdate() {
 
 void LivingCharacter::JumpOn() {
     if (!newParent || newParentAlive_.expired()) {
-        // It stays walking to its jump point; once a life is enough to hear about it.
-        if (!reportedNoDeck_)
-            Log::Error(Where() + " cannot leave the ground: the ship it boards is gone");
-        reportedNoDeck_ = true;
+        // The ship sank under it: there is nothing to jump onto.
+        ReturnAshore();
         return;
     }
+    takeOffPos_ = transform().position();
     if (_agent) _agent->SetEnabled(false);
     if (_animator) _animator->SetFloat(kSpeed, 0);
     _jumpState = JumpingState::Jumping;
@@ -414,4 +414,45 @@ void LivingCharacter::JumpToComlete() {
     if (_agent) _agent->SetEnabled(false);
     _jumpState = JumpingState::OnShip;
     onJumpEnd();
+}
+
+bool LivingCharacter::ReturnAshore() {
+    const bool walking = _jumpState == JumpingState::TillJump;
+    // Jumping with an island is a landing; on deck it is the ship's to land or drown.
+    const bool inTheAir = _jumpState == JumpingState::Jumping && !currIsland_;
+    if ((!walking && !inTheAir) || destroyed_) return false;
+    Island* island = boardingIsland_;
+    if (!island) island = GetComponentInParent<Island>();
+    if (inTheAir) {
+        Tweens::Kill(transform());
+        transform().SetParent(island ? &island->transform() : nullptr, true);
+        transform().SetPosition(takeOffPos_);
+        if (_agent) {
+            _agent->SetEnabled(true);
+            _agent->Warp(takeOffPos_);
+        }
+    }
+    _jumpState = JumpingState::None;
+    if (_agent) {
+        _agent->ResetPath();
+        // As when it was made: the joystick and the guards' turning face these kinds again.
+        _agent->updateRotation = !(_type == LivingType::Player ||
+                                   _type == LivingType::PlayerFighter ||
+                                   _type == LivingType::Fighter);
+    }
+    if (_animator) _animator->SetFloat(kSpeed, 0);
+    m_AnimatorSpeedParameterValueTarget = 0;
+    m_AnimatorSpeedParameterValue = 0;
+    oldPos = transform().position();
+    newParent = nullptr;
+    onJumpEnd = {};
+    if (!island) {
+        Log::Error(Where() + " gave up boarding with no island to go back to: it is in no "
+                             "island's lists");
+        return true;
+    }
+    currIsland_ = island;
+    island->AddTroop(*this);
+    if (!island->islandEnabled()) EnableEntity(false);
+    return true;
 }

@@ -104,6 +104,12 @@ public:
     // dead.
     void JumpFromShip(Vector3 jumpPoint, Transform& newParent, float jumpingTime, float jumpForce,
                       Island& toIsland);
+    // Gives up boarding: a character still walking to its jump point, or in the air onto the
+    // deck (put back where it left the ground), walks again on the island it was boarding
+    // from, listed there (hidden with it when that island is switched off). For a landing
+    // ordered, or a ship sunk, before it stood on deck. False, and nothing, in any other
+    // state.
+    virtual bool ReturnAshore();
 
     // Made: also finds its bag and the ledger, squares the reaches, subscribes the
     // counters to its death.
@@ -154,6 +160,8 @@ protected:
     Transform* newParent = nullptr;              // the ship's transform
     std::weak_ptr<const void> newParentAlive_;   // the ship can sink
     Callback onJumpEnd;
+    Island* boardingIsland_ = nullptr;  // the island it left; lives as long as the level
+    Vector3 takeOffPos_{0, 0, 0};       // world; where it left the ground
 
 private:
     Routine Blow(int blowDamage, Callback callback);
@@ -175,5 +183,4 @@ private:
     float m_AnimatorSpeedParameterValue = 0;        // smoothed, sent as "Speed"
     float reach_ = 2;                               // attackRange before it was squared
     bool subscribedCounts_ = false;
-    bool reportedNoDeck_ = false;
 };

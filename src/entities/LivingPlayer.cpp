@@ -65,6 +65,14 @@ void LivingPlayer::RemoveShip() {
     if (_generator) _generator->ShowPointers(currIsland_);
 }
 
+bool LivingPlayer::ReturnAshore() {
+    if (!LivingCharacter::ReturnAshore()) return false;
+    if (Ship* ship = _ship.get()) ship->ControlledShip(false);
+    _ship = nullptr;
+    if (_generator) _generator->ShowPointers(currIsland_);
+    return true;
+}
+
 // ---- acting on what is within reach -------------------------------------------------------
 
 void LivingPlayer::LateUpdate() {

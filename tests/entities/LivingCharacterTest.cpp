@@ -57,6 +57,7 @@ public:
         _jumpTime = 1;
         _jumpForce = 3;
         onJumpEnd = std::move(onDeck);
+        boardingIsland_ = currIsland_;
         if (currIsland_) currIsland_->RemoveTroop(*this);
         currIsland_ = nullptr;
     }
@@ -443,18 +444,20 @@ TEST_F(LivingCharacterTest, ItLeavesTheGroundWithinFiveUnitsOfItsJumpPoint) {
     }
 }
 
-TEST_F(LivingCharacterTest, WhenItsShipIsGoneItKeepsWalkingAndSaysSoOnce) {
+TEST_F(LivingCharacterTest, WhenItsShipIsGoneItWalksOnItsIslandAgain) {
     auto* b = dynamic_cast<Boarder*>(w.Spawn("Boarder", 0));
     GameObject& deck = w.scene.CreateObject("Deck");
     const Vector3 jumpPoint = b->transform().position() + Vector3{10, 0, 0};
     b->Board(jumpPoint, {0, 2, 0}, deck.transform(), {});
+    ASSERT_TRUE(blue().allyTroops().empty());
     w.scene.Destroy(deck);
     w.Step();
     b->transform().SetPosition(jumpPoint);
     w.Step(5);
-    EXPECT_EQ(b->_jumpState, JumpingState::TillJump);
-    EXPECT_EQ(w.log.Count(LogSink::Level::Error), 1);
-    EXPECT_TRUE(w.log.Contains(LogSink::Level::Error, "the ship it boards is gone"));
+    EXPECT_EQ(b->_jumpState, JumpingState::None);
+    EXPECT_EQ(b->currIsland(), &blue());
+    EXPECT_EQ(blue().allyTroops(), std::vector<LivingCharacter*>{b});
+    EXPECT_EQ(w.log.Count(LogSink::Level::Error), 0);
 }
 
 TEST_F(LivingCharacterTest, DeathOnAShipBleedsNothingAndTouchesNoIsland) {
