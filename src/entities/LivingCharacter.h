@@ -23,8 +23,9 @@ class Renderer;
 // Its verbs play an animation, wait for the stroke to land and then act on the current
 // target (`_harvestable`) as it is at that moment: switching or clearing the target while a
 // stroke is on its way moves or cancels the stroke, and so does the target's death or its
-// going back to its pool (a body the pool hands out again is not the one aimed at). Hiding the character (its pool taking it
-// back, its island switching it off) ends every stroke under way.
+// going back to its pool (a body the pool hands out again is not the one aimed at). Hiding
+// the character (its pool taking it back, its island switching it off) ends every stroke
+// under way.
 //
 // A character needs an animation controller and a navigation agent; the verbs that cannot
 // work without one say so below and do nothing.
