@@ -489,7 +489,8 @@ TEST(ShipTest, ALandingOrderedBeforeEveryoneIsAboardStrandsNobody) {
         SCOPED_TRACE(playerWalks ? "the player still walks" : "a fighter still walks");
         AtSea w(3);
         Ship& ship = w.ship();
-        LivingCharacter& walker = playerWalks ? static_cast<LivingCharacter&>(w.player()) : *w.crew[2];
+        LivingCharacter& walker =
+            playerWalks ? static_cast<LivingCharacter&>(w.player()) : *w.crew[2];
         LivingCharacter& jumper = *w.crew[1];
         const float speed = walker.agent()->speed;
         walker.agent()->speed = 0;
