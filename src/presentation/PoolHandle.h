@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "host/scene/GameObject.h"  // Component::lifeToken
+
 // A reference to a pooled object for one of its lives: it reads as empty once the object
 // has gone back to its pool or been handed out again since the reference was taken (the
 // body a pool gives out anew is somebody else), and once the object is destroyed. For
@@ -23,7 +25,8 @@ public:
         return ptr_;
     }
     T* operator->() const { return get(); }
-    explicit operator bool() const { return get() != nullptr; }
+    // Reads as the pointer of the life it holds (none once over), so it stands in for one.
+    operator T*() const { return get(); }
 
 private:
     T* ptr_ = nullptr;
