@@ -201,6 +201,11 @@ bool DetourNavigationWorld::Build(const NavBuildInput& input) {
     return ok;
 }
 
+std::size_t DetourNavigationWorld::meshesReused() { return NavMeshBuilder::cacheStats().hits; }
+std::size_t DetourNavigationWorld::meshesBuilt() { return NavMeshBuilder::cacheStats().misses; }
+void DetourNavigationWorld::ForgetBuiltMeshes() { NavMeshBuilder::ClearCache(); }
+std::size_t DetourNavigationWorld::keptMeshLimit() { return NavMeshBuilder::kCacheEntries; }
+
 bool DetourNavigationWorld::hasMesh(NavAgentKind kind) const {
     return crowds_[static_cast<std::size_t>(kind)] != nullptr;
 }

@@ -36,7 +36,16 @@ public:
     // Scene reload: meshes, crowds and agents are dropped.
     void Clear() override;
 
+    // Builds both meshes, or makes them from the tiles kept from an earlier build of the
+    // same input in this process (NavMeshBuilder).
     bool Build(const NavBuildInput& input) override;
+    // Meshes made from kept tiles, and meshes built, since the process started.
+    static std::size_t meshesReused();
+    static std::size_t meshesBuilt();
+    // Forgets the kept tiles: the next build of every input is a first one.
+    static void ForgetBuiltMeshes();
+    // How many meshes are kept at most (the least recently used go first).
+    static std::size_t keptMeshLimit();
     bool hasMesh(NavAgentKind kind) const override;
     int polygonCount(NavAgentKind kind) const override;
     std::size_t agentCount() const override;
