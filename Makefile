@@ -35,7 +35,7 @@ asan-test: bootstrap
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 	@ctest --preset asan
-	@ctest --test-dir build/asan --label-regex slow --output-on-failure
+	@ctest --test-dir build/asan --label-regex slow --output-on-failure -j 4
 
 bench: build
 	@for b in build/$(PRESET)/bench/bench_*; do echo "== $$b"; $$b; done
