@@ -2,7 +2,6 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "content/level/LevelLoader.h"
 #include "content/tuning/TuningFields.h"
@@ -27,11 +26,13 @@ TuningLoader::Result TuningLoader::Parse(const std::string& text, const std::str
 TuningLoader::Result TuningLoader::Load(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return Result{std::nullopt, {{file.string(), "", "cannot be opened for reading"}}};
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        return Result{std::nullopt, {{file.string(), "", "could not be read to its end"}}};
-    return Parse(text.str(), file.string());
+    // One byte past the level files' limit at most, whatever the file is (a device, a pipe):
+    // the parse then says it is too large.
+    std::string text(LevelLoader::kMaxFileBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) return Result{std::nullopt, {{file.string(), "", "could not be read to its end"}}};
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    return Parse(text, file.string());
 }
 
 const GameTuning& TuningLoader::Shipped() {
