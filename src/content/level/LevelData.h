@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/tuning/TuningPatch.h"
 #include "core/ResourceType.h"
 #include "host/math/Math.h"
 
@@ -121,4 +122,6 @@ struct LevelData {
     float enableDistance = 40;  // units (not squared); below disableDistance
     float disableDistance = 60;
     std::vector<Island> islands;  // 1..4, in file order
+    // The level's own tuning values, over the tuning file's (the file's `tuning` object).
+    TuningPatch tuning;
 };

@@ -8,6 +8,7 @@
 #include "content/level/LevelChecks.h"
 #include "content/level/LevelGeometry.h"
 #include "content/level/Polygon.h"
+#include "content/tuning/TuningReader.h"
 #include "flow/CountDisplay.h"
 #include "world/Island.h"
 
@@ -218,7 +219,8 @@ std::optional<LevelData> LevelReader::Read(const Json& root) {
     LevelData level;
     level.file = file_;
     level.name = std::filesystem::path(file_).stem().string();
-    if (!Object(root, "", {"name", "fullMap", "enableDistance", "disableDistance", "islands"},
+    if (!Object(root, "",
+                {"name", "fullMap", "enableDistance", "disableDistance", "islands", "tuning"},
                 "a level"))
         return std::nullopt;
 
@@ -241,6 +243,10 @@ std::optional<LevelData> LevelReader::Read(const Json& root) {
         Problem("/enableDistance", "expected less than disableDistance (" +
                                        Decimal(level.disableDistance) + "), got " +
                                        Decimal(level.enableDistance));
+
+    if (const Json* tuning = Field(root, "", "tuning"))
+        if (auto patch = TuningReader(file_, problems_).ReadSome(*tuning, "/tuning"))
+            level.tuning = std::move(*patch);
 
     if (const Json* islands = Field(root, "", "islands", "the level's islands, 1 to 4")) {
         if (!islands->is_array()) {
