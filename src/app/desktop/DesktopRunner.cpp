@@ -5,6 +5,7 @@
 #include <imgui_impl_sdl.h>
 
 #include <algorithm>
+#include <set>
 
 #include "app/desktop/DebugOverlay.h"
 #include "app/desktop/audio/GameAudio.h"
@@ -25,6 +26,7 @@
 #include "host/services/Log.h"
 #include "host/services/Profile.h"
 #include "host/services/Store.h"
+#include "host/ui/Button.h"
 #include "host/ui/EventSystem.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Screen.h"
@@ -193,6 +195,27 @@ void DesktopRunner::PushMouseAt(unsigned type, int x, int y) {
     SDL_PushEvent(&e);
 }
 
+std::string DesktopRunner::ClickableNames(Scene& scene) const {
+    std::set<std::string> buttons, others;
+    if (pausedByKey_)
+        for (const PauseScreen::Item& item : pause_.Layout(DrawableSize(), settings_))
+            buttons.insert(item.name);
+    for (const auto& o : scene.objects()) {
+        if (!o->activeInHierarchy() || o->name.empty()) continue;
+        auto* rt = o->GetComponent<RectTransform>();
+        if (!rt || !rt->canvas()) continue;
+        (o->GetComponent<Button>() ? buttons : others).insert(o->name);
+    }
+    for (const std::string& name : buttons) others.erase(name);
+    const auto joined = [](const std::set<std::string>& names) {
+        std::string text;
+        for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+        return names.empty() ? std::string("none") : text;
+    };
+    return "the buttons on the screen now: " + joined(buttons) +
+           "; the other active widgets: " + joined(others);
+}
+
 void DesktopRunner::PushScripted(Scene& scene, int frame) {
     for (auto it = releases_.begin(); it != releases_.end();) {
         if (it->frame == frame) {
@@ -242,9 +265,12 @@ void DesktopRunner::PushScripted(Scene& scene, int frame) {
                     }
                 }
                 if (!target) {
+                    // A mistyped name is the script's mistake, not the game's: the run stops
+                    // here with the names that could have been clicked at this frame.
                     Log::Error(where + "no active widget named '" + in.target +
-                               "' on a screen canvas to click");
-                    failed_ = true;
+                               "' on a screen canvas to click; " + ClickableNames(scene));
+                    usageError_ = true;
+                    quit_ = true;
                     break;
                 }
                 const Vector2 centre = target->screenRect().center();
@@ -676,5 +702,5 @@ int DesktopRunner::Run(Scene& scene, EngineSystems& systems, KeyValueStore& stor
     overlay_.reset();
     hud_.reset();
     window_.reset();
-    return failed_ ? 1 : 0;
+    return usageError_ ? 2 : failed_ ? 1 : 0;
 }

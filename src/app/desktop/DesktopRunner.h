@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/desktop/DesktopOptions.h"
@@ -47,7 +48,8 @@ public:
     // flushed at the quit. `beforeFrame`, when given, runs before every frame the scene
     // steps (after the window's events), where a bot queues its input. Returns 0; 1 when the
     // window cannot open, the screenshot cannot be written or a scripted input could not be
-    // played (each said through Log).
+    // played (each said through Log); 2 when a scripted click names no widget on the screen
+    // (the run stops there and the error lists the names it could have used).
     int Run(Scene& scene, EngineSystems& systems, KeyValueStore& store, const Scene::Builder& build,
             const std::function<void(Scene&)>& beforeFrame = {});
 
@@ -67,6 +69,8 @@ private:
     void OnPauseScreen(PauseScreen::Action action, Scene& scene, EngineSystems& systems);
     Vector2 DrawableSize() const;
     void PushScripted(Scene& scene, int frame);
+    // What a scripted click could name at this moment, for the error on a name that is none.
+    std::string ClickableNames(Scene& scene) const;
     void PushMouse(unsigned type, Vector2 pixel);   // game pixels, origin bottom-left
     void PushMouseAt(unsigned type, int x, int y);  // window points, origin top-left
     void Handle(const SDL_Event& e, Scene& scene, EngineSystems& systems);
@@ -106,6 +110,7 @@ private:
     std::optional<long long> finger_;  // SDL's id of the finger that holds the pointer
     Vector2 pointer_{0, 0};
     bool failed_ = false;
+    bool usageError_ = false;  // a scripted input the run could not mean: exit 2
     float clock_ = 0;  // seconds drawn, for the waves
     bool reportedNoCamera_ = false;
 };
