@@ -210,7 +210,7 @@ std::optional<LevelData> LevelReader::Read(const Json& root) {
     LevelData level;
     level.file = file_;
     level.name = std::filesystem::path(file_).stem().string();
-    if (!Object(root, "", {"name", "fullMap", "enableDistance", "disableDistance", "islands"},
+    if (!Object(root, "", {"name", "fullMap", "enableDistance", "disableDistance", "par", "islands"},
                 "a level"))
         return std::nullopt;
 
@@ -230,6 +230,7 @@ std::optional<LevelData> LevelReader::Read(const Json& root) {
         Problem("/enableDistance", "expected less than disableDistance (" +
                                        Text(level.disableDistance) + "), got " +
                                        Text(level.enableDistance));
+    level.par = NumberField(root, "", "par", 0.0f, Range::Positive);
 
     if (const Json* islands = Field(root, "", "islands", "the level's islands, 1 to 4")) {
         if (!islands->is_array()) {
