@@ -16,10 +16,14 @@
 #include "app/desktop/WorldOverlay.h"
 #include "app/desktop/WorldRenderer.h"
 #include "engine/runtime/EngineSystems.h"
+#include "extras/GameRecord.h"
+#include "extras/LevelStrip.h"
 #include "host/render/Camera.h"
+#include "host/scene/GameObject.h"
 #include "host/scene/Time.h"
 #include "host/services/Log.h"
 #include "host/services/Store.h"
+#include "host/ui/Canvas.h"
 #include "host/ui/EventSystem.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Screen.h"
@@ -159,6 +163,17 @@ void DesktopRunner::PushScripted(Scene& scene, int frame) {
     }
 }
 
+LevelStrip* DesktopRunner::PauseLevels(const Scene& scene) {
+    for (const auto& o : scene.objects())
+        if (auto* strip = o->GetComponent<LevelStrip>(); strip && strip->pauseScreen) return strip;
+    return nullptr;
+}
+
+void DesktopRunner::ShowPauseLevels(const Scene& scene, bool show) {
+    if (LevelStrip* strip = PauseLevels(scene))
+        if (Canvas* canvas = strip->GetComponentInParent<Canvas>()) canvas->gameObject().SetActive(show);
+}
+
 // The game hears one pause however many reasons there are (minimised and Esc both), and one
 // resume when the last of them goes. A finger held when the game pauses is lifted.
 void DesktopRunner::SetPaused(Scene& scene, EngineSystems& systems, bool minimised, bool byKey) {
@@ -172,6 +187,7 @@ void DesktopRunner::SetPaused(Scene& scene, EngineSystems& systems, bool minimis
     }
     notifiedPause_ = paused;
     scene.NotifyPause(paused);
+    ShowPauseLevels(scene, pausedByKey_);
 }
 
 void DesktopRunner::Handle(const SDL_Event& e, Scene& scene, EngineSystems& systems) {
@@ -197,8 +213,12 @@ void DesktopRunner::Handle(const SDL_Event& e, Scene& scene, EngineSystems& syst
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button != SDL_BUTTON_LEFT || overlayHasMouse) break;
-            if (pausedByKey_) {  // a click on the pause screen plays on
+            if (pausedByKey_) {  // a click on the pause screen plays on, or starts a level
+                LevelStrip* strip = PauseLevels(scene);
+                const int level = strip ? strip->LevelAt(ToPixels(e.button.x, e.button.y)) : 0;
+                // Resuming saves the game first; the chosen level then leaves it behind.
                 SetPaused(scene, systems, minimised_, false);
+                if (level > 0 && strip->_record) strip->_record->ChooseLevel(level);
                 break;
             }
             // Whoever else plays holds the one pointer: a mouse press would cut its drag.
@@ -244,15 +264,20 @@ void DesktopRunner::Render(Scene& scene, float dt) {
                        window_->pointsPerPixel()};
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
     if (camera) overlay_->Draw(scene, *camera, list, screen);
-    hud_->Draw(scene, list, screen);
+    LevelStrip* levels = pausedByKey_ ? PauseLevels(scene) : nullptr;
+    Canvas* levelsCanvas = levels ? levels->GetComponentInParent<Canvas>() : nullptr;
+    hud_->Draw(scene, list, screen, levelsCanvas);
     if (pausedByKey_) {
         ImDrawList& top = *ImGui::GetForegroundDrawList();
         const ImVec2 full = ImGui::GetIO().DisplaySize;
         top.AddRectFilled({0, 0}, full, IM_COL32(10, 20, 40, 150));
         const float h = full.y;
-        text_->DrawCentred(top, "Paused", {full.x / 2, h * 0.45f}, h * 0.07f, Color::White());
-        text_->DrawCentred(top, "Esc or a click plays on", {full.x / 2, h * 0.53f}, h * 0.028f,
-                           Color::White());
+        // With the level strip in the middle, the words go above it.
+        const float y = levelsCanvas ? 0.16f : 0.45f;
+        text_->DrawCentred(top, "Paused", {full.x / 2, h * y}, h * 0.07f, Color::White());
+        text_->DrawCentred(top, "Esc or a click plays on", {full.x / 2, h * (y + 0.08f)},
+                           h * 0.028f, Color::White());
+        if (levelsCanvas) hud_->DrawCanvas(*levelsCanvas, top, screen);
     }
     debug_->Draw(scene, world_->drawnCount(), hud_->widgetCount());
     ImGui::Render();

@@ -14,6 +14,7 @@ class EngineSystems;
 class HudRenderer;
 class ImGuiRenderer;
 class KeyValueStore;
+class LevelStrip;
 class TextPainter;
 class WorldOverlay;
 class WorldRenderer;
@@ -25,7 +26,8 @@ union SDL_Event;
 // The window is the phone's screen: Screen's size follows its pixels (the safe area is the
 // whole window), so canvas scalers and the camera follow a resize. Minimising the window
 // is the app going to the background (Scene::NotifyPause(true), and false on restoring it);
-// Esc pauses and resumes the same way. Closing the window is the app's quit:
+// Esc pauses and resumes the same way; the pause screen shows the level strip, whose reached
+// levels a click starts anew (any other click plays on). Closing the window is the app's quit:
 // Scene::NotifyQuit, then the store is flushed. F3 shows the debug overlay.
 class DesktopRunner {
 public:
@@ -57,6 +59,9 @@ private:
     void SetPaused(Scene& scene, EngineSystems& systems, bool minimised, bool byKey);
     void Render(Scene& scene, float dt);
     Vector2 ToPixels(int x, int y) const;  // window points (origin top-left) to game pixels
+    // The level strip the pause screen shows (on a canvas of its own), or none.
+    static LevelStrip* PauseLevels(const Scene& scene);
+    void ShowPauseLevels(const Scene& scene, bool show);
 
     DesktopOptions options_;
     std::unique_ptr<DesktopWindow> window_;
