@@ -122,12 +122,12 @@ void InGame(Scene& s, const GameContent& c, GameSceneParts& p) {
     GameObject& drag = W::Widget(s, "DragHint", &hintsRoot.transform(),
                                  W::At({0.5f, 0}, {0, 260}, {600, 420}));
     Image& hand =
-        W::Panel(s, "Hand", &drag.transform(), W::At({0.5f, 0}, {-80, 20}, {170, 170}), Color::White());
+        W::Panel(s, "Hand", &drag.transform(), W::At({0.5f, 0}, {-80, 110}, {170, 170}), Color::White());
     hand.sprite = "Hand";
     hand.raycastTarget = false;
     hints._finger = hand.GetComponent<RectTransform>();
     Image& captionBack = W::Panel(s, "CaptionBack", &drag.transform(),
-                                  W::At({0.5f, 1}, {0, 0}, {420, 76}), Color{0, 0, 0, 0.45f});
+                                  W::At({0.5f, 0}, {0, 0}, {420, 76}), Color{0, 0, 0, 0.45f});
     captionBack.sprite = "pill";
     captionBack.raycastTarget = false;
     W::Label(s, "Caption", &captionBack.transform(), W::Fill(), kDrag, 44);
@@ -199,6 +199,9 @@ void EndScreens(Scene& s, const GameContent& c, GameSceneParts& p) {
             scaler.matchWidthOrHeight = hudScaler->matchWidthOrHeight;
         }
     Transform& root = canvasObject.transform();
+    Image& board = W::Panel(s, "LevelsBoard", &root, W::At({0.5f, 0.5f}, {0, 110}, {1060, 480}), kPanel);
+    board.sprite = "panel";
+    board.raycastTarget = false;
     W::Label(s, "LevelsTitle", &root, W::At({0.5f, 0.5f}, {0, 250}, {900, 90}), kLevels, 64);
     W::Label(s, "LevelsHint", &root, W::At({0.5f, 0.5f}, {0, 180}, {1000, 50}), kLevelsHint, 36);
     p.pauseLevels = &Strip(s, root, "PauseLevels", 0, c, p);
