@@ -94,7 +94,7 @@ void InGame(Scene& s, const GameContent& c, GameSceneParts& p) {
 
     // The conquest banner.
     auto& banner = extras.AddComponent<ConquestBanner>();
-    Image& back = W::Panel(s, "ConquestBanner", &e, W::At({0.5f, 0.5f}, {0, 430}, {920, 250}), kPanel);
+    Image& back = W::Panel(s, "ConquestBanner", &e, W::At({0.5f, 0.5f}, {0, -260}, {920, 250}), kPanel);
     back.sprite = "panel";
     back.raycastTarget = false;
     banner._banner = &back.gameObject();
@@ -161,7 +161,7 @@ void EndScreens(Scene& s, const GameContent& c, GameSceneParts& p) {
     for (int i = 0; i < 3; ++i) {
         const float x = (static_cast<float>(i) - 1) * 200;
         Image& star = W::Panel(s, "Star", &o.transform(),
-                               W::At({0.5f, 0.5f}, {x, i == 1 ? 455.0f : 425.0f}, {170, 170}),
+                               W::At({0.5f, 0.5f}, {x, i == 1 ? 420.0f : 395.0f}, {160, 160}),
                                Color::White());
         star.sprite = "Star";
         star.raycastTarget = false;
