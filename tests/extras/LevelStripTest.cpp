@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "content/GameWorld.h"
+#include "extras/BonusBadge.h"
 #include "extras/ExtrasWorld.h"
 #include "extras/GameRecord.h"
 #include "extras/LevelStrip.h"
 #include "extras/LossPanel.h"
 #include "extras/Progress.h"
+#include "extras/WinPanel.h"
 #include "flow/GameManager.h"
 #include "flow/Level.h"
 #include "host/scene/GameObject.h"
@@ -88,5 +90,34 @@ TEST(LevelStripTest, TheLossScreenSaysWhereTheHeroFellAndTheMarkersAreGone) {
     EXPECT_NE(what.find("after 0:01"), std::string::npos) << what;
     EXPECT_FALSE(w.parts.pointerCanvas->enabled());
     EXPECT_EQ(Progress::Reached(), 1) << "a loss reaches nothing";
+    EXPECT_EQ(w.log.Count(LogSink::Level::Error), 0) << w.Errors();
+}
+
+// After the last level: the finale on its win screen, then bonus levels, labelled as such,
+// with a tile of their own on the strip.
+TEST(LevelStripTest, TheLastLevelsWinIsTheFinaleAndTheLevelsAfterItAreBonusLevels) {
+    FreshProfile profile;
+    GameWorld w;
+    const int n = static_cast<int>(w.content.levels.size());
+    w.memoryStore.SetInt("_level", n);
+    w.Load();
+    w.Step();
+    EXPECT_FALSE(w.parts.bonusBadge->_text->gameObject().activeSelf());
+    w.parts.game->Win();
+    EXPECT_EQ(w.parts.winPanel->_title->text, "Every archipelago is conquered!");
+    EXPECT_NE(w.parts.winPanel->_note->text.find("Bonus levels follow"), std::string::npos);
+    w.parts.nextButton->onClick();
+    w.Step();
+    ASSERT_EQ(w.memoryStore.GetInt("_level", 0), n + 1);
+    EXPECT_TRUE(w.parts.record->bonus());
+    EXPECT_TRUE(w.parts.bonusBadge->_text->gameObject().activeInHierarchy());
+    EXPECT_EQ(w.parts.bonusBadge->_text->text, "Bonus level");
+    w.parts.game->Win();
+    EXPECT_EQ(w.parts.winPanel->_title->text, "The archipelago is yours");
+    EXPECT_EQ(w.parts.winPanel->_note->text, "Bonus level " + std::to_string(n + 1));
+    const LevelStrip& strip = *w.parts.winLevels;
+    EXPECT_TRUE(strip.tiles.back().button->gameObject().activeSelf());
+    EXPECT_EQ(strip.tiles.back().label->text, "Bonus");
+    EXPECT_EQ(strip.LevelOf(strip.tiles.size() - 1), n + 2) << "the bonus level reached";
     EXPECT_EQ(w.log.Count(LogSink::Level::Error), 0) << w.Errors();
 }
