@@ -352,7 +352,7 @@ int DesktopRunner::Run(Scene& scene, EngineSystems& systems, KeyValueStore& stor
         }
         if (!(minimised_ && !scripted)) {
             clock_ += paused ? 0 : dt;
-            Render(scene, paused ? 0 : dt);
+            if (!scripted || frame > options_.undrawn) Render(scene, paused ? 0 : dt);
         }
         if (scripted && frame == options_.frames) {
             if (!options_.screenshot.empty()) {
