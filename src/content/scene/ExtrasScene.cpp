@@ -58,8 +58,10 @@ LevelStrip& Strip(Scene& s, Transform& parent, const std::string& name, float y,
     auto& strip = o.AddComponent<LevelStrip>();
     strip.levelCount = static_cast<int>(c.levels.size());
     for (int i = 0; i < count; ++i) {
+        // Rows are centred on the levels' tiles; the bonus tile, hidden until the last level
+        // is passed, comes after them.
         const int row = i / kTilesPerRow;
-        const int inRow = std::min(kTilesPerRow, count - row * kTilesPerRow);
+        const int inRow = std::min(kTilesPerRow, (count - 1) - row * kTilesPerRow);
         const float x = (static_cast<float>(i % kTilesPerRow) - (static_cast<float>(inRow) - 1) / 2) *
                         (kTile.x + kTileGap);
         const float ty = -static_cast<float>(row) * (kTile.y + kTileGap);
