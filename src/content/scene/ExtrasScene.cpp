@@ -152,7 +152,7 @@ void InGame(Scene& s, const GameContent& c, GameSceneParts& p) {
 
 void EndScreens(Scene& s, const GameContent& c, GameSceneParts& p) {
     // The win screen: stars over the title, the numbers under it, the level strip under Next,
-    // the confetti over it all.
+    // confetti falling behind them.
     Transform& win = p.screens[3]->transform();
     GameObject& o = W::Widget(s, "WinExtras", &win, W::Fill());
     auto& panel = o.AddComponent<WinPanel>();
@@ -160,6 +160,14 @@ void EndScreens(Scene& s, const GameContent& c, GameSceneParts& p) {
     for (Text* t : p.screens[3]->GetComponentsInChildren<Text>(true))
         if (t->gameObject().name == "Title") panel._title = t;
     if (panel._title) panel.victory = panel._title->text;
+    // The confetti first, so that it falls behind the words and the tiles.
+    for (int i = 0; i < kConfetti; ++i) {
+        const W::Place place{{0, 0}, {0, 0}, {0.5f, 0.5f}, {0, -100}, {22, 34}};
+        Image& piece = W::Panel(s, "Confetti", &o.transform(), place, Color::White());
+        piece.sprite = "rounded";
+        piece.raycastTarget = false;
+        panel._confetti.push_back(piece.GetComponent<RectTransform>());
+    }
     for (int i = 0; i < 3; ++i) {
         const float x = (static_cast<float>(i) - 1) * 200;
         Image& star = W::Panel(s, "Star", &o.transform(),
@@ -173,13 +181,6 @@ void EndScreens(Scene& s, const GameContent& c, GameSceneParts& p) {
     panel._numbers = &Line(s, o.transform(), "Numbers", 78, 50, 34);
     panel._note = &Line(s, o.transform(), "Note", 30, 44, 32, kGold);
     panel._levels = &Strip(s, o.transform(), "Levels", -300, c, p);
-    for (int i = 0; i < kConfetti; ++i) {
-        const W::Place place{{0, 0}, {0, 0}, {0.5f, 0.5f}, {0, -100}, {22, 34}};
-        Image& piece = W::Panel(s, "Confetti", &o.transform(), place, Color::White());
-        piece.sprite = "rounded";
-        piece.raycastTarget = false;
-        panel._confetti.push_back(piece.GetComponent<RectTransform>());
-    }
     p.winPanel = &panel;
     p.winLevels = panel._levels;
 
