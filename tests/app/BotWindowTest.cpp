@@ -84,12 +84,14 @@ TEST_F(BotWindowTest, TheBotWalksTheHeroAndBuysUnitsInTheWindowAndEscStillPauses
 
 TEST_F(BotWindowTest, MouseInputIsRefusedWithTheBotAndTheDemoHasNoBot) {
     for (const char* input :
-         {"30:click:BuyFighter", "30:press:10,10", "30:move:10,10", "30:release:10,10"}) {
+         {"30:click:BuyFighter", "30:press:10,10", "30:move:10,10", "30:release:10,10",
+          "30:tap:BuyFighter", "30:touch:10,10", "30:drag:10,10,2", "30:lift:10,10",
+          "30:stick:1,0", "30:button:south"}) {
         SCOPED_TRACE(input);
         const AppProcess run = Bot(60, {"--at", input});
         EXPECT_EQ(run.exitCode, 2) << run.output;
-        EXPECT_NE(run.output.find("--at: frame 30: a mouse input, but with --bot the mouse "
-                                  "does not reach the game"),
+        EXPECT_NE(run.output.find("--at: frame 30: a mouse, touch or gamepad input, but with "
+                                  "--bot none reaches the game"),
                   std::string::npos)
             << run.output;
     }

@@ -47,6 +47,16 @@ const Seed kSeeds[] = {
     {"LevelFuzzer", FuzzRuns::Level, "unclosed.json", false, "fuzz.json: line 1, column 2"},
     {"LevelFuzzer", FuzzRuns::Level, "bad-numbers.json", false,
      "/islands/0/ground/radius: expected a number above 0, got -1"},
+    // Each of these once hung the loader or the new game (a landing zone fitted by scanning
+    // for ever, a million fighters placed), or took memory with the square of its depth.
+    {"LevelFuzzer", FuzzRuns::Level, "hang-ellipse-billion-long.json", false,
+     "/islands/0/ground: expected inside the map"},
+    {"LevelFuzzer", FuzzRuns::Level, "hang-island-far-past-the-map.json", false,
+     "/islands/1/ground: expected inside the map"},
+    {"LevelFuzzer", FuzzRuns::Level, "hang-a-million-fighters.json", false,
+     "/islands/1/minMaxFighterCount: expected at most 120 fighters an island"},
+    {"LevelFuzzer", FuzzRuns::Level, "deep-notes.json", false,
+     "expected objects and lists at most 64 deep inside one another"},
     {"SaveFuzzer", FuzzRuns::Save, "genuine-level4", true, ""},
     {"SaveFuzzer", FuzzRuns::Save, "nan-coin-stack", true,
      "\"0island0coinStackPosX0\" is nan, not a finite number"},

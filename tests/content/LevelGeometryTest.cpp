@@ -243,6 +243,95 @@ TEST_F(LevelGeometryTest, GroundMeshTopFacesUpAndItsCliffFacesOut) {
 
 // ---- the plane geometry underneath -------------------------------------------------------
 
+// What a mesh gives, sampled over the whole map: paths from the first island's centre and
+// nearest points, for both kinds.
+std::vector<Vector3> Survey(NavigationWorld& nav, const LevelData& level) {
+    std::vector<Vector3> out;
+    const Vector2 half = level.fullMap * 0.5f;
+    for (const NavAgentKind kind : {NavAgentKind::Walker, NavAgentKind::Ship}) {
+        out.push_back({static_cast<float>(nav.polygonCount(kind)), 0, 0});
+        const Vector3 from = level.islands[0].position +
+                             Vector3{0, kind == NavAgentKind::Walker ? 1.0f : 0.0f, 0};
+        for (float z = -half.y; z <= half.y; z += 9)
+            for (float x = -half.x; x <= half.x; x += 9) {
+                if (const auto p = nav.SamplePosition({x, 1, z}, 4, kind)) out.push_back(*p);
+                for (const Vector3& c : nav.FindPath(from, {x, 1, z}, 6, kind)) out.push_back(c);
+            }
+    }
+    return out;
+}
+
+TEST_F(LevelGeometryTest, ALevelBuiltAgainGetsTheSameMeshesFromTheKeptTiles) {
+    for (const LevelData& level : GameLevels()) {
+        SCOPED_TRACE(level.file);
+        const NavBuildInput input = LevelGeometry::NavInput(level);
+        DetourNavigationWorld::ForgetBuiltMeshes();
+        DetourNavigationWorld first;
+        ASSERT_TRUE(first.Build(input));
+        const std::size_t built = DetourNavigationWorld::meshesBuilt();
+        const std::size_t reused = DetourNavigationWorld::meshesReused();
+        DetourNavigationWorld again;
+        ASSERT_TRUE(again.Build(input));
+        EXPECT_EQ(DetourNavigationWorld::meshesBuilt(), built);
+        EXPECT_EQ(DetourNavigationWorld::meshesReused(), reused + 2);  // walkers and ships
+        const std::vector<Vector3> a = Survey(first, level), b = Survey(again, level);
+        ASSERT_EQ(a.size(), b.size());
+        EXPECT_GT(a.size(), 100u);
+        for (std::size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i], b[i]) << i;
+    }
+}
+
+TEST_F(LevelGeometryTest, AChangedLevelBuildsItsMeshAnewAndOnlySoManyAreKept) {
+    const std::vector<LevelData> levels = GameLevels();
+    ASSERT_FALSE(levels.empty());
+    DetourNavigationWorld::ForgetBuiltMeshes();
+    LevelData level = levels[0];
+    DetourNavigationWorld nav;
+    ASSERT_TRUE(nav.Build(LevelGeometry::NavInput(level)));
+    const std::size_t built = DetourNavigationWorld::meshesBuilt();
+
+    // A building moved: the walkers' mesh is built again, the sea's is the same.
+    ASSERT_FALSE(level.islands[0].buildings.empty());
+    level.islands[0].buildings[0].position.x += 1;
+    ASSERT_TRUE(nav.Build(LevelGeometry::NavInput(level)));
+    EXPECT_EQ(DetourNavigationWorld::meshesBuilt(), built + 1);
+
+    // Ever more levels (each with another ship radius, so another sea): the oldest go.
+    NavBuildInput first = LevelGeometry::NavInput(levels[0]);
+    first.walkers.surfaces.clear();
+    ASSERT_TRUE(nav.Build(first));  // kept already
+    EXPECT_EQ(DetourNavigationWorld::meshesBuilt(), built + 1);
+    for (std::size_t k = 1; k <= DetourNavigationWorld::keptMeshLimit(); ++k) {
+        NavBuildInput other = first;
+        other.ships.agent.radius = 1.5f + 0.01f * static_cast<float>(k);
+        ASSERT_TRUE(nav.Build(other));
+    }
+    const std::size_t before = DetourNavigationWorld::meshesBuilt();
+    ASSERT_TRUE(nav.Build(first));
+    EXPECT_EQ(DetourNavigationWorld::meshesBuilt(), before + 1);
+}
+
+// Zones and shores far larger than any level: each scan is bounded, so these end (at once)
+// where a fixed float step would never move a large coordinate on.
+TEST(LevelGeometryScanTest, ReachAndCoverOfHugeShapesAreMeasuredInBoundedSteps) {
+    LevelData::Ground small;
+    small.radius = 10;
+    LevelData::LandingZone huge;
+    huge.radius = 1e7f;
+    const float reach = LevelGeometry::Reach(huge, LevelGeometry::Outline(small));
+    EXPECT_NEAR(reach, 1e7f - 10, 1e7f / LevelGeometry::kMaxSamples * 2);
+
+    const std::vector<Vector2> giant{{-1e8f, -1e8f}, {1e8f, -1e8f}, {0, 1e8f}};
+    LevelData::LandingZone cover;
+    cover.radius = 1e9f;
+    EXPECT_FALSE(LevelGeometry::Uncovered(cover, giant, 3).has_value());
+
+    // A level-sized zone is still sampled every unit.
+    LevelData::LandingZone ring;
+    ring.radius = 16;
+    EXPECT_NEAR(LevelGeometry::Reach(ring, LevelGeometry::Outline(small)), 6, 0.01f);
+}
+
 TEST(PolygonTest, TriangulatesAConcaveOutlineExactly) {
     const std::vector<Vector2> shapes[] = {
         {{0, 0}, {4, 0}, {4, 1}, {1, 1}, {1, 3}, {4, 3}, {4, 4}, {0, 4}},  // a C

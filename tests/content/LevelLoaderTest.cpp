@@ -13,6 +13,7 @@
 #include "content/level/LevelChecks.h"
 #include "content/level/LevelGeometry.h"
 #include "content/level/LevelLoader.h"
+#include "content/level/ParseWatch.h"
 #include "host/services/Log.h"
 #include "support/TempFolder.h"
 
@@ -286,12 +287,78 @@ const Rejection kRejections[] = {
      [](Json& j) {
          j["fullMap"] = {0, 100};
      },
-     "levels/bad.json: /fullMap: expected two sizes above 0 ([x, z]), got [0,100]"},
+     "levels/bad.json: /fullMap: expected two sizes above 0 and at most 2000 ([x, z]), got "
+     "[0,100]"},
     {"MapNegative",
      [](Json& j) {
          j["fullMap"] = {200, -100};
      },
-     "levels/bad.json: /fullMap: expected two sizes above 0 ([x, z]), got [200,-100]"},
+     "levels/bad.json: /fullMap: expected two sizes above 0 and at most 2000 ([x, z]), got "
+     "[200,-100]"},
+    // The sea is cut into cells and the ships' mesh built over all of it.
+    {"MapTooLarge", [](Json& j) { j["fullMap"] = {200, 2001}; },
+     "levels/bad.json: /fullMap: expected two sizes above 0 and at most 2000 ([x, z]), got "
+     "[200,2001]"},
+    // Fitting a landing zone round these would scan for ever (or for seconds): the map is
+    // checked first.
+    {"IslandFarLargerThanTheMap",
+     [](Json& j) { j["islands"][0]["ground"]["radius"] = 20000; },
+     "levels/bad.json: /islands/0/ground: expected inside the map (x within ±100, z within "
+     "±50), but the shore reaches (19960, 0)"},
+    {"IslandThousandsAcross", [](Json& j) { j["islands"][0]["ground"]["radius"] = 2000; },
+     "levels/bad.json: /islands/0/ground: expected inside the map (x within ±100, z within "
+     "±50), but the shore reaches (1960, 0)"},
+    {"EllipseABillionLong",
+     [](Json& j) {
+         j["islands"][0]["ground"] = Json::parse(R"({"shape": "ellipse", "radii": [28, 1e9]})");
+     },
+     "levels/bad.json: /islands/0/ground: expected inside the map (x within ±100, z within "
+     "±50), but the shore reaches"},
+    {"LandingZoneABillionAcross",
+     [](Json& j) {
+         j["islands"][0]["landingZone"] = Json::parse(R"({"shape": "circle", "radius": 1e9})");
+     },
+     "levels/bad.json: /islands/0/landingZone: expected no part further than 12 units from the "
+     "shore (a landing looks for ground no further), but it reaches"},
+    // What play holds: the counts a resumed game takes at most.
+    {"FightersByTheMillion",
+     [](Json& j) {
+         j["islands"][1]["minMaxFighterCount"] = {1000000, 1000000};
+     },
+     "levels/bad.json: /islands/1/minMaxFighterCount: expected at most 120 fighters an island "
+     "(a maximum of at most 121, which is never drawn), got [1000000, 1000000]"},
+    {"FightersJustOverTheLimit",
+     [](Json& j) {
+         j["islands"][1]["minMaxFighterCount"] = {10, 122};
+     },
+     "levels/bad.json: /islands/1/minMaxFighterCount: expected at most 120 fighters an island"},
+    {"HuntersOverTheLimit",
+     [](Json& j) {
+         j["islands"][1]["minMaxFighterCount"] = {10, 121};
+     },
+     "levels/bad.json: /islands/1/hunterPercent: expected at most 50 hunters an island, but 0.8 "
+     "per fighter of up to 120 fighters (minMaxFighterCount) makes up to 96"},
+    {"DeerByTheMillion", [](Json& j) { j["islands"][0]["deerPercent"] = 1e6; },
+     "levels/bad.json: /islands/0/deerPercent: expected at most 50 deer an island, but 1000000 "
+     "per fighter of up to 14 fighters (minMaxFighterCount) makes up to 14000000"},
+    {"DeerBeyondCounting", [](Json& j) { j["islands"][0]["deerPercent"] = 1e30; },
+     "levels/bad.json: /islands/0/deerPercent: expected at most 50 deer an island, but"},
+    {"MinersOverTheLimit",
+     [](Json& j) {
+         j["islands"][0]["minMaxFighterCount"] = {110, 111};
+         j["islands"][0]["hunterPercent"] = 0.4;
+     },
+     "levels/bad.json: /islands/0/minerPercent: expected at most 50 miners an island, but 0.5 "
+     "per fighter of up to 110 fighters (minMaxFighterCount) makes up to 55"},
+    // Lists have limits, so that a file's size cannot make its checks slow.
+    {"MinesByTheThousand",
+     [](Json& j) { j["islands"][0]["mines"] = Copies(j["islands"][0]["mines"][0], 1000); },
+     "levels/bad.json: /islands/0/mines: expected at most 32 mines an island, got 1000"},
+    {"OneBuildingTooMany",
+     [](Json& j) {
+         j["islands"][0]["buildings"] = Copies(j["islands"][0]["buildings"][0], 33);
+     },
+     "levels/bad.json: /islands/0/buildings: expected at most 32 buildings an island, got 33"},
     {"IslandOffTheMap",
      [](Json& j) {
          j["islands"][1]["position"] = {90, 0};
@@ -490,6 +557,86 @@ TEST_F(LevelLoaderTest, TextThatIsNoSoundDocumentIsRejectedWithItsPlace) {
                                               << r.Message();
         EXPECT_TRUE(log.Contains(LogSink::Level::Error, c.message)) << c.name;
     }
+}
+
+// `depth` lists inside one another, as a note of the fixture (whose root is one more).
+std::string NestedNote(std::size_t depth) {
+    std::string text = Fixture().dump();
+    text.insert(1, "\"_n\": " + std::string(depth, '[') + std::string(depth, ']') + ", ");
+    return text;
+}
+
+TEST_F(LevelLoaderTest, NestingDeeperThanTheLimitIsRejectedAtOnceWithWhereItWent) {
+    const LevelLoader::Result deepest = LevelLoader::Parse(NestedNote(ParseWatch::kMaxDepth - 1),
+                                                           kFile);
+    EXPECT_TRUE(deepest.ok()) << deepest.Message();
+
+    const LevelLoader::Result over = LevelLoader::Parse(NestedNote(ParseWatch::kMaxDepth), kFile);
+    ASSERT_FALSE(over.ok());
+    ASSERT_EQ(over.problems.size(), 1u) << over.Message();
+    std::string pointer = "/_n";
+    for (std::size_t i = 1; i < ParseWatch::kMaxDepth; ++i) pointer += "/0";
+    EXPECT_EQ(over.problems[0].Text(),
+              std::string(kFile) + ": " + pointer +
+                  ": expected objects and lists at most 64 deep inside one another, got more "
+                  "(the file is not read further)");
+}
+
+TEST_F(LevelLoaderTest, ManyKeysAndElementsParseAndARepeatAmongThemIsFound) {
+    // A megabyte's worth of notes: each object's keys are a set, each element's place is not
+    // copied, so this stays quick.
+    Json j = Fixture();
+    Json& notes = j["_notes"] = Json::object();
+    for (int i = 0; i < 20000; ++i) notes["_" + std::to_string(i)] = i;
+    j["_list"] = Copies(Json::object({{"a", 1}}), 20000);
+    std::string text = j.dump();
+    ASSERT_LE(text.size(), LevelLoader::kMaxFileBytes);
+    EXPECT_TRUE(LevelLoader::Parse(text, kFile).ok());
+
+    text.insert(text.find("\"_19999\""), "\"_7\":0,");
+    const LevelLoader::Result r = LevelLoader::Parse(text, kFile);
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(HasProblem(r, "levels/bad.json: /_notes/_7: expected each field once"))
+        << r.Message();
+}
+
+TEST_F(LevelLoaderTest, FileOverTheSizeLimitIsNotRead) {
+    Json j = Fixture();
+    j["_padding"] = std::string(LevelLoader::kMaxFileBytes, ' ');
+    const std::string text = j.dump();
+    const std::string message = "expected a level file of at most 1048576 bytes (1 MiB), got " +
+                                std::to_string(text.size()) + " bytes; it is not read";
+    const LevelLoader::Result parsed = LevelLoader::Parse(text, kFile);
+    ASSERT_FALSE(parsed.ok());
+    ASSERT_EQ(parsed.problems.size(), 1u);
+    EXPECT_EQ(parsed.problems[0].Text(), std::string(kFile) + ": " + message);
+
+    TempFolder folder("levels");
+    ASSERT_FALSE(folder.path().empty());
+    const fs::path file = folder.path() / "01-huge.json";
+    std::ofstream(file, std::ios::binary) << text;
+    const LevelLoader::Result loaded = LevelLoader::Load(file);
+    ASSERT_EQ(loaded.problems.size(), 1u);
+    EXPECT_EQ(loaded.problems[0].Text(), file.string() + ": " + message);
+    EXPECT_TRUE(log.Contains(LogSink::Level::Error, message));
+
+    // A file without an end (a device) is read only just past the limit.
+    const LevelLoader::Result endless = LevelLoader::Load("/dev/zero");
+    ASSERT_EQ(endless.problems.size(), 1u);
+    EXPECT_EQ(endless.problems[0].Text(),
+              "/dev/zero: expected a level file of at most 1048576 bytes (1 MiB), got more; it "
+              "is not read");
+}
+
+TEST_F(LevelLoaderTest, CountsUpToWhatPlayHoldsLoad) {
+    Json j = Fixture();
+    j["islands"][1]["minMaxFighterCount"] = {10, 121};
+    j["islands"][1]["hunterPercent"] = 0.4;
+    j["islands"][1]["minerPercent"] = 0.4;
+    j["islands"][1]["deerPercent"] = 0.4;  // 48 of each from 120 fighters
+    j["islands"][0]["mines"] = Copies(j["islands"][0]["mines"][0], 32);
+    const LevelLoader::Result r = LevelLoader::Parse(j.dump(), kFile);
+    EXPECT_TRUE(r.ok()) << r.Message();
 }
 
 TEST_F(LevelLoaderTest, EveryProblemOfAFileIsReportedNotJustTheFirst) {

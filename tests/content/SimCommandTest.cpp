@@ -203,15 +203,18 @@ TEST_F(SimCommandTest, BadFlagsEndWithOneLineAndANonZeroExit) {
         {{"--level", "two"}, "--level: expected a level number from 1, got \"two\""},
         {{"--seed", "abc"}, "--seed: expected a whole number"},
         {{"--seed", "-3"}, "--seed: expected a whole number"},
-        {{"--max-minutes", "-1"}, "--max-minutes: expected a positive number of minutes, got -1"},
-        {{"--max-minutes", "0"}, "--max-minutes: expected a positive number of minutes, got 0"},
+        {{"--max-minutes", "-1"}, "--max-minutes: expected a positive number of minutes, at most 1000000, got -1"},
+        {{"--max-minutes", "0"}, "--max-minutes: expected a positive number of minutes, at most 1000000, got 0"},
         {{"--max-minutes", "soon"}, "--max-minutes"},
         {{"--report-every", "-5"}, "--report-every: expected 0 or a positive number"},
         {{"--pause-every", "-5"}, "--pause-every: expected 0 or a positive number"},
         {{"--report", "/nonexistent-dir/game.html"},
          "--report /nonexistent-dir/game.html: cannot be written"},
         {{"--frobnicate"}, "--frobnicate"},
-        {{"--resume"}, "--resume: no game to go on with"},
+        {{"--resume"}, "--resume: there is no saved game at " + Path("bad.db")},
+        {{"--max-minutes", "1e16"},
+         "--max-minutes: expected a positive number of minutes, at most 1000000, got 1e+16"},
+        {{"--seconds", "1e300"}, "--seconds: expected a positive number of seconds"},
         {{"--resume", "--level", "2"}, "--level cannot go with --resume"},
         {{"--levels", "/nonexistent-levels"}, "no level can be played from /nonexistent-levels"},
     };
@@ -222,11 +225,133 @@ TEST_F(SimCommandTest, BadFlagsEndWithOneLineAndANonZeroExit) {
         const IslandsRun r = Sim(args);
         std::string shown;
         for (const std::string& a : c.args) shown += a + " ";
-        EXPECT_NE(r.exitCode, 0) << shown;
+        EXPECT_EQ(r.exitCode, 2) << shown;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << shown << ": " << r.err;
         EXPECT_EQ(Lines(r.err), 1) << shown << ": " << r.err;
         EXPECT_EQ(r.out, "") << shown << ": no game started";
     }
+    EXPECT_FALSE(fs::exists(Path("bad.db"))) << "a refused run makes no save";
+}
+
+// Mistakes of the command line itself: exit 2, one line, and the nearest name when it is a slip.
+TEST_F(SimCommandTest, UsageMistakesExitTwoNamingTheNearestFlagOrCommand) {
+    struct Case {
+        std::string command;
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {"sim", {"--lvl", "2"}, "islands sim: unknown flag --lvl (did you mean --level?)"},
+        {"sim", {"--max", "2"}, "unknown flag --max (did you mean --max-minutes?)"},
+        {"sim", {"--frobnicate"}, "unknown flag --frobnicate (see islands sim --help)"},
+        {"sim", {"3"}, "unexpected argument \"3\""},
+        {"sim", {"--save", "--resume"},
+         "--save: needs a value, but the next argument is the flag --resume"},
+        {"sim", {"--level"}, "--level"},
+        {"batch", {"--game", "3"}, "islands batch: unknown flag --game (did you mean --games?)"},
+        {"batch", {"--max-minutes", "1e308"}, "--max-minutes: expected a positive number of "
+                                              "minutes, at most 1000000, got 1e+308"},
+        {"batch", {"--csv", "--idle"}, "--csv: needs a value"},
+        {"play", {"--widht", "300"}, "islands play: unknown flag --widht (did you mean --width?)"},
+        {"play", {"--width", "50"}, "--width"},
+        {"play", {"--frames", "10", "--at", "20:close"},
+         "islands play: --at 20:close: frame 20 comes after the last of --frames 10"},
+        {"foo", {}, "islands: unknown command \"foo\"; the commands are sim, batch, play"},
+        {"simm", {}, "unknown command \"simm\" (did you mean sim?)"},
+        {"", {}, "islands: no command given; the commands are sim, batch, play"},
+    };
+    for (const Case& c : cases) {
+        const IslandsRun r = Run(c.command, c.args);
+        std::string shown = c.command;
+        for (const std::string& a : c.args) shown += " " + a;
+        EXPECT_EQ(r.exitCode, 2) << shown << ": " << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << shown << ": " << r.err;
+        EXPECT_EQ(Lines(r.err), 1) << shown << ": " << r.err;
+        EXPECT_EQ(r.out, "") << shown;
+    }
+    EXPECT_FALSE(fs::exists(Path("--resume"))) << "the flag was taken for a file name";
+    EXPECT_FALSE(fs::exists(DesktopSave()));
+}
+
+// A full disk, as a file-size limit gives it to the child (root cannot escape one): the
+// pauses' saves fail, and so does the last; the summary says so and the exit is not 0.
+TEST_F(SimCommandTest, ASaveThatFailsAtTheEndIsReportedAsNotSaved) {
+    const std::string line = "trap '' XFSZ; exec prlimit --fsize=65536 env " +
+                             CommandLine("sim", {"--pause-every", "1", "--max-minutes", "0.5",
+                                                 "--save", save()}) +
+                             " >" + Quote(Path("out")) + " 2>" + Quote(Path("err"));
+    const int status = std::system(line.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    const std::string out = Read(Path("out")), err = Read(Path("err"));
+    EXPECT_EQ(WEXITSTATUS(status), 1) << out << err;
+    EXPECT_NE(err.find("could not save the game to " + save()), std::string::npos) << err;
+    EXPECT_EQ(out.find("saved to"), std::string::npos) << out;
+    EXPECT_NE(out.find("not saved: could not write " + save() + ": "), std::string::npos) << out;
+}
+
+// A disk that is full when the save is opened: the message says what failed, a write, and
+// not "cannot read".
+TEST_F(SimCommandTest, AFullDiskAtOpenSaysItCannotWrite) {
+    ASSERT_EQ(Sim({"--max-minutes", "0.05", "--save", save()}).exitCode, 0);
+    for (const char* limit : {"0", "4096"}) {
+        SCOPED_TRACE(limit);
+        const std::string file = limit[0] == '0' ? Path("fresh.db") : save();
+        // Through a pipe: the limit would stop the output files' writes too.
+        const std::string line = std::string("(trap '' XFSZ; exec prlimit --fsize=") + limit +
+                                 " env " +
+                                 CommandLine("sim", {"--max-minutes", "0.05", "--save", file}) +
+                                 ") 2>&1 >/dev/null | cat >" + Quote(Path("err"));
+        const int status = std::system(line.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        const std::string err = Read(Path("err"));
+        EXPECT_NE(err.find("error: cannot write " + file + " or its journal beside it ("),
+                  std::string::npos)
+            << err;
+        EXPECT_NE(err.find("is the disk full"), std::string::npos) << err;
+        EXPECT_EQ(err.find("cannot read"), std::string::npos) << err;
+    }
+}
+
+TEST_F(SimCommandTest, TheSummaryCountsInTheSingularAndThePlural) {
+    const IslandsRun r = Sim({"--max-minutes", "0.1", "--idle", "--save", save()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("Harbour: Blue (you), 1 fighter, 0 hunters, 0 miners"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("Blue: 0 spawns; meat"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("; 1 fighter 0 hunters 0 miners; depots"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find(" 1 fighters"), std::string::npos) << r.out;
+}
+
+// A resumed save whose level number the levels do not hold is still played (the start-up
+// draws a level), but not without a word.
+TEST_F(SimCommandTest, AResumedLevelNumberPastTheLevelsIsWarnedOf) {
+    ASSERT_EQ(Sim({"--max-minutes", "0.05", "--save", save()}).exitCode, 0);
+    {
+        SqliteStore::Opened opened = SqliteStore::Open(save());
+        ASSERT_TRUE(opened.store) << opened.message;
+        opened.store->SetInt("_level", 99);
+        ASSERT_TRUE(opened.store->Flush());
+    }
+    const IslandsRun r = Sim({"--resume", "--max-minutes", "0.05", "--save", save()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("warning: the saved game's level (\"_level\") is 99, but there are 5 "
+                         "levels; the game goes on in a level drawn at random"),
+              std::string::npos)
+        << r.err;
+}
+
+// Every bad level file is named, not only the first, whether or not a level is left to play.
+TEST_F(SimCommandTest, EveryBadLevelFileIsNamed) {
+    const fs::path levels = dir_ / "levels";
+    fs::create_directories(levels);
+    for (const char* name : {"1-a.json", "2-b.json"}) {
+        std::ofstream(levels / name) << "{ not json";
+    }
+    const IslandsRun r = Sim({"--levels", levels.string(), "--save", save()});
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_NE(r.err.find("1-a.json"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("2-b.json"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("no level can be played from"), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -680,3 +680,105 @@ TEST_F(SqliteStoreTest, AStampThatCannotBeWrittenIsRetriedWithTheSave) {
     EXPECT_EQ(RawDb(file()).Text("PRAGMA user_version"), "1");
     EXPECT_EQ(RawDb(file()).Text("SELECT value FROM save WHERE key = '_level'"), "4");
 }
+
+// A newer game's save, all in its file: refused from the header alone, so that not even an
+// empty journal or a shared-memory file appears beside it.
+TEST_F(SaveStoreTest, ANewerSaveGainsNoJournalBesideIt) {
+    {
+        auto opened = SqliteStore::Open(file());
+        ASSERT_TRUE(opened.store) << opened.message;
+        opened.store->SetInt("load", 1);
+        ASSERT_TRUE(opened.store->Flush());
+    }
+    ASSERT_TRUE(RawDb(file()).Exec("PRAGMA user_version = 5"));
+    ASSERT_FALSE(fs::exists(fs::path(file()) += "-wal"));
+    const std::string bytes = ReadBytes(file());
+    EXPECT_EQ(SqliteStore::Open(file()).failure, SqliteStore::Failure::Newer);
+    SaveStore save = SaveStore::Open(file().string());
+    EXPECT_FALSE(save.persistent());
+    EXPECT_EQ(ReadBytes(file()), bytes);
+    EXPECT_FALSE(fs::exists(fs::path(file()) += "-wal"));
+    EXPECT_FALSE(fs::exists(fs::path(file()) += "-shm"));
+}
+
+TEST_F(SqliteStoreTest, ANegativeFormatVersionIsNotOurs) {
+    {
+        auto opened = SqliteStore::Open(file());
+        ASSERT_TRUE(opened.store) << opened.message;
+        opened.store->SetInt("load", 1);
+        ASSERT_TRUE(opened.store->Flush());
+    }
+    ASSERT_TRUE(RawDb(file()).Exec("PRAGMA user_version = -3"));
+    SqliteStore::Opened opened = SqliteStore::Open(file());
+    EXPECT_FALSE(opened.store);
+    EXPECT_EQ(opened.failure, SqliteStore::Failure::NotOurs);
+    EXPECT_EQ(opened.message, file().string() +
+                                  " is not a saved game of this game: it carries save format -3, "
+                                  "which no version of this game writes");
+}
+
+// Read-only access (what a read-only file or folder gets): the save is read, nothing is
+// written nor made beside it, and every flush with changes fails, saying why.
+TEST_F(SqliteStoreTest, ReadOnlyAccessReadsTheSaveAndWritesNothing) {
+    {
+        auto opened = SqliteStore::Open(file());
+        ASSERT_TRUE(opened.store) << opened.message;
+        opened.store->SetInt("load", 1);
+        opened.store->SetFloat("speed", 2.5f);
+        ASSERT_TRUE(opened.store->Flush());
+    }
+    const std::string bytes = ReadBytes(file());
+    {
+        SqliteStore::Opened opened = SqliteStore::Open(file(), SqliteStore::Access::ReadOnly);
+        ASSERT_TRUE(opened.store) << opened.message;
+        SqliteStore& store = *opened.store;
+        EXPECT_TRUE(store.readOnly());
+        EXPECT_EQ(store.GetInt("load"), 1);
+        EXPECT_EQ(store.GetFloat("speed"), 2.5f);
+        EXPECT_TRUE(store.Flush()) << "nothing to write";
+        store.SetInt("load", 0);
+        EXPECT_FALSE(store.Flush());
+        EXPECT_FALSE(store.Flush());
+        EXPECT_EQ(store.flushError(), file().string() + " is read-only");
+        EXPECT_EQ(log_.Count(Level::Error), 1) << "said once, not at every pause";
+        EXPECT_FALSE(fs::exists(fs::path(file()) += "-wal"));
+        EXPECT_FALSE(fs::exists(fs::path(file()) += "-shm"));
+    }
+    EXPECT_EQ(ReadBytes(file()), bytes);
+    SqliteStore::Opened missing =
+        SqliteStore::Open(dir_ / "missing.db", SqliteStore::Access::ReadOnly);
+    EXPECT_FALSE(missing.store);
+    EXPECT_FALSE(fs::exists(dir_ / "missing.db"));
+}
+
+// Permissions stop only other users: as root (CI) no file or folder is read-only to us, and
+// SQLite's read-only access above is what these cases come down to.
+TEST_F(SaveStoreTest, AReadOnlySaveIsReadAndAReadOnlyFolderSaysSo) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes through read-only permissions";
+    {
+        auto opened = SqliteStore::Open(file());
+        ASSERT_TRUE(opened.store) << opened.message;
+        opened.store->SetInt("load", 1);
+        ASSERT_TRUE(opened.store->Flush());
+    }
+    fs::permissions(file(), fs::perms::owner_read);
+    {
+        SaveStore save = SaveStore::Open(file().string());
+        EXPECT_TRUE(save.persistent());
+        EXPECT_EQ(save.store().GetInt("load"), 1);
+        EXPECT_TRUE(log_.Contains(Level::Warning, "is read-only: the game goes on from it"));
+        save.store().SetInt("load", 0);
+        EXPECT_FALSE(save.store().Flush());
+        EXPECT_EQ(save.flushError(), file().string() + " is read-only");
+    }
+    fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
+    const fs::path locked = dir_ / "locked";
+    fs::create_directories(locked);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    log_.entries.clear();
+    SaveStore none = SaveStore::Open((locked / "save.db").string());
+    EXPECT_FALSE(none.persistent());
+    EXPECT_TRUE(log_.Contains(Level::Error, "its folder " + locked.string() + " is read-only"));
+    EXPECT_FALSE(log_.Contains(Level::Error, "attempt to write a readonly database"));
+    fs::permissions(locked, fs::perms::owner_all);
+}

@@ -17,6 +17,7 @@
 #include "app/sim/Flags.h"
 #include "app/sim/LevelChoice.h"
 #include "app/sim/ProgressBar.h"
+#include "app/sim/StopSignals.h"
 
 namespace fs = std::filesystem;
 
@@ -98,6 +99,7 @@ CLI::App& BatchCommand::Add(CLI::App& app, BatchOptions& o) {
 }
 
 int BatchCommand::Run(const BatchOptions& o, const std::string& program) {
+    const StopSignals stopSignals;
     ProgressBar progress(stderr, !o.noProgress);
 
     int games = 0;
@@ -113,9 +115,9 @@ int BatchCommand::Run(const BatchOptions& o, const std::string& program) {
     if (seed > std::numeric_limits<std::uint64_t>::max() - static_cast<std::uint64_t>(games - 1))
         return Fail(progress, "--seed " + o.seed + ": the last game's seed would pass " +
                                   "18446744073709551615");
-    if (!std::isfinite(o.maxMinutes) || o.maxMinutes <= 0)
-        return Fail(progress, "--max-minutes: expected a positive number of minutes, got " +
-                                  Flags::Shown(o.maxMinutes));
+    if (const std::string problem = Flags::GameTime("--max-minutes", o.maxMinutes);
+        !problem.empty())
+        return Fail(progress, problem);
 
     std::string error;
     const std::optional<fs::path> found = LevelChoice::Folder(o.levels, program, error);
@@ -157,10 +159,22 @@ int BatchCommand::Run(const BatchOptions& o, const std::string& program) {
                                         "--levels", folder.string()};
     if (o.idle) simArgs.push_back("--idle");
     const BatchRunner runner(simProgram, simArgs, work.path(), jobs);
-    const std::vector<BatchGame> results = runner.Run(plan, [&](int done, int total) {
-        progress.Show(done, total, std::to_string(done) + "/" + std::to_string(total) + " games");
-    });
+    std::vector<BatchGame> results = runner.Run(
+        plan,
+        [&](int done, int total) {
+            progress.Show(done, total,
+                          std::to_string(done) + "/" + std::to_string(total) + " games");
+        },
+        [] { return StopSignals::stopped() != 0; });
     progress.Clear();
+    const int stoppedBy = StopSignals::stopped();
+    std::erase_if(results, [](const BatchGame& g) { return !g.finished(); });
+    if (stoppedBy != 0)
+        std::fprintf(stderr,
+                     "islands batch: stopped by %s: %zu of %zu games had finished; they are "
+                     "told below, the others were stopped or never started\n",
+                     StopSignals::Name(stoppedBy).c_str(),
+                     results.size(), plan.size());
 
     const std::vector<BatchSummary::Row> rows = BatchSummary::Rows(results);
     BatchSummary::PrintTable(stdout, rows);
@@ -181,6 +195,8 @@ int BatchCommand::Run(const BatchOptions& o, const std::string& program) {
         " failed.";
     if (report && !BatchSummary::WriteHtml(report.get(), results, rows, about))
         return Fail(progress, "--report " + o.reportFile + ": writing the page failed");
+    // As a shell tells a program a signal ended, though this one ended it cleanly.
+    if (stoppedBy != 0) return 128 + stoppedBy;
     if (failed > 0) {
         std::printf(
             "%d of %zu games failed (see stderr); they count neither as wins nor as losses\n",

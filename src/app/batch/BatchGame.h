@@ -8,7 +8,8 @@ struct BatchGame {
     int level = 0;  // from 1
     std::uint64_t seed = 0;
     // "won", "lost", "undecided" (the time limit came first) or "failed" (the child exited
-    // non-zero, was killed, or printed no summary that parses: see `failure`).
+    // non-zero, was killed, or printed no summary that parses: see `failure`); "" when it
+    // never finished because the batch was stopped.
     std::string result;
     double gameSeconds = 0;
     int conquests = 0;
@@ -16,4 +17,5 @@ struct BatchGame {
     std::string failure;     // why it failed; "" otherwise
 
     bool failed() const { return result == "failed"; }
+    bool finished() const { return !result.empty(); }
 };

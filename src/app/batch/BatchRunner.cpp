@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <thread>
 
 extern char** environ;
 
@@ -42,6 +44,10 @@ BatchGame Failure(const BatchRunner::Job& job, std::string why) {
     game.failure = std::move(why);
     return game;
 }
+
+// How often the children are looked at, and how long stopped ones may take to end.
+constexpr std::chrono::milliseconds kPoll{10};
+constexpr std::chrono::seconds kLinger{5};
 
 struct Running {
     std::size_t index;
@@ -88,7 +94,8 @@ BatchGame BatchRunner::Outcome(const Job& job, int status, const std::string& ou
 }
 
 std::vector<BatchGame> BatchRunner::Run(const std::vector<Job>& jobs,
-                                        const std::function<void(int, int)>& onDone) const {
+                                        const std::function<void(int, int)>& onDone,
+                                        const std::function<bool()>& stopped) const {
     std::vector<BatchGame> games(jobs.size());
     std::map<pid_t, Running> running;
     std::size_t next = 0;
@@ -133,8 +140,38 @@ std::vector<BatchGame> BatchRunner::Run(const std::vector<Job>& jobs,
             running[pid] = {i, started};
         }
         if (running.empty()) continue;
+        const bool stopping = stopped && stopped();
+        if (stopping) {
+            // A terminal's Ctrl-C reaches the children too; whatever stopped them, a game cut
+            // short is no result.
+            next = jobs.size();
+            for (const auto& [pid, r] : running) kill(pid, SIGTERM);
+            const Clock::time_point asked = Clock::now();
+            while (!running.empty()) {
+                int status = 0;
+                const pid_t pid = waitpid(-1, &status, WNOHANG);
+                if (pid > 0) {
+                    const auto it = running.find(pid);
+                    // A game that ended whole before the stop still counts.
+                    if (it != running.end() && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                        finish(it->second.index, status, it->second.started);
+                    if (it != running.end()) running.erase(it);
+                    continue;
+                }
+                if (pid < 0 && errno != EINTR) break;
+                if (Clock::now() - asked > kLinger)
+                    for (const auto& [p, r] : running) kill(p, SIGKILL);
+                std::this_thread::sleep_for(kPoll);
+            }
+            break;
+        }
         int status = 0;
-        const pid_t pid = waitpid(-1, &status, 0);
+        // Polled, so that a stop is seen within kPoll whatever the children do.
+        const pid_t pid = waitpid(-1, &status, WNOHANG);
+        if (pid == 0) {
+            std::this_thread::sleep_for(kPoll);
+            continue;
+        }
         if (pid < 0) {
             if (errno == EINTR) continue;
             // No child left to wait for, though some were counted as running: say so for each.
@@ -148,6 +185,8 @@ std::vector<BatchGame> BatchRunner::Run(const std::vector<Job>& jobs,
         if (it == running.end()) continue;
         const Running r = it->second;
         running.erase(it);
+        const bool whole = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (stopped && stopped() && !whole) continue;
         finish(r.index, status, r.started);
     }
     return games;

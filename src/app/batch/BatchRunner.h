@@ -23,9 +23,12 @@ public:
                 std::filesystem::path workDir, int jobs);
 
     // The games in the order of `jobs`, whatever order they finish in. `onDone(done, total)`
-    // is called as each one ends.
+    // is called as each one ends. Once `stopped()` says so, no game is started, the running
+    // children are sent SIGTERM (SIGKILL if they linger) and reaped, and every game that
+    // had not finished by then is left unfinished.
     std::vector<BatchGame> Run(const std::vector<Job>& jobs,
-                               const std::function<void(int, int)>& onDone) const;
+                               const std::function<void(int, int)>& onDone,
+                               const std::function<bool()>& stopped = {}) const;
 
     // Reads a child's outcome from its exit status and what it printed.
     static BatchGame Outcome(const Job& job, int status, const std::string& out,

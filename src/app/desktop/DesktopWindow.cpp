@@ -4,6 +4,7 @@
 #include <imgui.h>
 #include <imgui_impl_sdl.h>
 
+#include "app/desktop/window/WindowSize.h"
 #include "host/services/Log.h"
 
 namespace {
@@ -27,9 +28,12 @@ SDL_Window* Create(const std::string& title, int w, int h, int samples) {
 
 }  // namespace
 
-std::unique_ptr<DesktopWindow> DesktopWindow::Open(const std::string& title, int width, int height,
-                                                   bool interactive, std::string& error) {
+std::unique_ptr<DesktopWindow> DesktopWindow::Open(const std::string& title, Vector2Int asked,
+                                                   Vector2Int remembered, bool interactive,
+                                                   std::string& error) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // Fingers reach the game as fingers (the first one is the pointer), not also as a mouse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     const bool display = Set("DISPLAY") || Set("WAYLAND_DISPLAY");
     if (!display && !Set("SDL_VIDEODRIVER")) {
         if (interactive) {
@@ -53,6 +57,10 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const std::string& title, int
         return nullptr;
     }
     if (driver == "offscreen") Log::Message("Desktop: no display; drawing off screen");
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
+    const Vector2Int size = WindowSize::Choose(asked, remembered, {usable.w, usable.h});
+    const int width = size.x, height = size.y;
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     for (int samples : {4, 0}) {

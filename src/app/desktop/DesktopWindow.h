@@ -16,8 +16,11 @@ public:
     // Interactive: a window on the display whose swaps wait for it. Otherwise (scripted runs)
     // swaps do not wait, and where there is no display at all the window is drawn off
     // screen (SDL's offscreen driver), so that screenshots need no X server.
-    static std::unique_ptr<DesktopWindow> Open(const std::string& title, int width, int height,
-                                               bool interactive, std::string& error);
+    // The size is WindowSize::Choose's, from `asked` (the flags; 0 where not given), the
+    // `remembered` size ((0, 0): none) and the display's usable area.
+    static std::unique_ptr<DesktopWindow> Open(const std::string& title, Vector2Int asked,
+                                               Vector2Int remembered, bool interactive,
+                                               std::string& error);
     ~DesktopWindow();
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;

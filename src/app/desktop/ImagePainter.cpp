@@ -5,7 +5,7 @@
 #include <map>
 
 #include "app/desktop/ScreenSpace.h"
-#include "app/desktop/screens/ExtrasSprites.h"
+#include "app/desktop/ExtrasSprites.h"
 #include "host/scene/GameObject.h"
 #include "host/services/Log.h"
 #include "host/ui/Image.h"

@@ -15,9 +15,12 @@
 #include "content/GameContent.h"
 #include "content/scene/GameSceneBuilder.h"
 #include "engine/runtime/EngineSystems.h"
+#include "engine/store/ProfileStore.h"
+#include "engine/store/SavePaths.h"
 #include "engine/store/SaveStore.h"
 #include "host/scene/Scene.h"
 #include "host/services/Log.h"
+#include "host/services/Profile.h"
 #include "host/services/Random.h"
 #include "host/services/Store.h"
 
@@ -40,14 +43,27 @@ private:
     KeyValueStore* previous_;
 };
 
+class InstalledProfile {
+public:
+    explicit InstalledProfile(KeyValueStore& store) : previous_(Profile::Install(&store)) {}
+    ~InstalledProfile() { Profile::Install(previous_); }
+    InstalledProfile(const InstalledProfile&) = delete;
+    InstalledProfile& operator=(const InstalledProfile&) = delete;
+
+private:
+    KeyValueStore* previous_;
+};
+
 }  // namespace
 
 CLI::App& PlayCommand::Add(CLI::App& app, PlayOptions& o) {
     CLI::App& play = *app.add_subcommand(
         "play",
-        "Play the game in a window; the left mouse button is the finger (drag to walk, click the "
-        "buttons). Esc pauses, F3 shows the debug overlay. Closing or minimising the window saves "
-        "a game still on; the next start goes on with it.");
+        "Play the game in a window: drag with the left mouse button, a finger or a gamepad's "
+        "left stick to walk; click, tap or press the gamepad's south button for the buttons. Esc "
+        "or Start pauses (the pause screen leads to the settings: volume, music, haptics, a "
+        "colour-blind-safe palette, window size), F3 shows the debug overlay. Closing or "
+        "minimising the window saves a game still on; the next start goes on with it.");
     play.add_option("--level", o.level,
                     "Start a new game at this level, from 1 (default: go on "
                     "with the saved game)")
@@ -57,18 +73,20 @@ CLI::App& PlayCommand::Add(CLI::App& app, PlayOptions& o) {
                     "each start, 1 for scripted runs)")
         ->type_name("S");
     play.add_option("--save", o.save,
-                    "The saved game's SQLite file (default: "
-                    "$XDG_DATA_HOME/islands/save.db)")
+                    "The saved game's SQLite file (default: $XDG_DATA_HOME/islands/save.db; "
+                    "with --frames or --bot: a scratch save in memory)")
         ->type_name("PATH");
     LevelChoice::AddFolderOption(play, o.levels);
-    play.add_option("--width", o.window.width, "Window width in screen points")
+    play.add_option("--width", o.window.width,
+                    "Window width in screen points (default: 540 x 960 where the display holds "
+                    "it, else the largest 9:16 window that fits; then the size the window was "
+                    "last left at). Given alone, the height keeps 9:16")
         ->type_name("W")
-        ->check(CLI::Range(120, 8192))
-        ->capture_default_str();
-    play.add_option("--height", o.window.height, "Window height in screen points")
+        ->check(CLI::Range(120, 8192));
+    play.add_option("--height", o.window.height,
+                    "Window height in screen points (see --width)")
         ->type_name("H")
-        ->check(CLI::Range(120, 8192))
-        ->capture_default_str();
+        ->check(CLI::Range(120, 8192));
     play.add_option("--frames", o.window.frames,
                     "Scripted run: exactly N frames of 1/60 s, as fast as they draw, then close "
                     "the window (draws off screen where there is no display)")
@@ -82,11 +100,16 @@ CLI::App& PlayCommand::Add(CLI::App& app, PlayOptions& o) {
     play.add_option("--screenshot", o.window.screenshot,
                     "With --frames: write a PNG of the window after the last frame")
         ->type_name("FILE");
+    play.add_option("--record-sound", o.window.recordSound,
+                    "With --frames: mix the game's sound off line, 1/60 s of samples a frame, "
+                    "into this WAV file (16-bit mono, 48 kHz) instead of the sound card")
+        ->type_name("FILE");
     play.add_option(
             "--at", o.at,
             "With --frames: feed the window an input at a frame, FRAME:ACTION[:ARG]; "
-            "actions: click:WIDGET, press:X,Y, move:X,Y, release:X,Y (window points "
-            "from the top-left), resize:W,H, minimize, restore, close, key:NAME. Repeatable")
+            "actions: click:WIDGET, tap:WIDGET, press:X,Y, move:X,Y, release:X,Y (the mouse, window points "
+            "from the top-left), touch:X,Y[,F], drag:X,Y[,F], lift:X,Y[,F] (finger F of a "
+            "touch screen), stick:X,Y, button:south|start (a gamepad), resize:W,H, minimize, restore, close, key:NAME. Repeatable")
         ->type_name("INPUT");
     play.add_flag("--debug", o.window.debugOverlay, "Open with the debug overlay shown");
     play.add_flag("--demo", o.demo, "The front-end's own small scene instead of the game");
@@ -101,8 +124,10 @@ CLI::App& PlayCommand::Add(CLI::App& app, PlayOptions& o) {
 int PlayCommand::Run(const PlayOptions& o, const std::string& program) {
     DesktopOptions window = o.window;
     const bool scripted = window.frames > 0;
-    if (!scripted && (!window.screenshot.empty() || !o.at.empty() || window.undrawn > 0))
-        return Fail("--screenshot, --at and --undrawn need --frames N (a scripted run)");
+    if (!scripted && (!window.screenshot.empty() || !o.at.empty() ||
+                      !window.recordSound.empty() || window.undrawn > 0))
+        return Fail("--screenshot, --record-sound, --at and --undrawn need --frames N (a "
+                    "scripted run)");
     if (scripted && window.undrawn >= window.frames)
         return Fail("--undrawn " + std::to_string(window.undrawn) +
                     ": expected fewer frames than --frames " + std::to_string(window.frames) +
@@ -111,17 +136,27 @@ int PlayCommand::Run(const PlayOptions& o, const std::string& program) {
         std::string error;
         std::optional<ScriptedInput> in = ScriptedInput::Parse(text, error);
         if (!in) return Fail("--at: " + error);
+        // It would never be fed: the run ends first.
+        if (in->frame > window.frames)
+            return Fail("--at " + text + ": frame " + std::to_string(in->frame) +
+                        " comes after the last of --frames " + std::to_string(window.frames));
         window.script.push_back(*in);
     }
     if (o.bot && o.demo) return Fail("--bot plays the game, not --demo");
     if (o.bot)
         for (const ScriptedInput& in : window.script)
             if (in.action == ScriptedInput::Action::Click ||
+                in.action == ScriptedInput::Action::Tap ||
                 in.action == ScriptedInput::Action::Press ||
                 in.action == ScriptedInput::Action::Move ||
-                in.action == ScriptedInput::Action::Release)
+                in.action == ScriptedInput::Action::Release ||
+                in.action == ScriptedInput::Action::Touch ||
+                in.action == ScriptedInput::Action::Drag ||
+                in.action == ScriptedInput::Action::Lift ||
+                in.action == ScriptedInput::Action::Stick ||
+                in.action == ScriptedInput::Action::PadButton)
                 return Fail("--at: frame " + std::to_string(in.frame) +
-                            ": a mouse input, but with --bot the mouse does not reach the game");
+                            ": a mouse, touch or gamepad input, but with --bot none reaches the game");
     window.mouseIsFinger = !o.bot;
     std::uint64_t seed = 1;
     if (!o.seed.empty()) {
@@ -147,10 +182,21 @@ int PlayCommand::Run(const PlayOptions& o, const std::string& program) {
             return Fail(problem);
     }
 
-    SaveStore save = SaveStore::Open(o.save);
+    // A scripted run and the bot are not the player's game: unless --save names a file, they
+    // play on a scratch save, and the desktop game's own is neither resumed nor rewritten.
+    const bool scratch = o.save.empty() && (scripted || o.bot);
+    SaveStore save = scratch ? SaveStore::Scratch() : SaveStore::Open(o.save);
+    if (scratch)
+        Log::Message(std::string("islands play: ") + (o.bot ? "the bot" : "a scripted run") +
+                     " plays on a scratch save in memory, not the desktop game's own (--save "
+                     "PATH plays on that file)");
     KeyValueStore& store = save.store();
     if (level > 0) LevelChoice::StartNewGame(store, level);
     InstalledStore installed(store);
+    // The player's settings and progress, in a file of their own beside the save.
+    // Resolved again: a newer game's save plays in memory, but the profile still has its file.
+    ProfileStore profile = ProfileStore::Open(SavePaths::Resolve(o.save).value_or(""));
+    InstalledProfile installedProfile(profile.store());
     Random::InitState(seed);
     if (!scripted) Log::Message("islands play: seed " + std::to_string(seed));
 

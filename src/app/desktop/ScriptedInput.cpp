@@ -62,13 +62,51 @@ std::optional<ScriptedInput> ScriptedInput::Parse(const std::string& text, std::
         in.action = a;
         return in;
     }
-    if (action == "click" || action == "key") {
-        if (argument.empty()) {
-            error = where + "'" + action + "' needs " +
-                    (action == "click" ? "a widget name" : "a key name");
+    static const std::pair<const char*, Action> kFinger[] = {
+        {"touch", Action::Touch}, {"drag", Action::Drag}, {"lift", Action::Lift}};
+    for (const auto& [name, a] : kFinger) {
+        if (action != name) continue;
+        auto xy = SplitOnce(argument, ',');
+        std::vector<std::string> rest2 = xy.size() == 2 ? SplitOnce(xy[1], ',') : std::vector<std::string>{};
+        const bool point = xy.size() == 2 && ParseFloat(xy[0], in.x) && ParseFloat(rest2[0], in.y);
+        const bool finger = rest2.size() < 2 || (Flags::Whole(rest2[1], in.finger) && in.finger >= 1);
+        if (!point || !finger) {
+            error = where + "'" + action +
+                    "' needs a point X,Y in window points from the top-left, and may name the "
+                    "finger (a whole number from 1): X,Y,F";
             return std::nullopt;
         }
-        in.action = action == "click" ? Action::Click : Action::Key;
+        in.action = a;
+        return in;
+    }
+    if (action == "stick") {
+        auto xy = SplitOnce(argument, ',');
+        if (xy.size() != 2 || !ParseFloat(xy[0], in.x) || !ParseFloat(xy[1], in.y) ||
+            std::fabs(in.x) > 1 || std::fabs(in.y) > 1) {
+            error = where + "'stick' needs a deflection X,Y, each from -1 to 1";
+            return std::nullopt;
+        }
+        in.action = Action::Stick;
+        return in;
+    }
+    if (action == "button") {
+        if (argument != "south" && argument != "start") {
+            error = where + "'button' needs a gamepad button: south or start";
+            return std::nullopt;
+        }
+        in.action = Action::PadButton;
+        in.target = argument;
+        return in;
+    }
+    if (action == "click" || action == "tap" || action == "key") {
+        if (argument.empty()) {
+            error = where + "'" + action + "' needs " +
+                    (action == "key" ? "a key name" : "a widget name");
+            return std::nullopt;
+        }
+        in.action = action == "click" ? Action::Click
+                    : action == "tap" ? Action::Tap
+                                      : Action::Key;
         in.target = argument;
         return in;
     }
@@ -83,6 +121,7 @@ std::optional<ScriptedInput> ScriptedInput::Parse(const std::string& text, std::
         return in;
     }
     error = where + "unknown action '" + action +
-            "' (click, press, move, release, resize, minimize, restore, close, key)";
+            "' (click, tap, press, move, release, touch, drag, lift, stick, button, resize, "
+            "minimize, restore, close, key)";
     return std::nullopt;
 }

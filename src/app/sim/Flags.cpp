@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
@@ -23,9 +24,20 @@ std::string Flags::Seed(const std::string& text, std::uint64_t& out) {
     return "--seed: expected a whole number from 0 to 18446744073709551615, got \"" + text + "\"";
 }
 
+std::string Flags::GameTime(const std::string& flag, double value, bool inSeconds) {
+    const double most = inSeconds ? kMaxMinutes * 60 : kMaxMinutes;
+    if (std::isfinite(value) && value > 0 && value <= most) return "";
+    return flag + ": expected a positive number of " + (inSeconds ? "seconds" : "minutes") +
+           ", at most " + Shown(most) + ", got " + Shown(value);
+}
+
+std::string Flags::Count(long long n, const std::string& noun) {
+    return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+}
+
 std::string Flags::Shown(double value) {
     char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
+    std::snprintf(text, sizeof text, "%.10g", value);
     return text;
 }
 

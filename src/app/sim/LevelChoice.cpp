@@ -69,6 +69,16 @@ void LevelChoice::StartNewGame(KeyValueStore& store, int level) {
     store.SetInt(kLevelKey, level);
 }
 
+std::string LevelChoice::SavedLevelProblem(const KeyValueStore& store, std::size_t levels) {
+    const int saved = store.GetInt(kLevelKey, 1);
+    if (saved >= 1 && static_cast<std::size_t>(saved) <= levels) return "";
+    const std::string said = "the saved game's level (\"" + kLevelKey + "\") is " +
+                             std::to_string(saved) + ", but ";
+    if (saved < 1) return said + "levels count from 1; the game goes on in level 1";
+    return said + "there " + (levels == 1 ? "is 1 level" : "are " + std::to_string(levels) + " levels") +
+           "; the game goes on in a level drawn at random";
+}
+
 bool LevelChoice::HasSavedGame(const KeyValueStore& store) {
     return store.GetInt(kLoadKey, 0) == 1;
 }

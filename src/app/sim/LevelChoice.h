@@ -32,6 +32,9 @@ public:
                                int level);
     // Makes the next start-up a new game at `level` rather than the saved game.
     static void StartNewGame(KeyValueStore& store, int level);
+    // "" when the saved game's level is one of the `levels` loaded; else what the start-up
+    // will do instead (a number past the last draws a level at random, below 1 plays level 1).
+    static std::string SavedLevelProblem(const KeyValueStore& store, std::size_t levels);
     // Whether the next start-up would resume a saved game.
     static bool HasSavedGame(const KeyValueStore& store);
 };

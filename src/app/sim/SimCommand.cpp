@@ -12,10 +12,12 @@
 #include "app/sim/Flags.h"
 #include "app/sim/LevelChoice.h"
 #include "app/sim/ProgressBar.h"
+#include "app/sim/StopSignals.h"
 #include "app/sim/SimHtmlReport.h"
 #include "app/sim/SimLogSink.h"
 #include "app/sim/SimReport.h"
 #include "content/GameContent.h"
+#include "engine/store/SavePaths.h"
 #include "engine/store/SaveStore.h"
 #include "host/services/Log.h"
 #include "host/services/Store.h"
@@ -23,7 +25,9 @@
 namespace fs = std::filesystem;
 
 namespace {
-constexpr float kAwakeDistance = 1e5f;  // beyond any map: every island stays switched on
+constexpr float kAwakeDistance = 1e5f;
+// The exit code of a run whose game could not be saved to its file.
+constexpr int kNotSaved = 1;  // beyond any map: every island stays switched on
 
 // Puts back the log sink it replaced.
 class InstalledSink {
@@ -102,6 +106,7 @@ CLI::App& SimCommand::Add(CLI::App& app, SimOptions& o) {
 }
 
 int SimCommand::Run(const SimOptions& o, const std::string& program) {
+    const StopSignals stopSignals;
     ProgressBar progress(stderr, !o.noProgress);
 
     std::uint64_t seed = 0;
@@ -115,11 +120,10 @@ int SimCommand::Run(const SimOptions& o, const std::string& program) {
                     "--level cannot go with --resume: a saved game goes on in its own level");
     const bool bySeconds = o.seconds != 0;
     const double limit = bySeconds ? o.seconds : o.maxMinutes * 60;
-    if (!std::isfinite(limit) || limit <= 0)
-        return Fail(progress, bySeconds ? "--seconds: expected a positive number of seconds"
-                                        : "--max-minutes: expected a positive number of minutes, "
-                                          "got " +
-                                              Flags::Shown(o.maxMinutes));
+    if (const std::string problem = bySeconds ? Flags::GameTime("--seconds", o.seconds, true)
+                                              : Flags::GameTime("--max-minutes", o.maxMinutes);
+        !problem.empty())
+        return Fail(progress, problem);
     if (!std::isfinite(o.reportEvery) || o.reportEvery < 0)
         return Fail(progress, "--report-every: expected 0 or a positive number of seconds, got " +
                                   Flags::Shown(o.reportEvery));
@@ -137,16 +141,18 @@ int SimCommand::Run(const SimOptions& o, const std::string& program) {
     // The loader says what it finds itself; only what concerns this run is passed on: bad
     // files (which shift the numbering), and the warnings of the level played.
     const LevelLoader::List list = LevelChoice::LoadQuietly(*folder);
-    if (const std::string problem = LevelChoice::Problem(*folder, list, level); !problem.empty())
-        return Fail(progress, problem);
+    const std::string problem = LevelChoice::Problem(*folder, list, level);
+    // Every bad file is named, as the desktop game names them; a lone one is in the line
+    // that ends the run.
+    if (problem.empty() || list.problems.size() > 1 || !list.levels.empty())
+        for (const LevelProblem& p : list.problems) sink.Write(LogSink::Level::Error, p.Text());
+    if (!problem.empty()) return Fail(progress, problem);
     content.levels = list.levels;
     Flags::File reportFile;
     if (!o.reportFile.empty()) {
         reportFile = Flags::OpenForWriting("--report", o.reportFile, error);
         if (!reportFile) return Fail(progress, error);
     }
-    for (const LevelProblem& problem : list.problems)
-        sink.Write(LogSink::Level::Error, problem.Text());
     if (o.allAwake)
         for (LevelData& l : content.levels) {
             l.enableDistance = kAwakeDistance;
@@ -157,6 +163,14 @@ int SimCommand::Run(const SimOptions& o, const std::string& program) {
             if (warning.file == content.levels[static_cast<std::size_t>(level - 1)].file)
                 sink.Write(LogSink::Level::Warning, warning.Text());
 
+    if (o.resume) {
+        // Opening would make an empty save there, and the mistyped path would stay.
+        const std::optional<fs::path> file = SavePaths::Resolve(o.save);
+        std::error_code ec;
+        if (file && !fs::exists(*file, ec))
+            return Fail(progress, "--resume: there is no saved game at " + file->string() +
+                                      " (a game is saved when a run ends with the game still on)");
+    }
     InstalledSink installed(&sink);
     SaveStore save = SaveStore::Open(o.save);
     KeyValueStore& store = save.store();
@@ -165,7 +179,13 @@ int SimCommand::Run(const SimOptions& o, const std::string& program) {
                     "--resume: no game to go on with in " +
                         (save.persistent() ? save.file().string() : std::string("memory")) +
                         " (a game is saved when a run ends with the game still on)");
-    if (!o.resume) LevelChoice::StartNewGame(store, level);
+    if (o.resume) {
+        if (const std::string odd = LevelChoice::SavedLevelProblem(store, content.levels.size());
+            !odd.empty())
+            Log::Warning(odd);
+    } else {
+        LevelChoice::StartNewGame(store, level);
+    }
 
     // With --json stdout carries the summary alone, so that it parses.
     SimReport report(o.json ? stderr : stdout, progress, o.reportEvery);
@@ -182,7 +202,7 @@ int SimCommand::Run(const SimOptions& o, const std::string& program) {
         const long frames = std::lround(limit / HeadlessGame::kDt);
         const std::string total = SimReport::Clock(static_cast<double>(frames) * HeadlessGame::kDt);
         double nextPause = o.pauseEvery;
-        for (long f = 0; f < frames && !report.ended(); ++f) {
+        for (long f = 0; f < frames && !report.ended() && StopSignals::stopped() == 0; ++f) {
             game.Step();
             report.AfterFrame(game.time());
             if (o.pauseEvery > 0 && game.time() + 1e-6 >= nextPause && !report.ended()) {
@@ -195,6 +215,10 @@ int SimCommand::Run(const SimOptions& o, const std::string& program) {
                           SimReport::Clock(game.time()) + " / " + total);
         }
         const double gameSeconds = game.time();
+        const int stoppedBy = StopSignals::stopped();
+        if (stoppedBy != 0)
+            report.Note(gameSeconds, "stop: " + StopSignals::Name(stoppedBy) +
+                                         " came; the game is saved and the run ends");
         report.Finish(gameSeconds);
         // The app's quit: a game still on saves itself; then the host flushes.
         game.Quit();
@@ -204,7 +228,10 @@ int SimCommand::Run(const SimOptions& o, const std::string& program) {
         sink.Finish();
         facts.errors = sink.errors;
         facts.warnings = sink.warnings;
-        facts.save = save.persistent() ? save.file().string() : std::string();
+        // What the last flush did, not what was hoped: a full disk fails every save.
+        facts.saveError = save.flushError();
+        facts.save = save.persistent() && facts.saveError.empty() ? save.file().string() : "";
+        if (stoppedBy != 0) facts.stopped = StopSignals::Name(stoppedBy);
         // The summary reads the scene's counters: it is written while the game still stands.
         if (o.json) {
             progress.Clear();
@@ -215,6 +242,9 @@ int SimCommand::Run(const SimOptions& o, const std::string& program) {
         }
         if (reportFile && !SimHtmlReport::Write(reportFile.get(), report, facts, gameSeconds))
             return Fail(progress, "--report " + o.reportFile + ": writing the page failed");
+        if (!facts.saveError.empty()) return kNotSaved;
+        // As a shell tells a program a signal ended, though this one ended it cleanly.
+        if (stoppedBy != 0) return 128 + stoppedBy;
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/sim/Flags.h"
 #include "app/sim/SvgChart.h"
 #include "core/TeamType.h"
 
@@ -50,9 +51,9 @@ bool SimHtmlReport::Write(std::FILE* out, const SimReport& report, const SimRepo
         "svg{display:block;margin:12px 0}td,th{padding:2px 10px;text-align:left}</style>"
         "</head><body>\n<h1>" +
         SvgChart::Escape(title) + "</h1>\n<p>Result: <b>" + report.Result() + "</b> after " +
-        SimReport::Clock(gameSeconds) + " of game time; " + std::to_string(report.conquests()) +
-        " conquests; the log had " + std::to_string(facts.errors) + " errors and " +
-        std::to_string(facts.warnings) + " warnings. Samples every " +
+        SimReport::Clock(gameSeconds) + " of game time; " + Flags::Count(report.conquests(), "conquest") + "; the log had " +
+        Flags::Count(facts.errors, "error") + " and " + Flags::Count(facts.warnings, "warning") +
+        ". Samples every " +
         std::to_string(static_cast<int>(SimReport::kSampleEvery)) +
         " s of game time; dashed lines are the moments below.</p>\n";
     page += chart("fighters", &SimReport::Sample::fighters);

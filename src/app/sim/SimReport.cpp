@@ -4,6 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "app/sim/Flags.h"
 #include "app/sim/ProgressBar.h"
 #include "content/templates/EffectTemplates.h"
 #include "economy/GlobalStorage.h"
@@ -64,10 +65,11 @@ void SimReport::OnLoad() {
         for (LivingCharacter* c : island->allyCharacters()) leaders += c ? 1 : 0;
         const std::string who = island->team == TeamType::Blue ? " (you)" : "";
         Line(now_, "  " + island->name() + ": " + Team(teams_.back()) + who + ", " +
-                       std::to_string(leaders + static_cast<int>(island->allyTroops().size())) +
-                       " fighters, " + std::to_string(island->hunters().size()) + " hunters, " +
-                       std::to_string(island->miners().size()) + " miners, " +
-                       std::to_string(island->deers().size()) + " deer" +
+                       Flags::Count(leaders + static_cast<int>(island->allyTroops().size()),
+                                    "fighter") +
+                       ", " + Flags::Count(static_cast<long long>(island->hunters().size()), "hunter") +
+                       ", " + Flags::Count(static_cast<long long>(island->miners().size()), "miner") +
+                       ", " + std::to_string(island->deers().size()) + " deer" +
                        (island->_ship() ? ", a ship" : ""));
         if (Market* market = island->_market())
             market->onNewSpawn.AddListener(market->lifeToken(), [this, market] {
@@ -193,12 +195,12 @@ void SimReport::Interval(double time) {
         const int people = Population(t, 0) + Population(t, 1) + Population(t, 2);
         if (IslandsOf(t) == 0 && people == 0 && tally.spawns == 0) continue;
         Line(time,
-             Team(t) + ": " + std::to_string(tally.spawns) + " spawns; meat +" +
+             Team(t) + ": " + Flags::Count(tally.spawns, "spawn") + "; meat +" +
                  std::to_string(tally.meatIn) + " in, " + std::to_string(tally.meatOut) +
                  " eaten; gold +" + std::to_string(tally.goldIn) + " in, " +
-                 std::to_string(tally.goldOut) + " spent; " + std::to_string(Population(t, 0)) +
-                 " fighters " + std::to_string(Population(t, 1)) + " hunters " +
-                 std::to_string(Population(t, 2)) + " miners; depots " +
+                 std::to_string(tally.goldOut) + " spent; " + Flags::Count(Population(t, 0), "fighter") +
+                 " " + Flags::Count(Population(t, 1), "hunter") + " " +
+                 Flags::Count(Population(t, 2), "miner") + "; depots " +
                  std::to_string(Stock(t, 0)) + " meat " + std::to_string(Stock(t, 1)) + " gold");
         tally = Tally{};
     }
@@ -221,12 +223,17 @@ void SimReport::Summary(double time, const Facts& facts) const {
         std::fprintf(out_, "%-8s %7d %8d %7d %6d %6d %6d\n", Team(t).c_str(), IslandsOf(t),
                      Population(t, 0), Population(t, 1), Population(t, 2), Ledger(t, 0),
                      Ledger(t, 1));
-    if (facts.save.empty())
-        std::fprintf(out_, "not saved\n");
-    else
+    if (!facts.stopped.empty())
+        std::fprintf(out_, "stopped: by %s, before the time asked for\n", facts.stopped.c_str());
+    if (!facts.save.empty())
         std::fprintf(out_, "saved to %s\n", facts.save.c_str());
+    else if (!facts.saveError.empty())
+        std::fprintf(out_, "not saved: %s\n", facts.saveError.c_str());
+    else
+        std::fprintf(out_, "not saved (the saved game lived in memory)\n");
     std::fprintf(out_, "speed: %.0fx real time\n", facts.speed);
-    std::fprintf(out_, "log: %d errors, %d warnings\n", facts.errors, facts.warnings);
+    std::fprintf(out_, "log: %s, %s\n", Flags::Count(facts.errors, "error").c_str(),
+                 Flags::Count(facts.warnings, "warning").c_str());
     std::fflush(out_);
 }
 
@@ -256,5 +263,7 @@ std::string SimReport::SummaryJson(double time, const Facts& facts) const {
     j["teams"] = std::move(teams);
     j["log"] = {{"errors", facts.errors}, {"warnings", facts.warnings}};
     j["saved"] = facts.save.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(facts.save);
+    if (!facts.saveError.empty()) j["saveError"] = facts.saveError;
+    if (!facts.stopped.empty()) j["stopped"] = facts.stopped;
     return j.dump();
 }

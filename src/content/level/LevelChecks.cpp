@@ -59,14 +59,8 @@ void LevelChecks::Problem(const std::string& path, std::string message) {
 }
 
 void LevelChecks::MapAndNeighbours(std::size_t i, const std::string& at) {
-    const Vector2 half = level_.fullMap * 0.5f;
-    for (const Vector2& p : worldShores_[i])
-        if (std::abs(p.x) > half.x || std::abs(p.y) > half.y) {
-            Problem(at + "/ground", "expected inside the map (x within ±" + Num(half.x) +
-                                        ", z within ±" + Num(half.y) + "), but the shore reaches " +
-                                        Point(p));
-            break;
-        }
+    if (const auto corner = OffMap(worldShores_[i], level_.fullMap))
+        Problem(at + "/ground", OffMapMessage(level_.fullMap, *corner));
     for (std::size_t k = 0; k < i; ++k)
         if (Polygon::Overlap(worldShores_[i], worldShores_[k]))
             Problem(at + "/ground",
@@ -212,6 +206,20 @@ void LevelChecks::LandingZone(std::size_t i, const std::string& at) {
                               "'s landing zone, but they overlap (a ship leaving one while "
                               "inside the other would lose \"Off Board\")");
     }
+}
+
+std::optional<Vector2> LevelChecks::OffMap(const std::vector<Vector2>& worldShore,
+                                           Vector2 fullMap) {
+    const Vector2 half = fullMap * 0.5f;
+    for (const Vector2& p : worldShore)
+        if (!(std::abs(p.x) <= half.x && std::abs(p.y) <= half.y)) return p;
+    return std::nullopt;
+}
+
+std::string LevelChecks::OffMapMessage(Vector2 fullMap, Vector2 corner) {
+    const Vector2 half = fullMap * 0.5f;
+    return "expected inside the map (x within ±" + Num(half.x) + ", z within ±" + Num(half.y) +
+           "), but the shore reaches " + Point(corner);
 }
 
 void LevelChecks::Check(const LevelData& level, std::vector<LevelProblem>& problems,

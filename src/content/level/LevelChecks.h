@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,11 @@ public:
     // island, and one who starts there cannot leave it).
     static void Check(const LevelData& level, std::vector<LevelProblem>& problems,
                       std::vector<LevelProblem>& warnings);
+
+    // The first corner of a shore (world (x, z)) outside a map of `fullMap` centred on the
+    // origin, or nothing; and the problem that says so.
+    static std::optional<Vector2> OffMap(const std::vector<Vector2>& worldShore, Vector2 fullMap);
+    static std::string OffMapMessage(Vector2 fullMap, Vector2 corner);
 
 private:
     LevelChecks(const LevelData& level, std::vector<LevelProblem>& problems,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "content/level/Polygon.h"
@@ -267,10 +268,18 @@ float LevelGeometry::Reach(const LevelData::LandingZone& zone, const std::vector
     for (const Vector2& p : border) reach = std::max(reach, Polygon::DistanceOutside(shore, p));
     Vector2 min, max;
     Polygon::Bounds(border, min, max);
-    for (float z = min.y; z <= max.y; z += step)
-        for (float x = min.x; x <= max.x; x += step)
+    // Coarser over a zone too large for the step (where a float step would not even move a
+    // large coordinate on), and never more than kMaxSamples a side.
+    const float widest = std::max(max.x - min.x, max.y - min.y);
+    if (!std::isfinite(widest)) return std::numeric_limits<float>::infinity();
+    step = std::max(step, widest / static_cast<float>(kMaxSamples));
+    int rows = 0;
+    for (float z = min.y; z <= max.y && rows <= kMaxSamples; z += step, ++rows) {
+        int columns = 0;
+        for (float x = min.x; x <= max.x && columns <= kMaxSamples; x += step, ++columns)
             if (Contains(zone, {x, z}))
                 reach = std::max(reach, Polygon::DistanceOutside(shore, {x, z}));
+    }
     return reach;
 }
 
@@ -282,7 +291,9 @@ std::optional<Vector2> LevelGeometry::Uncovered(const LevelData::LandingZone& zo
         if (len <= 0) continue;
         const Vector2 d = (b - a) / len;
         const Vector2 out{d.y, -d.x};  // the right of a counter-clockwise edge is the sea
-        const int steps = std::max(1, static_cast<int>(std::ceil(len)));
+        // Every unit, up to kMaxSamples points an edge.
+        const int steps = static_cast<int>(std::clamp(std::ceil(len), 1.0f,
+                                                      static_cast<float>(kMaxSamples)));
         for (int k = 0; k <= steps; ++k) {
             const Vector2 p =
                 a + (b - a) * (static_cast<float>(k) / static_cast<float>(steps)) + out * offshore;

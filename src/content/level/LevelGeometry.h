@@ -49,11 +49,17 @@ public:
     // keeps the ship's radius from the shores and from the map's edge).
     static NavBuildInput NavInput(const LevelData& level);
 
+    // The most points a side (or an edge) the zone measures below sample: a zone larger than
+    // `step` times this is sampled more coarsely.
+    static constexpr int kMaxSamples = 512;
+
     // How far the zone lets a ship be from the ground: the largest distance from a point of
-    // the zone (sampled every `step` units, border included) to the island's shore.
+    // the zone (sampled every `step` units, at most kMaxSamples a side, border included) to
+    // the island's shore.
     static float Reach(const LevelData::LandingZone& zone, const std::vector<Vector2>& shore,
                        float step = 1.0f);
-    // The first point just off the shore (`offshore` units out, along the shore every unit)
+    // The first point just off the shore (`offshore` units out, along the shore every unit,
+    // at most kMaxSamples an edge)
     // that the zone leaves out, or nothing when it covers the shore all round.
     static std::optional<Vector2> Uncovered(const LevelData::LandingZone& zone,
                                             const std::vector<Vector2>& shore, float offshore);

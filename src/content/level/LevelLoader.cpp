@@ -1,11 +1,11 @@
 #include "content/level/LevelLoader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <system_error>
 
 #include "content/level/LevelChecks.h"
@@ -46,6 +46,13 @@ std::string Reason(const std::string& what) {
     return what.substr(from + 2);
 }
 
+// `bytes` 0: a file whose size is not known (it is read only past the limit).
+std::string TooLarge(std::uintmax_t bytes) {
+    return "expected a level file of at most " + std::to_string(LevelLoader::kMaxFileBytes) +
+           " bytes (1 MiB), got " +
+           (bytes ? std::to_string(bytes) + " bytes" : std::string("more")) + "; it is not read";
+}
+
 }  // namespace
 
 std::string LevelLoader::Result::Message() const { return Lines(problems); }
@@ -57,20 +64,22 @@ LevelLoader::Result LevelLoader::Reject(std::vector<LevelProblem> problems) {
 }
 
 LevelLoader::Result LevelLoader::Parse(const std::string& text, const std::string& file) {
+    if (text.size() > kMaxFileBytes) return Reject({{file, "", TooLarge(text.size())}});
     std::vector<LevelProblem> problems;
     try {
-        Json root;
+        // A first pass that builds nothing finds what would make the document costly or
+        // ambiguous (nesting, repeated keys); only a sound text is then made into a document.
         ParseWatch watch(file, problems);
-        try {
-            root = Json::parse(text, std::ref(watch));
-        } catch (const Json::parse_error& e) {
-            return Reject({{file, Where(text, e.byte), Reason(e.what())}});
-        } catch (const Json::out_of_range&) {
-            // The one number JSON can write and a double cannot hold: 1e999 and the like.
-            return Reject({{file, watch.Current(),
-                            "expected a finite number, got one too large "
-                            "to hold"}});
+        if (!Json::sax_parse(text, &watch)) {
+            const ParseWatch::Stop& stop = watch.stop();
+            if (stop.tooDeep) return Reject(std::move(problems));
+            if (stop.tooLarge)
+                // The one number JSON can write and a double cannot hold: 1e999 and the like.
+                return Reject({{file, stop.pointer,
+                                "expected a finite number, got one too large to hold"}});
+            return Reject({{file, Where(text, stop.byte), Reason(stop.reason)}});
         }
+        const Json root = Json::parse(text);
         std::optional<LevelData> level = LevelReader(file, problems).Read(root);
         std::vector<LevelProblem> warnings;
         if (level && problems.empty()) LevelChecks::Check(*level, problems, warnings);
@@ -78,20 +87,28 @@ LevelLoader::Result LevelLoader::Parse(const std::string& text, const std::strin
         for (const LevelProblem& w : warnings) Log::Warning(w.Text());
         return Result{std::move(level), {}, std::move(warnings)};
     } catch (const std::exception& e) {
-        // Not expected (the reader checks every type before it reads a value); kept so that
-        // nothing escapes, with what there is to say.
+        // Not expected (the first pass found the text sound, and the reader checks every type
+        // before it reads a value); kept so that nothing escapes, with what there is to say.
         problems.push_back({file, "", std::string("could not be read: ") + e.what()});
         return Reject(std::move(problems));
     }
 }
 
 LevelLoader::Result LevelLoader::Load(const std::filesystem::path& file) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    // Not read at all when too large: a level file from elsewhere may be any size.
+    if (!error && size > kMaxFileBytes) return Reject({{file.string(), "", TooLarge(size)}});
     std::ifstream in(file, std::ios::binary);
     if (!in) return Reject({{file.string(), "", "cannot be opened for reading"}});
-    std::ostringstream text;
-    text << in.rdbuf();
+    // One byte past the limit at most, whatever the file says its size is (a device, a pipe).
+    std::string text(kMaxFileBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (in.bad()) return Reject({{file.string(), "", "could not be read to its end"}});
-    return Parse(text.str(), file.string());
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxFileBytes)
+        return Reject({{file.string(), "", TooLarge(0)}});
+    return Parse(text, file.string());
 }
 
 LevelLoader::List LevelLoader::LoadFolder(const std::filesystem::path& folder) {

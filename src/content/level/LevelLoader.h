@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -33,6 +34,9 @@ public:
         bool ok() const { return problems.empty() && !levels.empty(); }
         std::string Message() const;
     };
+
+    // The largest level file read (bytes): the game's own are a few kilobytes.
+    static constexpr std::size_t kMaxFileBytes = 1 << 20;
 
     // `file` is only the name problems give (e.g. "levels/03.json").
     static Result Parse(const std::string& text, const std::string& file);

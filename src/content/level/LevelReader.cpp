@@ -5,8 +5,11 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "content/level/LevelChecks.h"
 #include "content/level/LevelGeometry.h"
 #include "content/level/Polygon.h"
+#include "flow/CountDisplay.h"
+#include "world/Island.h"
 
 namespace {
 
@@ -35,7 +38,7 @@ std::string Quoted(std::initializer_list<const char*> names) {
     return out;
 }
 
-std::string Text(float v) {
+std::string Decimal(float v) {
     std::string s = std::to_string(v);
     // "6.500000" reads as 6.5.
     if (s.find('.') != std::string::npos) {
@@ -202,6 +205,11 @@ void LevelReader::Array(const Json& obj, const std::string& path, const char* ke
         Problem(at, std::string("expected a list of ") + what + ", got " + Got(*j));
         return;
     }
+    if (j->size() > kMaxItems) {
+        Problem(at, "expected at most " + std::to_string(kMaxItems) + " " + what +
+                        " an island, got " + std::to_string(j->size()));
+        return;
+    }
     for (std::size_t i = 0; i < j->size(); ++i) each((*j)[i], Join(at, i), static_cast<int>(i));
 }
 
@@ -217,10 +225,13 @@ std::optional<LevelData> LevelReader::Read(const Json& root) {
     TextField(root, "", "name", level.name);
     if (const Json* map = Field(root, "", "fullMap", "the map's size [x, z], centred on 0")) {
         if (const auto size = Pair(*map, "/fullMap", "the map's size [x, z]")) {
-            if (size->x > 0 && size->y > 0)
+            if (size->x > 0 && size->y > 0 && size->x <= kMaxMap && size->y <= kMaxMap) {
                 level.fullMap = *size;
-            else
-                Problem("/fullMap", "expected two sizes above 0 ([x, z]), got " + Got(*map));
+                map_ = *size;
+            } else {
+                Problem("/fullMap", "expected two sizes above 0 and at most " + Decimal(kMaxMap) +
+                                        " ([x, z]), got " + Got(*map));
+            }
         }
     }
     const std::size_t before = problems_.size();
@@ -228,8 +239,8 @@ std::optional<LevelData> LevelReader::Read(const Json& root) {
     level.disableDistance = NumberField(root, "", "disableDistance", 60.0f, Range::Positive);
     if (problems_.size() == before && level.enableDistance >= level.disableDistance)
         Problem("/enableDistance", "expected less than disableDistance (" +
-                                       Text(level.disableDistance) + "), got " +
-                                       Text(level.enableDistance));
+                                       Decimal(level.disableDistance) + "), got " +
+                                       Decimal(level.enableDistance));
     level.par = NumberField(root, "", "par", 0.0f, Range::Positive);
 
     if (const Json* islands = Field(root, "", "islands", "the level's islands, 1 to 4")) {
@@ -314,9 +325,10 @@ void LevelReader::ReadIsland(const Json& j, const std::string& path, int index,
     } else {
         island.deer.centre = {0, h, 0};
     }
-    ReadLandingZone(Field(j, path, "landingZone"), Join(path, "landingZone"), island.ground,
-                    groundSound, island.landingZone);
+    ReadLandingZone(Field(j, path, "landingZone"), Join(path, "landingZone"), island,
+                    groundSound);
 
+    const std::size_t beforeCounts = problems_.size();
     if (const Json* range = Field(j, path, "minMaxFighterCount")) {
         const std::string at = Join(path, "minMaxFighterCount");
         if (!range->is_array() || range->size() != 2) {
@@ -334,9 +346,47 @@ void LevelReader::ReadIsland(const Json& j, const std::string& path, int index,
             }
         }
     }
+    const std::size_t beforePercents = problems_.size();
     island.hunterPercent = NumberField(j, path, "hunterPercent", 0.8f, Range::Fraction);
     island.minerPercent = NumberField(j, path, "minerPercent", 0.5f, Range::Fraction);
     island.deerPercent = NumberField(j, path, "deerPercent", 1.2f, Range::NonNegative);
+    if (problems_.size() == beforeCounts && beforePercents == problems_.size())
+        Counts(path, island);
+}
+
+void LevelReader::Counts(const std::string& path, const LevelData::Island& island) {
+    // A new game's island draws up to this many fighters (the maximum is excluded, unless it
+    // equals the minimum), and workers and deer in proportion: what a resumed game would take
+    // from a save is what a new one may start with.
+    const Vector2Int range = island.minMaxFighterCount;
+    const int most = std::max(range.x, range.y - 1);
+    const int maxFighters = CountDisplay::kMaxSavedCount;
+    if (most > maxFighters) {
+        Problem(Join(path, "minMaxFighterCount"),
+                "expected at most " + std::to_string(maxFighters) +
+                    " fighters an island (a maximum of at most " + std::to_string(maxFighters + 1) +
+                    ", which is never drawn), got [" + std::to_string(range.x) + ", " +
+                    std::to_string(range.y) + "]");
+        return;
+    }
+    const struct {
+        const char* key;
+        const char* what;
+        float percent;
+    } kinds[] = {{"hunterPercent", "hunters", island.hunterPercent},
+                 {"minerPercent", "miners", island.minerPercent},
+                 {"deerPercent", "deer", island.deerPercent}};
+    const int maxEach = Island::kMaxSavedCount;
+    for (const auto& kind : kinds) {
+        const float drawn = kind.percent * static_cast<float>(most);
+        if (std::nearbyint(drawn) <= static_cast<float>(maxEach)) continue;
+        Problem(Join(path, kind.key),
+                "expected at most " + std::to_string(maxEach) + " " + kind.what +
+                    " an island, but " + Decimal(kind.percent) + " per fighter of up to " +
+                    std::to_string(most) + " fighters (minMaxFighterCount) makes up to " +
+                    (drawn < 1e9f ? std::to_string(static_cast<long long>(std::nearbyint(drawn)))
+                                  : std::string("more than a billion")));
+    }
 }
 
 void LevelReader::ReadGround(const Json& j, const std::string& path, LevelData::Ground& ground) {
@@ -437,8 +487,9 @@ void LevelReader::ReadBuilding(const Json& j, const std::string& path, int index
 }
 
 void LevelReader::ReadLandingZone(const Json* j, const std::string& path,
-                                  const LevelData::Ground& ground, bool groundSound,
-                                  LevelData::LandingZone& zone) {
+                                  LevelData::Island& island, bool groundSound) {
+    const LevelData::Ground& ground = island.ground;
+    LevelData::LandingZone& zone = island.landingZone;
     float margin = kDefaultMargin, height = kDefaultZoneHeight;
     const Json* shape = nullptr;
     if (j) {
@@ -458,7 +509,17 @@ void LevelReader::ReadLandingZone(const Json* j, const std::string& path,
                             "without one the zone is fitted \"margin\" units round the shore");
             margin = NumberField(*j, path, "margin", kDefaultMargin, Range::Positive);
         }
-        if (groundSound) zone = LevelGeometry::FitLandingZone(ground, margin, height);
+        if (!groundSound || !map_) return;
+        // The fit samples the shore's surroundings: a shore far outside the map is reported
+        // as such rather than fitted.
+        std::vector<Vector2> shore = LevelGeometry::Outline(ground);
+        for (Vector2& p : shore) p += Vector2{island.position.x, island.position.z};
+        if (const auto corner = LevelChecks::OffMap(shore, *map_)) {
+            Problem(Join(path.substr(0, path.rfind('/')), "ground"),
+                    LevelChecks::OffMapMessage(*map_, *corner));
+            return;
+        }
+        zone = LevelGeometry::FitLandingZone(ground, margin, height);
         return;
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -29,6 +30,11 @@ public:
     static constexpr int kMaxIslands = 4;
     static constexpr int kMaxStacks = 16;
     static constexpr int kMaxCorners = 256;
+    // Depots, mines, flags or buildings an island may list (each).
+    static constexpr std::size_t kMaxItems = 32;
+    // The largest side of the map (units): the sea is cut into cells and the ships' mesh
+    // built over all of it.
+    static constexpr float kMaxMap = 2000.0f;
 
 private:
     void Problem(const std::string& path, std::string message);
@@ -69,8 +75,11 @@ private:
     void ReadDepot(const Json& j, const std::string& path, float height, LevelData::Depot& d);
     void ReadBuilding(const Json& j, const std::string& path, int index, float height,
                       LevelData::Building& b);
-    void ReadLandingZone(const Json* j, const std::string& path, const LevelData::Ground& ground,
-                         bool groundSound, LevelData::LandingZone& zone);
+    // A zone left out is fitted round the ground, once its shore is known to be in the map.
+    void ReadLandingZone(const Json* j, const std::string& path, LevelData::Island& island,
+                         bool groundSound);
+    // Fighters, workers and deer a new game's island would start with, against what play holds.
+    void Counts(const std::string& path, const LevelData::Island& island);
     // Each element of an array field (optional: absent is empty) read by `each`.
     template <typename Each>
     void Array(const Json& obj, const std::string& path, const char* key, const char* what,
@@ -79,4 +88,5 @@ private:
     std::string file_;
     std::vector<LevelProblem>& problems_;
     std::size_t firstProblem_ = 0;
+    std::optional<Vector2> map_;  // the map's size, once read sound
 };

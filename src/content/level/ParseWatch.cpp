@@ -1,49 +1,64 @@
 #include "content/level/ParseWatch.h"
 
-#include <algorithm>
-
-bool ParseWatch::operator()(int, Json::parse_event_t event, Json& parsed) {
-    switch (event) {
-        case Json::parse_event_t::object_start:
-        case Json::parse_event_t::array_start: {
-            Frame f;
-            f.array = event == Json::parse_event_t::array_start;
-            f.path = Child();
-            frames_.push_back(std::move(f));
-            break;
-        }
-        case Json::parse_event_t::key: {
-            Frame& f = frames_.back();
-            f.key = parsed.get<std::string>();
-            if (std::find(f.keys.begin(), f.keys.end(), f.key) != f.keys.end())
-                problems_->push_back({*file_, f.path + "/" + LevelProblem::PointerStep(f.key),
-                                      "expected each field once, got it again (the later copy "
-                                      "would quietly replace the first)"});
-            else
-                f.keys.push_back(f.key);
-            break;
-        }
-        case Json::parse_event_t::value:
-            Child();
-            break;
-        case Json::parse_event_t::object_end:
-        case Json::parse_event_t::array_end:
-            if (!frames_.empty()) frames_.pop_back();
-            break;
-    }
-    return true;
+std::string ParseWatch::Step(std::size_t depth, std::size_t index) const {
+    const Frame& f = frames_[depth];
+    return "/" + (f.array ? std::to_string(index) : LevelProblem::PointerStep(f.key));
 }
 
-std::string ParseWatch::Child() {
-    if (frames_.empty()) return "";
-    Frame& f = frames_.back();
-    return f.array ? f.path + "/" + std::to_string(f.next++)
-                   : f.path + "/" + LevelProblem::PointerStep(f.key);
+std::string ParseWatch::PathOf(std::size_t depth) const {
+    std::string path;
+    // A frame's parent has moved on past it already: its element is the one before `next`.
+    for (std::size_t d = 0; d < depth; ++d) path += Step(d, frames_[d].next - 1);
+    return path;
 }
 
 std::string ParseWatch::Current() const {
     if (frames_.empty()) return "/";
-    const Frame& f = frames_.back();
-    return f.array ? f.path + "/" + std::to_string(f.next)
-                   : f.path + "/" + LevelProblem::PointerStep(f.key);
+    const std::size_t top = frames_.size() - 1;
+    return PathOf(top) + Step(top, frames_[top].next);
+}
+
+bool ParseWatch::Value() {
+    if (!frames_.empty()) ++frames_.back().next;
+    return true;
+}
+
+bool ParseWatch::Open(bool array) {
+    if (frames_.size() >= kMaxDepth) {
+        problems_->push_back({*file_, Current(),
+                              "expected objects and lists at most " + std::to_string(kMaxDepth) +
+                                  " deep inside one another, got more (the file is not read "
+                                  "further)"});
+        stop_.stopped = stop_.tooDeep = true;
+        return false;
+    }
+    Value();
+    Frame& f = frames_.emplace_back();
+    f.array = array;
+    return true;
+}
+
+bool ParseWatch::Close() {
+    if (!frames_.empty()) frames_.pop_back();
+    return true;
+}
+
+bool ParseWatch::key(string_t& key) {
+    Frame& f = frames_.back();
+    f.key = key;
+    if (!f.keys.insert(key).second)
+        problems_->push_back({*file_, Current(),
+                              "expected each field once, got it again (the later copy would "
+                              "quietly replace the first)"});
+    return true;
+}
+
+bool ParseWatch::parse_error(std::size_t position, const std::string&,
+                             const nlohmann::detail::exception& error) {
+    stop_.stopped = true;
+    stop_.byte = position;
+    stop_.reason = error.what();
+    stop_.tooLarge = dynamic_cast<const nlohmann::detail::out_of_range*>(&error) != nullptr;
+    stop_.pointer = Current();
+    return false;
 }

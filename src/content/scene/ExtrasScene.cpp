@@ -202,12 +202,15 @@ void EndScreens(Scene& s, const GameContent& c, GameSceneParts& p) {
             scaler.matchWidthOrHeight = hudScaler->matchWidthOrHeight;
         }
     Transform& root = canvasObject.transform();
-    Image& board = W::Panel(s, "LevelsBoard", &root, W::At({0.5f, 0.5f}, {0, 110}, {1060, 480}), kPanel);
-    board.sprite = "panel";
-    board.raycastTarget = false;
-    W::Label(s, "LevelsTitle", &root, W::At({0.5f, 0.5f}, {0, 250}, {900, 90}), kLevels, 64);
-    W::Label(s, "LevelsHint", &root, W::At({0.5f, 0.5f}, {0, 180}, {1000, 50}), kLevelsHint, 36);
-    p.pauseLevels = &Strip(s, root, "PauseLevels", 0, c, p);
+    // Along the bottom, below the pause screen's own buttons.
+    GameObject& levelsPanel = W::Widget(s, "LevelsPanel", &root, W::At({0.5f, 0}, {0, 20}, {1060, 340}));
+    Transform& board = levelsPanel.transform();
+    Image& back = W::Panel(s, "LevelsBoard", &board, W::Fill(), kPanel);
+    back.sprite = "panel";
+    back.raycastTarget = false;
+    W::Label(s, "LevelsTitle", &board, W::At({0.5f, 1}, {0, -35}, {900, 60}), kLevels, 46);
+    W::Label(s, "LevelsHint", &board, W::At({0.5f, 1}, {0, -85}, {1000, 40}), kLevelsHint, 30);
+    p.pauseLevels = &Strip(s, board, "PauseLevels", -45, c, p);
     p.pauseLevels->pauseScreen = true;
     canvasObject.SetActive(false);
 }

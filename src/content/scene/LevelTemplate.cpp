@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <list>
 #include <memory>
+#include <mutex>
+#include <utility>
 #include <string>
 
 #include "content/GameContent.h"
@@ -293,11 +296,83 @@ DeerStats LevelDeer(const LevelData& level, const DeerStats& tuning) {
     return deer;
 }
 
+template <typename T>
+void Put(std::string& key, const T& value) {
+    key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+void PutText(std::string& key, const std::string& text) {
+    Put(key, text.size());
+    key += text;
+}
+
+// Every field LevelGeometry::NavInput reads, as bytes: levels equal in these cut the same sea
+// and carve the same ground.
+std::string NavKey(const LevelData& level) {
+    std::string key;
+    Put(key, level.fullMap);
+    Put(key, level.islands.size());
+    for (const LevelData::Island& i : level.islands) {
+        PutText(key, i.name);
+        Put(key, i.position);
+        const LevelData::Ground& g = i.ground;
+        Put(key, static_cast<int>(g.shape));
+        for (const float v : {g.radius, g.radii.x, g.radii.y, g.heading, g.height}) Put(key, v);
+        Put(key, g.points.size());
+        for (const Vector2& p : g.points) Put(key, p);
+        Put(key, i.buildings.size());
+        for (const LevelData::Building& b : i.buildings) {
+            PutText(key, b.name);
+            Put(key, b.position);
+            Put(key, b.size);
+            Put(key, b.heading);
+        }
+        Put(key, i.market.position);
+        Put(key, i.market.size);
+        Put(key, i.market.heading);
+        Put(key, i.depots.size());
+        for (const LevelData::Depot& d : i.depots) {
+            Put(key, d.position);
+            Put(key, d.radius);
+        }
+        Put(key, i.mines.size());
+        for (const LevelData::Mine& m : i.mines) {
+            Put(key, m.position);
+            Put(key, m.radius);
+        }
+        Put(key, i.column.position);
+        Put(key, i.column.radius);
+    }
+    return key;
+}
+
+// Cutting the sea round the islands is half of a load once the meshes themselves are kept
+// (NavMeshBuilder): the input is kept too, for the last few levels built.
+std::shared_ptr<const NavBuildInput> NavInputOf(const LevelData& level) {
+    constexpr std::size_t kKept = 8;
+    static std::mutex mutex;
+    static auto* kept = new std::list<std::pair<std::string, std::shared_ptr<const NavBuildInput>>>;
+    std::string key = NavKey(level);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (auto it = kept->begin(); it != kept->end(); ++it)
+            if (it->first == key) {
+                kept->splice(kept->begin(), *kept, it);
+                return kept->front().second;
+            }
+    }
+    auto input = std::make_shared<const NavBuildInput>(LevelGeometry::NavInput(level));
+    std::lock_guard<std::mutex> lock(mutex);
+    kept->emplace_front(std::move(key), input);
+    if (kept->size() > kKept) kept->pop_back();
+    return input;
+}
+
 GameObject& Build(Scene& s, const LevelData& level, GameContent& content) {
     GameObject& root = s.CreateObject(level.name);
     // First, so that its Awake builds the meshes before anything else of the level wakes.
     auto& levelRoot = root.AddComponent<LevelRoot>();
-    levelRoot.navigation = LevelGeometry::NavInput(level);
+    levelRoot.navigation = *NavInputOf(level);
     levelRoot.deerStats = LevelDeer(level, content.tuning.deerStats);
     auto& archipelago = root.AddComponent<IslandGenerator>();
     archipelago.fullMap = level.fullMap;

@@ -5,8 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <functional>
+#include <list>
+#include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/services/Log.h"
@@ -272,9 +278,175 @@ int Log2Ceil(int v) {
     return bits;
 }
 
+// ---- the kept meshes ------------------------------------------------------------------------
+
+// What one build made: the mesh's set-up and its tiles as Recast made them (before Detour
+// linked them into a mesh, which writes into them), in the order they were added, and what
+// the build logged.
+struct Kept {
+    std::string key;
+    std::size_t hash = 0;
+    bool built = false;
+    dtNavMeshParams params{};
+    std::vector<std::vector<unsigned char>> tiles;
+    std::vector<std::pair<LogSink::Level, std::string>> log;
+    std::size_t bytes = 0;
+};
+
+template <typename T>
+void Put(std::string& key, const T& value) {
+    key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+template <typename T>
+void PutAll(std::string& key, const std::vector<T>& values) {
+    Put(key, values.size());
+    if (!values.empty())
+        key.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(T));
+}
+
+void PutText(std::string& key, const std::string& text) {
+    Put(key, text.size());
+    key += text;
+}
+
+// Everything the mesh is made from, as bytes: equal keys build equal meshes.
+std::string KeyOf(const NavMeshSource& source, NavAgentKind kind) {
+    std::string key;
+    Put(key, static_cast<int>(kind));
+    const NavAgentSettings& a = source.agent;
+    for (const float v : {a.radius, a.height, a.maxClimb, a.maxSlope, a.cellSize, a.cellHeight})
+        Put(key, v);
+    Put(key, a.maxAgents);
+    Put(key, source.surfaces.size());
+    for (const NavSurface& s : source.surfaces) {
+        PutText(key, s.name);
+        PutAll(key, s.vertices);
+        PutAll(key, s.indices);
+    }
+    Put(key, source.obstacles.size());
+    for (const NavObstacle& o : source.obstacles) {
+        PutText(key, o.name);
+        Put(key, static_cast<int>(o.shape));
+        Put(key, o.center);
+        Put(key, o.halfExtents);
+        for (const float v : {o.yaw, o.radius, o.height}) Put(key, v);
+    }
+    return key;
+}
+
+// Passes everything on and keeps a copy, so that a mesh made again says what its build said.
+class Recorder : public LogSink {
+public:
+    explicit Recorder(Kept& kept) : kept_(kept), previous_(Log::SetSink(this)) {}
+    ~Recorder() override { Log::SetSink(previous_); }
+    Recorder(const Recorder&) = delete;
+    Recorder& operator=(const Recorder&) = delete;
+    void Write(Level level, const std::string& text) override {
+        kept_.log.emplace_back(level, text);
+        previous_->Write(level, text);
+    }
+    void Break() override { previous_->Break(); }
+
+private:
+    Kept& kept_;
+    LogSink* previous_;
+};
+
+struct Cache {
+    std::mutex mutex;
+    std::list<std::shared_ptr<const Kept>> kept;  // most recently used first
+    std::size_t bytes = 0;
+    NavMeshBuilder::CacheStats stats;
+};
+
+Cache& TheCache() {
+    static Cache* cache = new Cache;  // lives to the process's end: meshes may be built at exit
+    return *cache;
+}
+
+NavMeshPtr MakeAgain(const Kept& kept) {
+    for (const auto& [level, text] : kept.log) {
+        if (level == LogSink::Level::Error) Log::Error(text);
+        if (level == LogSink::Level::Warning) Log::Warning(text);
+        if (level == LogSink::Level::Message) Log::Message(text);
+    }
+    if (!kept.built) return nullptr;
+    NavMeshPtr mesh(dtAllocNavMesh());
+    if (!mesh || dtStatusFailed(mesh->init(&kept.params))) return nullptr;
+    for (const std::vector<unsigned char>& tile : kept.tiles) {
+        const int size = static_cast<int>(tile.size());
+        auto* data = static_cast<unsigned char*>(dtAlloc(tile.size(), DT_ALLOC_PERM));
+        if (!data) return nullptr;
+        std::memcpy(data, tile.data(), tile.size());
+        if (dtStatusFailed(mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(data);
+            return nullptr;
+        }
+    }
+    return mesh;
+}
+
+NavMeshPtr BuildNew(const NavMeshSource& source, NavAgentKind kind, Kept& kept);
+
 }  // namespace
 
+NavMeshBuilder::CacheStats NavMeshBuilder::cacheStats() {
+    Cache& cache = TheCache();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    CacheStats stats = cache.stats;
+    stats.entries = cache.kept.size();
+    stats.bytes = cache.bytes;
+    return stats;
+}
+
+void NavMeshBuilder::ClearCache() {
+    Cache& cache = TheCache();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    cache.kept.clear();
+    cache.bytes = 0;
+    cache.stats = {};
+}
+
 NavMeshPtr NavMeshBuilder::Build(const NavMeshSource& source, NavAgentKind kind) {
+    Cache& cache = TheCache();
+    Kept fresh;
+    fresh.key = KeyOf(source, kind);
+    fresh.hash = std::hash<std::string>{}(fresh.key);
+    {
+        std::unique_lock<std::mutex> lock(cache.mutex);
+        for (auto it = cache.kept.begin(); it != cache.kept.end(); ++it) {
+            if ((*it)->hash != fresh.hash || (*it)->key != fresh.key) continue;
+            cache.kept.splice(cache.kept.begin(), cache.kept, it);
+            ++cache.stats.hits;
+            const std::shared_ptr<const Kept> kept = cache.kept.front();
+            lock.unlock();
+            return MakeAgain(*kept);
+        }
+        ++cache.stats.misses;
+    }
+    NavMeshPtr mesh;
+    {
+        Recorder recorder(fresh);
+        mesh = BuildNew(source, kind, fresh);
+    }
+    fresh.built = mesh != nullptr;
+    fresh.bytes = fresh.key.size();
+    for (const auto& tile : fresh.tiles) fresh.bytes += tile.size();
+    if (fresh.bytes > kCacheBytes) return mesh;
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    cache.bytes += fresh.bytes;
+    cache.kept.push_front(std::make_shared<const Kept>(std::move(fresh)));
+    while (cache.kept.size() > kCacheEntries || cache.bytes > kCacheBytes) {
+        cache.bytes -= cache.kept.back()->bytes;
+        cache.kept.pop_back();
+    }
+    return mesh;
+}
+
+namespace {
+
+NavMeshPtr BuildNew(const NavMeshSource& source, NavAgentKind kind, Kept& kept) {
     const std::string prefix = std::string("Navigation (") + NavAgentKindName(kind) + " mesh): ";
     const NavAgentSettings& agent = source.agent;
     if (const std::string problem = SettingsProblem(agent); !problem.empty()) {
@@ -323,6 +495,7 @@ NavMeshPtr NavMeshBuilder::Build(const NavMeshSource& source, NavAgentKind kind)
     meshParams.tileHeight = tileWorld;
     meshParams.maxTiles = 1 << tileBits;
     meshParams.maxPolys = 1 << (22 - tileBits);
+    kept.params = meshParams;
     NavMeshPtr mesh(dtAllocNavMesh());
     if (!mesh || dtStatusFailed(mesh->init(&meshParams))) {
         Log::Error(prefix + "not built: Detour could not set up a mesh of " +
@@ -372,11 +545,13 @@ NavMeshPtr NavMeshBuilder::Build(const NavMeshSource& source, NavAgentKind kind)
             int size = 0;
             unsigned char* data = BuildTile(ctx, soup, source, obstacles, job, size, failed);
             if (!data) continue;
+            std::vector<unsigned char> copy(data, data + size);
             if (dtStatusFailed(mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
                 dtFree(data);
                 failed = true;
                 continue;
             }
+            kept.tiles.push_back(std::move(copy));
             ++tiles;
         }
     if (failed)
@@ -392,3 +567,5 @@ NavMeshPtr NavMeshBuilder::Build(const NavMeshSource& source, NavAgentKind kind)
     }
     return mesh;
 }
+
+}  // namespace

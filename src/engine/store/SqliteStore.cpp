@@ -1,12 +1,17 @@
 #include "engine/store/SqliteStore.h"
 
 #include <bit>
+#include <cctype>
 #include <cstdint>
+#include <cstring>
+#include <fstream>
 #include <limits>
 #include <optional>
 #include <string_view>
 #include <system_error>
 #include <vector>
+
+#include <unistd.h>
 
 #include "engine/store/SqliteStatement.h"
 #include "host/services/Log.h"
@@ -39,10 +44,75 @@ bool IsDamage(int code) {
 
 std::string Message(sqlite3* db) { return sqlite3_errmsg(db); }
 
+// The save format a newer game stamped in the file's header, read without SQLite: opening
+// it would leave a journal beside a file that must stay as the newer game left it.
+std::optional<std::int64_t> NewerFormatInHeader(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char header[100] = {};
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return std::nullopt;
+    if (std::memcmp(header, "SQLite format 3", 16) != 0) return std::nullopt;
+    const auto at = [&](int offset) {
+        const std::uint32_t v = (std::uint32_t{header[offset]} << 24) |
+                                (std::uint32_t{header[offset + 1]} << 16) |
+                                (std::uint32_t{header[offset + 2]} << 8) | header[offset + 3];
+        return static_cast<std::int64_t>(static_cast<std::int32_t>(v));
+    };
+    const std::int64_t version = at(60), applicationId = at(68);
+    if (applicationId == kApplicationId && version > SqliteStore::kFormatVersion) return version;
+    return std::nullopt;
+}
+
+std::string NewerMessage(const std::string& name, std::int64_t version) {
+    return name + " was saved by a newer version of the game (save format " +
+           std::to_string(version) + "; this game reads format " +
+           std::to_string(SqliteStore::kFormatVersion) + " and older)";
+}
+
+// A file: URI that SQLite reads as exactly `file`, whatever its characters.
+std::string Uri(const std::filesystem::path& file, const std::string& query) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : std::filesystem::absolute(file).string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        }
+    }
+    return uri + "?" + query;
+}
+
 }  // namespace
 
-SqliteStore::SqliteStore(std::filesystem::path file, sqlite3* db)
-    : file_(std::move(file)), db_(db) {}
+SqliteStore::SqliteStore(std::filesystem::path file, sqlite3* db, bool readOnly)
+    : file_(std::move(file)), db_(db), readOnly_(readOnly) {}
+
+std::string SqliteStore::Trouble(const std::string& doing, int code) const {
+    const std::string name = file_.string();
+    const std::string said = Message(db_);
+    const int primary = code & 0xff;
+    std::string folder = file_.parent_path().string();
+    if (folder.empty()) folder = ".";
+    // The journal lives beside the save: a reader writes too, which is why SQLite's own words
+    // ("disk I/O error", "attempt to write a readonly database") mislead here.
+    if (primary == SQLITE_FULL)
+        return "cannot write " + name + " or its journal beside it: the disk is full (" + said +
+               ")";
+    if (primary == SQLITE_IOERR && code != SQLITE_IOERR_READ && code != SQLITE_IOERR_SHORT_READ)
+        return "cannot write " + name + " or its journal beside it (" + said +
+               "): is the disk full, or the file too large for its limit?";
+    if (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN ||
+        primary == SQLITE_PERM || primary == SQLITE_AUTH) {
+        if (::access(folder.c_str(), W_OK) != 0)
+            return "cannot write " + name + ": its folder " + folder +
+                   " is read-only, and the game keeps its journal beside the save (" + said + ")";
+        if (primary == SQLITE_READONLY)
+            return "cannot write " + name + ": the file is read-only (" + said + ")";
+    }
+    return "cannot " + doing + " " + name + ": " + said;
+}
 
 SqliteStore::~SqliteStore() {
     begin_.reset();
@@ -62,11 +132,12 @@ SqliteStore::Opened SqliteStore::Fail(Failure failure, std::string message) {
     return opened;
 }
 
-SqliteStore::Opened SqliteStore::Open(const std::filesystem::path& file) {
+SqliteStore::Opened SqliteStore::Open(const std::filesystem::path& file, Access access) {
     const std::string name = file.string();
+    const bool readOnly = access == Access::ReadOnly;
     std::error_code ec;
     const std::filesystem::path folder = file.parent_path();
-    if (!folder.empty()) {
+    if (!folder.empty() && !readOnly) {
         std::filesystem::create_directories(folder, ec);
         if (ec) {
             return Fail(Failure::Folder, "cannot create the folder " + folder.string() + " for " +
@@ -75,13 +146,27 @@ SqliteStore::Opened SqliteStore::Open(const std::filesystem::path& file) {
     }
     if (std::filesystem::is_directory(file, ec))
         return Fail(Failure::Open, "cannot open " + name + ": it is a folder");
+    if (readOnly && !std::filesystem::exists(file, ec))
+        return Fail(Failure::Open, "cannot read " + name + ": there is no such file");
+    if (const std::optional<std::int64_t> newer = NewerFormatInHeader(file))
+        return Fail(Failure::Newer, NewerMessage(name, *newer));
 
     sqlite3* db = nullptr;
-    const int rc =
-        sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = SQLITE_OK;
+    if (readOnly) {
+        // Immutable when no journal waits beside it: then SQLite makes no -shm either.
+        std::filesystem::path wal = file;
+        wal += "-wal";
+        const bool journal = std::filesystem::exists(wal, ec) && std::filesystem::file_size(wal, ec) > 0;
+        rc = sqlite3_open_v2(Uri(file, journal ? "mode=ro" : "mode=ro&immutable=1").c_str(), &db,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    } else {
+        rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             nullptr);
+    }
     // The store owns the connection from here on, even a failed one (it must still be closed).
-    std::unique_ptr<SqliteStore> store(new SqliteStore(file, db));
-    if (rc != SQLITE_OK) return Fail(Failure::Open, "cannot open " + name + ": " + Message(db));
+    std::unique_ptr<SqliteStore> store(new SqliteStore(file, db, readOnly));
+    if (rc != SQLITE_OK) return Fail(Failure::Open, store->Trouble("open", rc));
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     // Until the file is known to be one we may write, closing must not checkpoint a journal
@@ -90,6 +175,16 @@ SqliteStore::Opened SqliteStore::Open(const std::filesystem::path& file) {
 
     bool fresh = false;
     if (auto problem = store->Inspect(fresh)) return std::move(*problem);
+    if (readOnly) {
+        if (!fresh) {
+            if (auto problem = store->Load()) return std::move(*problem);
+        }
+        if (!store->Prepare())
+            return Fail(Failure::Open, "cannot prepare " + name + ": " + Message(db));
+        Opened opened;
+        opened.store = std::move(store);
+        return opened;
+    }
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     if (sqlite3_db_readonly(db, "main") == 1) {
         return Fail(Failure::Open, "cannot write " + name + ": the file is read-only");
@@ -98,7 +193,8 @@ SqliteStore::Opened SqliteStore::Open(const std::filesystem::path& file) {
     {
         SqliteStatement wal(db, "PRAGMA journal_mode = WAL");
         if (!wal.ok() || wal.Step() != SQLITE_ROW) {
-            return Fail(Failure::Open, "cannot set up the journal of " + name + ": " + Message(db));
+            return Fail(Failure::Open,
+                        store->Trouble("set up the journal of", sqlite3_extended_errcode(db)));
         }
         if (wal.ColumnText(0) != "wal") {
             // Still all-or-nothing with the rollback journal; only slower.
@@ -108,11 +204,11 @@ SqliteStore::Opened SqliteStore::Open(const std::filesystem::path& file) {
     }
     SqliteStatement synchronous(db, "PRAGMA synchronous = FULL");
     if (!synchronous.ok() || !synchronous.Run()) {
-        return Fail(Failure::Open, "cannot set up " + name + ": " + Message(db));
+        return Fail(Failure::Open, store->Trouble("set up", sqlite3_extended_errcode(db)));
     }
     if (fresh) {
         if (std::string error = store->CreateSchema(); !error.empty()) {
-            return Fail(Failure::Open, "cannot write " + name + ": " + error);
+            return Fail(Failure::Open, error);
         }
     }
     if (auto problem = store->Load()) return std::move(*problem);
@@ -132,7 +228,7 @@ std::optional<SqliteStore::Opened> SqliteStore::Inspect(bool& fresh) {
     // A failed read is the file's fault when SQLite calls it damaged, else the system's.
     auto readError = [&](int code) {
         if (IsDamage(code)) return notOurs(Message(db_));
-        return Fail(Failure::Open, "cannot read " + name + ": " + Message(db_));
+        return Fail(Failure::Open, Trouble("read", code));
     };
 
     // Reads every page, so a damaged file is caught now rather than at the first flush.
@@ -183,11 +279,11 @@ std::optional<SqliteStore::Opened> SqliteStore::Inspect(bool& fresh) {
     }
     if (version > kFormatVersion) {
         // Its layout may be anything, so the check below would call it damaged.
-        return Fail(Failure::Newer, name +
-                                        " was saved by a newer version of the game (save format " +
-                                        std::to_string(version) + "; this game reads format " +
-                                        std::to_string(kFormatVersion) + " and older)");
+        return Fail(Failure::Newer, NewerMessage(name, version));
     }
+    if (version < 0)
+        return notOurs("it carries save format " + std::to_string(version) +
+                       ", which no version of this game writes");
     if (schema.size() != 1 || schema[0].type != "table" || schema[0].name != "save" ||
         schema[0].sql != kCreateTable) {
         return notOurs("it holds a layout this game did not write (" + tables + ")");
@@ -208,7 +304,7 @@ std::string SqliteStore::CreateSchema() {
     for (const std::string& sql : statements) {
         SqliteStatement s(db_, sql);
         if (!s.ok() || !s.Run()) {
-            std::string error = Message(db_);
+            std::string error = Trouble("write", sqlite3_extended_errcode(db_));
             if (!sqlite3_get_autocommit(db_))
                 sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
             return error;
@@ -224,7 +320,7 @@ std::optional<SqliteStore::Opened> SqliteStore::Load() {
         if (IsDamage(code))
             return Fail(Failure::NotOurs,
                         name + " is not a saved game of this game: " + Message(db_));
-        return Fail(Failure::Open, "cannot read " + name + ": " + Message(db_));
+        return Fail(Failure::Open, Trouble("read", code));
     };
     SqliteStatement rows(db_, "SELECT key, type, value FROM save");
     if (!rows.ok()) return readError(sqlite3_extended_errcode(db_));
@@ -322,7 +418,18 @@ bool SqliteStore::Write(const std::string& key) {
 }
 
 bool SqliteStore::Flush() {
-    if (dirty_.empty()) return true;
+    if (dirty_.empty()) {
+        flushError_.clear();
+        return true;
+    }
+    if (readOnly_) {
+        // Said once: a game that pauses often would repeat it at every pause.
+        if (flushError_.empty())
+            Log::Error("could not save the game to " + file_.string() +
+                       ": the file is read-only (opened for reading only)");
+        flushError_ = file_.string() + " is read-only";
+        return false;
+    }
     if (!begin_->Run()) return FailFlush();
     // An older file becomes ours in the same transaction as the first save into it, so it
     // never says the new format over the old keys.
@@ -333,12 +440,14 @@ bool SqliteStore::Flush() {
     }
     if (!commit_->Run()) return FailFlush();
     dirty_.clear();
+    flushError_.clear();
     if (stamp) formatVersion_ = kFormatVersion;
     return true;
 }
 
 bool SqliteStore::FailFlush() {
     const std::string message = Message(db_);
+    flushError_ = "could not write " + file_.string() + ": " + message;
     for (SqliteStatement* s : {begin_.get(), commit_.get(), upsert_.get(), erase_.get(),
                                stampId_.get(), stampVersion_.get()})
         s->Reset();

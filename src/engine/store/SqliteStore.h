@@ -39,10 +39,19 @@ public:
         std::string message;  // on failure: what went wrong, naming the path
     };
 
-    // Opens `file`, creating it and its folder when missing. Touches nothing on failure:
-    // moving a file that is not ours out of the way is the caller's decision. Logs nothing,
-    // but a warning when the file system refuses the WAL journal.
-    static Opened Open(const std::filesystem::path& file);
+    enum class Access {
+        ReadWrite,
+        // Reads an existing file and never writes it nor anything beside it; every flush with
+        // changes fails, saying the file is read-only.
+        ReadOnly,
+    };
+
+    // Opens `file`, creating it and its folder when missing (ReadWrite). Touches nothing on
+    // failure: moving a file that is not ours out of the way is the caller's decision; a
+    // file whose header says a newer game wrote it is refused before SQLite opens it, so not
+    // even a journal appears beside it. Logs nothing, but a warning when the file system
+    // refuses the WAL journal.
+    static Opened Open(const std::filesystem::path& file, Access access = Access::ReadWrite);
 
     ~SqliteStore() override;
     SqliteStore(const SqliteStore&) = delete;
@@ -60,6 +69,9 @@ public:
     bool Flush() override;
 
     const std::filesystem::path& file() const { return file_; }
+    bool readOnly() const { return readOnly_; }
+    // Why the last flush failed (naming the file); "" when it wrote everything.
+    const std::string& flushError() const { return flushError_; }
     // Keys changed since the last successful flush.
     std::size_t pendingCount() const { return dirty_.size(); }
     // The format version the file holds now: below kFormatVersion until an older file's
@@ -69,7 +81,9 @@ public:
 private:
     using Value = std::variant<int, float>;
 
-    SqliteStore(std::filesystem::path file, sqlite3* db);
+    SqliteStore(std::filesystem::path file, sqlite3* db, bool readOnly);
+    // What a failed open or read with SQLite's `code` says, naming the file.
+    std::string Trouble(const std::string& doing, int code) const;
     static Opened Fail(Failure failure, std::string message);
     // Each gives the failure to report, or nothing when all is well.
     std::optional<Opened> Inspect(bool& fresh);  // fresh: an empty file, ours to lay out
@@ -82,6 +96,8 @@ private:
 
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;
+    bool readOnly_ = false;
+    std::string flushError_;
     std::unique_ptr<SqliteStatement> begin_, commit_, rollback_, upsert_, erase_;
     std::unique_ptr<SqliteStatement> stampId_, stampVersion_;
     std::int64_t formatVersion_ = 0;

@@ -1,4 +1,4 @@
-#include "app/desktop/screens/ExtrasSprites.h"
+#include "app/desktop/ExtrasSprites.h"
 
 #include <algorithm>
 #include <cmath>
