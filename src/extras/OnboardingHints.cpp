@@ -91,7 +91,8 @@ void OnboardingHints::LateUpdate() {
     }
     const bool dragging = !Progress::Learnt(Progress::kDrag);
     if (_hand) {
-        _hand->SetActive(dragging);
+        // Out of the way of the finger while it drags.
+        _hand->SetActive(dragging && !_joystick->active());
         if (dragging)
             if (RectTransform* rect = _finger) {
                 if (!haveHome_) {

@@ -18,7 +18,8 @@ class Transform;
 // The first minute of the first level teaches by doing. On a new game of level 1 (not a
 // resumed one), each hint the player has not yet learnt (Progress) shows until its step is
 // done once:
-// - a hand drawing the drag on the touch area, until the hero has walked a little;
+// - a hand drawing the drag on the touch area (hidden while a finger is down), until the
+//   hero has walked a little;
 // - the goal, "Take every island", until Blue takes an island;
 // - a pointer to the market once the gold pays for a unit, until something is bought;
 // - a pointer to the ship once fighters are bought, until the hero is aboard;
