@@ -43,7 +43,7 @@ bench: build
 # Every libFuzzer target for FUZZ_SECONDS each (clang, address and undefined sanitizers), on
 # a scratch copy of its corpus under build/fuzz/runs; one summary line per target.
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := LevelFuzzer SaveFuzzer InputFuzzer
+FUZZ_TARGETS := LevelFuzzer SaveFuzzer InputFuzzer TuningFuzzer
 fuzz: bootstrap
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS) --target $(FUZZ_TARGETS)

@@ -12,6 +12,7 @@
 #include "app/desktop/DesktopRunner.h"
 #include "app/sim/Flags.h"
 #include "app/sim/LevelChoice.h"
+#include "app/sim/TuningChoice.h"
 #include "content/GameContent.h"
 #include "content/scene/GameSceneBuilder.h"
 #include "engine/runtime/EngineSystems.h"
@@ -77,6 +78,7 @@ CLI::App& PlayCommand::Add(CLI::App& app, PlayOptions& o) {
                     "with --frames or --bot: a scratch save in memory)")
         ->type_name("PATH");
     LevelChoice::AddFolderOption(play, o.levels);
+    TuningChoice::AddOptions(play, o.tuning, o.sets);
     play.add_option("--width", o.window.width,
                     "Window width in screen points (default: 540 x 960 where the display holds "
                     "it, else the largest 9:16 window that fits; then the size the window was "
@@ -171,6 +173,7 @@ int PlayCommand::Run(const PlayOptions& o, const std::string& program) {
 
     // Declared before the scene: the scene's objects point into the content.
     GameContent content;
+    TuningChoice::Choice chosen;
     if (!o.demo) {
         std::string error;
         const std::optional<std::filesystem::path> folder =
@@ -180,6 +183,16 @@ int PlayCommand::Run(const PlayOptions& o, const std::string& program) {
         if (const std::string problem = LevelChoice::Problem(*folder, list, level);
             !problem.empty())
             return Fail(problem);
+        const TuningChoice::Choice tuning = TuningChoice::Choose(o.tuning, o.sets, *folder, program);
+        if (!tuning.ok()) {
+            for (std::size_t i = 0; i + 1 < tuning.errors.size(); ++i)
+                std::fprintf(stderr, "islands play: %s\n", tuning.errors[i].c_str());
+            return Fail(tuning.errors.back());
+        }
+        TuningChoice::Use(tuning, content);
+        chosen = tuning;
+    } else if (!o.tuning.empty() || !o.sets.empty()) {
+        return Fail("--tuning and --set tune the game, not --demo");
     }
 
     // A scripted run and the bot are not the player's game: unless --save names a file, they
@@ -193,6 +206,13 @@ int PlayCommand::Run(const PlayOptions& o, const std::string& program) {
     KeyValueStore& store = save.store();
     if (level > 0) LevelChoice::StartNewGame(store, level);
     InstalledStore installed(store);
+    if (!o.demo) {
+        // The level the start-up will play, and so the values it plays with (a resumed game's
+        // own level).
+        const int played = store.GetInt("_level", 1);
+        content.TuneFor(played);
+        Log::Message("islands play: tuning " + TuningChoice::Line(chosen, content, played));
+    }
     // The player's settings and progress, in a file of their own beside the save.
     // Resolved again: a newer game's save plays in memory, but the profile still has its file.
     ProfileStore profile = ProfileStore::Open(SavePaths::Resolve(o.save).value_or(""));

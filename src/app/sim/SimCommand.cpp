@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "app/bot/HeadlessGame.h"
@@ -13,6 +14,7 @@
 #include "app/sim/LevelChoice.h"
 #include "app/sim/ProgressBar.h"
 #include "app/sim/StopSignals.h"
+#include "app/sim/TuningChoice.h"
 #include "app/sim/SimHtmlReport.h"
 #include "app/sim/SimLogSink.h"
 #include "app/sim/SimReport.h"
@@ -102,6 +104,7 @@ CLI::App& SimCommand::Add(CLI::App& app, SimOptions& o) {
                  "Keep every island's people switched on, wherever the camera is (the computer "
                  "islands then run their real AI instead of the off-screen simulation)");
     sim.add_flag("--no-progress", o.noProgress, "No progress bar on stderr");
+    TuningChoice::AddOptions(sim, o.tuning, o.sets);
     return sim;
 }
 
@@ -148,6 +151,13 @@ int SimCommand::Run(const SimOptions& o, const std::string& program) {
         for (const LevelProblem& p : list.problems) sink.Write(LogSink::Level::Error, p.Text());
     if (!problem.empty()) return Fail(progress, problem);
     content.levels = list.levels;
+    const TuningChoice::Choice tuning = TuningChoice::Choose(o.tuning, o.sets, *folder, program);
+    if (!tuning.ok()) {
+        for (std::size_t i = 0; i + 1 < tuning.errors.size(); ++i)
+            std::fprintf(stderr, "islands sim: %s\n", tuning.errors[i].c_str());
+        return Fail(progress, tuning.errors.back());
+    }
+    TuningChoice::Use(tuning, content);
     Flags::File reportFile;
     if (!o.reportFile.empty()) {
         reportFile = Flags::OpenForWriting("--report", o.reportFile, error);
@@ -233,12 +243,20 @@ int SimCommand::Run(const SimOptions& o, const std::string& program) {
         facts.save = save.persistent() && facts.saveError.empty() ? save.file().string() : "";
         if (stoppedBy != 0) facts.stopped = StopSignals::Name(stoppedBy);
         // The summary reads the scene's counters: it is written while the game still stands.
+        const int played = store.GetInt("_level", 1);
         if (o.json) {
             progress.Clear();
-            std::printf("%s\n", report.SummaryJson(gameSeconds, facts).c_str());
+            // The report's summary with the tuning added, keys kept in their order.
+            nlohmann::ordered_json summary =
+                nlohmann::ordered_json::parse(report.SummaryJson(gameSeconds, facts));
+            summary["tuning"] =
+                nlohmann::ordered_json::parse(TuningChoice::Json(tuning, content, played));
+            std::printf("%s\n", summary.dump().c_str());
             std::fflush(stdout);
         } else {
             report.Summary(gameSeconds, facts);
+            std::printf("tuning: %s\n", TuningChoice::Line(tuning, content, played).c_str());
+            std::fflush(stdout);
         }
         if (reportFile && !SimHtmlReport::Write(reportFile.get(), report, facts, gameSeconds))
             return Fail(progress, "--report " + o.reportFile + ": writing the page failed");

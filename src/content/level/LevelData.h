@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/tuning/TuningPatch.h"
 #include "core/ResourceType.h"
 #include "host/math/Math.h"
 
@@ -124,4 +125,6 @@ struct LevelData {
     // 0 when the file gives none (no stars).
     float par = 0;
     std::vector<Island> islands;  // 1..4, in file order
+    // The level's own tuning values, over the tuning file's (the file's `tuning` object).
+    TuningPatch tuning;
 };

@@ -27,6 +27,7 @@
 #include "flow/UIManager.h"
 #include "host/render/Camera.h"
 #include "host/scene/GameObject.h"
+#include "host/services/Store.h"
 #include "host/ui/Button.h"
 #include "host/ui/ButtonGroup.h"
 #include "host/ui/Canvas.h"
@@ -345,6 +346,9 @@ Scene::Builder GameSceneBuilder::Builder(GameContent& content, GameSceneParts* p
 void GameSceneBuilder::Build(Scene& s, GameContent& content, GameSceneParts& p,
                              const Hooks& hooks) {
     p = GameSceneParts{};
+    // The level the start-up is about to play ("_level" is its key): everything below reads
+    // that level's tuning.
+    content.TuneFor(Store::GetInt("_level", 1));
     GameLayers::NameLayers();
     // The camera first: it is the main camera the level's pointers and the archipelago take.
     MakeCamera(s, content.tuning, p);
