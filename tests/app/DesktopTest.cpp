@@ -174,6 +174,7 @@ TEST_F(DesktopTest, ProblemsAreReportedAndFailTheRun) {
         {{"--at", "5:press:1"}, "'press' needs a point X,Y"},
         {{"--at", "5:resize:0,100"}, "'resize' needs a size W,H"},
         {{"--screenshot", unwritable}, "could not write " + unwritable},
+        {{"--undrawn", "10"}, "--undrawn 10: expected fewer frames than --frames 10"},
     };
     for (const Case& c : cases) {
         const AppProcess run = Demo(10, c.extra);

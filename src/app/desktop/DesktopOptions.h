@@ -19,6 +19,9 @@ struct DesktopOptions {
     // the machine draws them, ending the way closing the window ends a game. 0: play until
     // the window is closed, at the game's requested frame rate with real frame time.
     int frames = 0;
+    // Of a scripted run: the first frames played but not drawn, to reach a late moment of a
+    // long game quickly (a screenshot of a conquest). Below `frames`.
+    int undrawn = 0;
     // A PNG of the window written after the last frame of a scripted run; empty: none.
     std::string screenshot;
     std::vector<ScriptedInput> script;

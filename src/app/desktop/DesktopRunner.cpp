@@ -20,13 +20,17 @@
 #include "app/desktop/WorldOverlay.h"
 #include "app/desktop/WorldRenderer.h"
 #include "engine/runtime/EngineSystems.h"
+#include "extras/GameRecord.h"
+#include "extras/LevelStrip.h"
 #include "host/render/Camera.h"
+#include "host/scene/GameObject.h"
 #include "host/scene/Time.h"
 #include "host/services/Haptics.h"
 #include "host/services/Log.h"
 #include "host/services/Profile.h"
 #include "host/services/Store.h"
 #include "host/ui/Button.h"
+#include "host/ui/Canvas.h"
 #include "host/ui/EventSystem.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Screen.h"
@@ -364,6 +368,17 @@ void DesktopRunner::PushScripted(Scene& scene, int frame) {
     }
 }
 
+LevelStrip* DesktopRunner::PauseLevels(const Scene& scene) {
+    for (const auto& o : scene.objects())
+        if (auto* strip = o->GetComponent<LevelStrip>(); strip && strip->pauseScreen) return strip;
+    return nullptr;
+}
+
+void DesktopRunner::ShowPauseLevels(const Scene& scene, bool show) {
+    if (LevelStrip* strip = PauseLevels(scene))
+        if (Canvas* canvas = strip->GetComponentInParent<Canvas>()) canvas->gameObject().SetActive(show);
+}
+
 // The game hears one pause however many reasons there are (minimised and Esc both), and one
 // resume when the last of them goes. A finger held when the game pauses is lifted.
 void DesktopRunner::SetPaused(Scene& scene, EngineSystems& systems, bool minimised, bool byKey) {
@@ -384,6 +399,7 @@ void DesktopRunner::SetPaused(Scene& scene, EngineSystems& systems, bool minimis
         settings_.Save();
         if (!Profile::Flush()) Log::Error("Desktop: the settings could not be written");
     }
+    ShowPauseLevels(scene, pausedByKey_);
 }
 
 Vector2 DesktopRunner::FingerPoints(float x, float y) const {
@@ -395,6 +411,17 @@ Vector2 DesktopRunner::FingerPoints(float x, float y) const {
 
 bool DesktopRunner::Press(Scene& scene, EngineSystems& systems, float x, float y) {
     if (pausedByKey_) {
+        // A reached level's tile starts it anew: resuming saves the game first, and the
+        // chosen level then leaves that game behind.
+        if (pause_.page == PauseScreen::Page::Pause)
+            if (LevelStrip* strip = PauseLevels(scene)) {
+                const int level = strip->LevelAt(ToPixels(x, y));
+                if (level > 0 && strip->_record) {
+                    SetPaused(scene, systems, minimised_, false);
+                    strip->_record->ChooseLevel(level);
+                    return false;
+                }
+            }
         // A button of the pause screen does what it says; elsewhere on the pause page a
         // click plays on, as Esc does.
         const Vector2 at = ToPixels(x, y);
@@ -530,7 +557,9 @@ void DesktopRunner::Render(Scene& scene, float dt) {
                        window_->pointsPerPixel()};
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
     if (camera) overlay_->Draw(scene, *camera, list, screen);
-    hud_->Draw(scene, list, screen);
+    LevelStrip* levels = pausedByKey_ ? PauseLevels(scene) : nullptr;
+    Canvas* levelsCanvas = levels ? levels->GetComponentInParent<Canvas>() : nullptr;
+    hud_->Draw(scene, list, screen, levelsCanvas);
     if (pausedByKey_) {
         ImDrawList& top = *ImGui::GetForegroundDrawList();
         const ImVec2 full = ImGui::GetIO().DisplaySize;
@@ -553,6 +582,9 @@ void DesktopRunner::Render(Scene& scene, float dt) {
             text_->DrawCentred(top, item.label, {(lo.x + hi.x) / 2, (lo.y + hi.y) / 2}, height,
                                caption ? Color::White() : Color{0.1f, 0.1f, 0.1f, 1});
         }
+        // The level strip, on the pause page only, over the dim.
+        if (levelsCanvas && pause_.page == PauseScreen::Page::Pause)
+            hud_->DrawCanvas(*levelsCanvas, top, screen);
     }
     debug_->Draw(scene, world_->drawnCount(), hud_->widgetCount());
     ImGui::Render();
@@ -648,7 +680,7 @@ int DesktopRunner::Run(Scene& scene, EngineSystems& systems, KeyValueStore& stor
         audio_->AfterFrame(scene, paused);
         if (!(minimised_ && !scripted)) {
             clock_ += paused ? 0 : dt;
-            Render(scene, paused ? 0 : dt);
+            if (!scripted || frame > options_.undrawn) Render(scene, paused ? 0 : dt);
         }
         if (scripted && frame == options_.frames) {
             if (!options_.screenshot.empty()) {

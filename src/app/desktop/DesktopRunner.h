@@ -21,6 +21,7 @@ class EngineSystems;
 class HudRenderer;
 class ImGuiRenderer;
 class KeyValueStore;
+class LevelStrip;
 class TextPainter;
 class WorldOverlay;
 class WorldRenderer;
@@ -33,7 +34,8 @@ union SDL_Event;
 // The window is the phone's screen: Screen's size follows its pixels (the safe area is the
 // whole window), so canvas scalers and the camera follow a resize. Minimising the window
 // is the app going to the background (Scene::NotifyPause(true), and false on restoring it);
-// Esc pauses and resumes the same way. Closing the window is the app's quit:
+// Esc pauses and resumes the same way; the pause screen shows the level strip, whose reached
+// levels a click starts anew (any other click plays on). Closing the window is the app's quit:
 // Scene::NotifyQuit, then the store is flushed. F3 shows the debug overlay.
 class DesktopRunner {
 public:
@@ -83,6 +85,9 @@ private:
     bool Press(Scene& scene, EngineSystems& systems, float x, float y);
     void Move(EngineSystems& systems, float x, float y);
     void Lift(EngineSystems& systems, float x, float y);
+    // The level strip the pause screen shows (on a canvas of its own), or none.
+    static LevelStrip* PauseLevels(const Scene& scene);
+    void ShowPauseLevels(const Scene& scene, bool show);
 
     DesktopOptions options_;
     Settings settings_;  // the profile's, read at the start and written back at the quit

@@ -94,6 +94,11 @@ CLI::App& PlayCommand::Add(CLI::App& app, PlayOptions& o) {
                     "the window (draws off screen where there is no display)")
         ->type_name("N")
         ->check(CLI::PositiveNumber);
+    play.add_option("--undrawn", o.window.undrawn,
+                    "With --frames: play the first N frames without drawing them, to reach a "
+                    "late moment of a long game quickly; below --frames")
+        ->type_name("N")
+        ->check(CLI::NonNegativeNumber);
     play.add_option("--screenshot", o.window.screenshot,
                     "With --frames: write a PNG of the window after the last frame")
         ->type_name("FILE");
@@ -121,8 +126,14 @@ CLI::App& PlayCommand::Add(CLI::App& app, PlayOptions& o) {
 int PlayCommand::Run(const PlayOptions& o, const std::string& program) {
     DesktopOptions window = o.window;
     const bool scripted = window.frames > 0;
-    if (!scripted && (!window.screenshot.empty() || !o.at.empty() || !window.recordSound.empty()))
-        return Fail("--screenshot, --record-sound and --at need --frames N (a scripted run)");
+    if (!scripted && (!window.screenshot.empty() || !o.at.empty() ||
+                      !window.recordSound.empty() || window.undrawn > 0))
+        return Fail("--screenshot, --record-sound, --at and --undrawn need --frames N (a "
+                    "scripted run)");
+    if (scripted && window.undrawn >= window.frames)
+        return Fail("--undrawn " + std::to_string(window.undrawn) +
+                    ": expected fewer frames than --frames " + std::to_string(window.frames) +
+                    " (the last one is drawn)");
     for (const std::string& text : o.at) {
         std::string error;
         std::optional<ScriptedInput> in = ScriptedInput::Parse(text, error);

@@ -121,6 +121,9 @@ struct LevelData {
     Vector2 fullMap{490, 490};  // x and z extent of the map, centred on the world origin
     float enableDistance = 40;  // units (not squared); below disableDistance
     float disableDistance = 60;
+    // Seconds of game time a good win takes: the win screen's stars measure against it.
+    // 0 when the file gives none (no stars).
+    float par = 0;
     std::vector<Island> islands;  // 1..4, in file order
     // The level's own tuning values, over the tuning file's (the file's `tuning` object).
     TuningPatch tuning;

@@ -220,7 +220,8 @@ std::optional<LevelData> LevelReader::Read(const Json& root) {
     level.file = file_;
     level.name = std::filesystem::path(file_).stem().string();
     if (!Object(root, "",
-                {"name", "fullMap", "enableDistance", "disableDistance", "islands", "tuning"},
+                {"name", "fullMap", "enableDistance", "disableDistance", "par", "islands",
+                 "tuning"},
                 "a level"))
         return std::nullopt;
 
@@ -243,6 +244,7 @@ std::optional<LevelData> LevelReader::Read(const Json& root) {
         Problem("/enableDistance", "expected less than disableDistance (" +
                                        Decimal(level.disableDistance) + "), got " +
                                        Decimal(level.enableDistance));
+    level.par = NumberField(root, "", "par", 0.0f, Range::Positive);
 
     if (const Json* tuning = Field(root, "", "tuning"))
         if (auto patch = TuningReader(file_, problems_).ReadSome(*tuning, "/tuning"))

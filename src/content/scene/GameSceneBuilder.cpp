@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "content/GameContent.h"
+#include "content/scene/ExtrasScene.h"
 #include "content/scene/GameLayers.h"
 #include "content/scene/LevelTemplate.h"
 #include "content/scene/TeamColors.h"
@@ -11,6 +12,7 @@
 #include "content/templates/DeerTemplates.h"
 #include "content/templates/EffectTemplates.h"
 #include "content/templates/WidgetTemplates.h"
+#include "content/wiring/ExtrasWiring.h"
 #include "content/wiring/SceneWiring.h"
 #include "economy/GlobalStorage.h"
 #include "economy/MarketMenu.h"
@@ -354,6 +356,7 @@ void GameSceneBuilder::Build(Scene& s, GameContent& content, GameSceneParts& p,
     MakePallet(s, p);
     p.pointerCanvas = &MakeCanvas(s, "PointerCanvas", -1);
     MakeHud(s, content, p);
+    ExtrasScene::Display(s, content, p);
 
     p.generator = &s.CreateObject("Generator").AddComponent<Generator>();
     p.generator->spawn = true;
@@ -371,6 +374,9 @@ void GameSceneBuilder::Build(Scene& s, GameContent& content, GameSceneParts& p,
     p.game->_pooler = p.pooler;
     p.cameraRig->_inputer = p.joystick;
 
+    ExtrasScene::Record(s, content, p);
+
     SceneWiring::Hud(p);
+    ExtrasWiring::Connect(p);
     if (hooks.beforeStart) hooks.beforeStart(p);
 }

@@ -3,7 +3,15 @@
 #include <array>
 #include <vector>
 
+class ArmyWatch;
+class BonusBadge;
 class BrannockScript;
+class ConquestBanner;
+class GameRecord;
+class LevelStrip;
+class LossPanel;
+class OnboardingHints;
+class WinPanel;
 class Button;
 class CamController;
 class Camera;
@@ -66,4 +74,17 @@ struct GameSceneParts {
     Button* nextButton = nullptr;     // on the win screen
     Button* restartButton = nullptr;  // on the loss screen
     Inputer* joystick = nullptr;      // on the touch area
+
+    // Around the game (extras): made after the controller, so that it follows its saves.
+    GameRecord* record = nullptr;
+    ArmyWatch* armyWatch = nullptr;
+    // In the in-game display.
+    ConquestBanner* banner = nullptr;
+    OnboardingHints* hints = nullptr;
+    BonusBadge* bonusBadge = nullptr;
+    // On the end screens, and the desktop's pause screen's level strip (its own canvas).
+    WinPanel* winPanel = nullptr;
+    LossPanel* lossPanel = nullptr;
+    LevelStrip* winLevels = nullptr;
+    LevelStrip* pauseLevels = nullptr;
 };

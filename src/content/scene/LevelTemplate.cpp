@@ -20,6 +20,7 @@
 #include "economy/Ship.h"
 #include "entities/LimitlessHarvester.h"
 #include "entities/Storage.h"
+#include "extras/LevelFacts.h"
 #include "flow/Level.h"
 #include "host/nav/NavMeshAgent.h"
 #include "host/physics/BoxCollider.h"
@@ -380,6 +381,7 @@ GameObject& Build(Scene& s, const LevelData& level, GameContent& content) {
     archipelago._deerStats = &levelRoot.deerStats;
     archipelago._buildingStats = &content.tuning.buildingStats;
     root.AddComponent<Level>();
+    root.AddComponent<LevelFacts>().par = level.par;
     for (const LevelData::Island& island : level.islands)
         MakeIsland(s, root.transform(), island, content);
     return root;
