@@ -6,6 +6,7 @@
 
 #include "app/sim/SimReport.h"
 #include "app/sim/SvgChart.h"
+#include "content/scene/TeamColors.h"
 
 namespace {
 // A game's length, to the nearest second.
@@ -162,7 +163,7 @@ bool BatchSummary::WriteHtml(std::FILE* out, const std::vector<BatchGame>& games
         }
         page += SvgChart::Bars("Level " + std::to_string(r.level) +
                                    ": game times in minutes (undecided: at the limit)",
-                               "games", bars, "#2f6fd6");
+                               "games", bars, TeamColors::Hex(TeamType::Blue));
     }
 
     page +=
