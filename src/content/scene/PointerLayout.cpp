@@ -1,0 +1,108 @@
+#include "content/scene/PointerLayout.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "host/render/Camera.h"
+#include "host/scene/GameObject.h"
+#include "host/ui/Canvas.h"
+#include "host/ui/Image.h"
+#include "host/ui/RectTransform.h"
+#include "host/ui/Screen.h"
+#include "host/ui/Text.h"
+#include "presentation/ObjectUIPointer.h"
+
+namespace {
+Rect Union(const Rect& a, const Rect& b) {
+    return Rect::MinMax(glm::min(a.min(), b.min()), glm::max(a.max(), b.max()));
+}
+
+Rect Moved(const Rect& r, Vector2 by) { return {r.x + by.x, r.y + by.y, r.width, r.height}; }
+
+Rect Grown(const Rect& r, float by) {
+    return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by};
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return std::min(a.xMax(), b.xMax()) > std::max(a.x, b.x) &&
+           std::min(a.yMax(), b.yMax()) > std::max(a.y, b.y);
+}
+}  // namespace
+
+Rect PointerLayout::Footprint(RectTransform& pointer) {
+    Rect all = pointer.screenRect();
+    for (RectTransform* part : pointer.GetComponentsInChildren<RectTransform>(false)) {
+        if (part == &pointer) continue;
+        if (!part->GetComponent<Image>() && !part->GetComponent<Text>()) continue;
+        all = Union(all, part->screenRect());
+    }
+    return all;
+}
+
+void PointerLayout::Arrange() {
+    if (!_pointerCanvas) return;
+    const Rect screen{0, 0, static_cast<float>(Screen::width()),
+                      static_cast<float>(Screen::height())};
+    std::vector<Rect> taken;
+    for (RectTransform* piece : keepClear)
+        if (piece && piece->gameObject().activeInHierarchy())
+            taken.push_back(Grown(Footprint(*piece), gap));
+    const float scale = _pointerCanvas->scaleFactor > 0 ? _pointerCanvas->scaleFactor : 1.0f;
+
+    Transform& canvas = _pointerCanvas->transform();
+    for (int i = 0; i < canvas.childCount(); ++i) {
+        GameObject& o = canvas.GetChild(i)->gameObject();
+        auto* pointer = o.GetComponent<ObjectUIPointer>();
+        if (!pointer || !o.activeInHierarchy() || !pointer->m_RectTransform ||
+            !pointer->m_Visuals || !pointer->m_Visuals->activeInHierarchy())
+            continue;
+        const Rect wanted = Footprint(*pointer->m_RectTransform);
+        const auto fits = [&](const Rect& r) {
+            if (r.x < screen.x || r.y < screen.y || r.xMax() > screen.xMax() ||
+                r.yMax() > screen.yMax())
+                return false;
+            return std::none_of(taken.begin(), taken.end(),
+                                [&](const Rect& t) { return Overlap(r, t); });
+        };
+        Vector2 best{0, 0};
+        if (!fits(wanted)) {
+            // The nearest shift that puts an edge of the footprint against an edge of
+            // something in the way (or keeps an axis as it is).
+            std::vector<float> xs{0}, ys{0};
+            for (const Rect& t : taken) {
+                xs.push_back(t.x - wanted.xMax());
+                xs.push_back(t.xMax() - wanted.x);
+                ys.push_back(t.y - wanted.yMax());
+                ys.push_back(t.yMax() - wanted.y);
+            }
+            float bestDistance = std::numeric_limits<float>::max();
+            for (float dy : ys)
+                for (float dx : xs) {
+                    const float d = dx * dx + dy * dy;
+                    if (d < bestDistance && fits(Moved(wanted, {dx, dy}))) {
+                        bestDistance = d;
+                        best = {dx, dy};
+                    }
+                }
+        }
+        if (best != Vector2{0, 0}) {
+            RectTransform& rect = *pointer->m_RectTransform;
+            const Vector2 at = rect.anchoredPosition() * scale + best;
+            rect.SetAnchoredPosition(at / scale);
+            // Still pointing at the target from its new place.
+            if (GameObject* target = pointer->m_Target.get(); target && pointer->m_Camera) {
+                const Vector3 s =
+                    pointer->m_Camera->WorldToScreenPoint(target->transform().position());
+                const Vector2 toward = Math::Normalized(Vector2{s.x, s.y} - at);
+                const Quaternion turned = o.transform().rotation();
+                if (toward != Vector2{0, 0})
+                    o.transform().SetRotation(
+                        Math::LookRotation(Math::forward, {toward.x, toward.y, 0}));
+                // A turned arrow is a little wider or taller: keep the old turn if that no
+                // longer fits.
+                if (!fits(Footprint(rect))) o.transform().SetRotation(turned);
+            }
+        }
+        taken.push_back(Grown(Footprint(*pointer->m_RectTransform), gap * 0.5f));
+    }
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <vector>
+
+#include "host/scene/Behaviour.h"
+#include "host/ui/Rect.h"
+
+class Canvas;
+class RectTransform;
+
+// Keeps the screen-edge pointers off the display's own pieces and off one another. Each
+// pointer places itself on the screen's edge every frame (Update); after that this moves
+// every shown one, in the pointer canvas' order, to the nearest spot where neither it nor its
+// number covers a piece of `keepClear` (while that piece is shown) or a pointer placed before
+// it: a pointer in the counters' corner goes below them, two pointers at one spot stand side
+// by side. Its arrow is turned again toward its target from where it ends up.
+class PointerLayout : public Behaviour {
+public:
+    Canvas* _pointerCanvas = nullptr;         // whose child pointers are laid out
+    std::vector<RectTransform*> keepClear;    // pieces of the display, in screen pixels
+    float gap = 6;                            // pixels between a pointer and what it avoids
+
+    // Screen pixels covered by a pointer's shown pieces (its arrow and its number).
+    static Rect Footprint(RectTransform& pointer);
+
+protected:
+    void LateUpdate() override { Arrange(); }
+
+public:
+    void Arrange();
+};
