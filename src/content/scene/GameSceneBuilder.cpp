@@ -60,7 +60,6 @@ const Color kInk{0.1f, 0.1f, 0.1f, 1};
 constexpr float kBarWidth = 600;  // the strength bar
 constexpr float kBarHeight = 28;
 const WidgetTemplates::Place kLegendPlace{{0, 0}, {1, 0}, {0.5f, 1}, {0, -12}, {0, 40}};
-const Color kLegendBack{0.05f, 0.1f, 0.2f, 0.45f};
 constexpr float kLegendSize = 30;
 // A buy button (280 x 200): its two bands, inset from the button's edges, and their texts'
 // heights (each below its band's height).
@@ -69,12 +68,13 @@ const WidgetTemplates::Place kBuyPriceBand{{0, 0}, {1, 0.5f}, {0.5f, 0.5f}, {0, 
 // In the price band: a coin just left of the middle, the number from the middle on.
 const WidgetTemplates::Place kBuyCoin{{0.5f, 0.5f}, {0.5f, 0.5f}, {1, 0.5f}, {-6, 0}, {56, 56}};
 const WidgetTemplates::Place kBuyPrice{{0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
-// Under the button, on the menu's panel: how much gold a purchase still needs.
-const WidgetTemplates::Place kBuyShortfall{{0, 0}, {1, 0}, {0.5f, 1}, {0, -4}, {0, 48}};
+// Under the button, on the menu's panel (not greyed out with the button): how much gold a
+// purchase still needs.
+constexpr float kBuyShortfallY = 12;
 constexpr float kBuyNameSize = 60;
 constexpr float kBuyPriceSize = 50;
-constexpr float kBuyShortfallSize = 34;
-const Color kShortfall{1, 0.55f, 0.45f, 1};
+constexpr float kBuyShortfallSize = 36;
+const Color kShortfall{1, 0.62f, 0.5f, 1};
 
 // Texts of the display that are ours (the logic's own texts live with the logic).
 const std::string kLoading = "Loading...";
@@ -216,10 +216,10 @@ void MakeMarketMenu(Scene& s, Transform& parent, const GameTuning& t, GameSceneP
     const char* names[] = {"BuyFighter", "BuyHunter", "BuyMiner"};
     const char* labels[] = {"Fighter", "Hunter", "Miner"};
     for (int i = 0; i < 3; ++i) {
-        Button& button = W::LabelledButton(
-            s, names[i], &panel.transform(),
-            W::At({0.5f, 0.5f}, {-310.0f + 310.0f * static_cast<float>(i), 20}, {280, 200}),
-            labels[i], kButton);
+        const float x = -310.0f + 310.0f * static_cast<float>(i);
+        Button& button = W::LabelledButton(s, names[i], &panel.transform(),
+                                           W::At({0.5f, 0.5f}, {x, 20}, {280, 200}), labels[i],
+                                           kButton);
         menu.groups[static_cast<std::size_t>(i)] = &button.gameObject().AddComponent<ButtonGroup>();
         // The name in the upper half, the price in the lower: each label keeps to its own
         // band, so the two never meet whatever the window's shape.
@@ -233,8 +233,10 @@ void MakeMarketMenu(Scene& s, Transform& parent, const GameTuning& t, GameSceneP
         Text& price = W::Label(s, "Price", &band.transform(), kBuyPrice, "", kBuyPriceSize, kInk);
         price.alignment = Text::Alignment::MiddleLeft;
         menu.texts[static_cast<std::size_t>(i)] = &price;
-        Text& missing = W::Label(s, "Shortfall", &button.transform(), kBuyShortfall, "",
-                                 kBuyShortfallSize, kShortfall);
+        Text& missing =
+            W::Label(s, std::string(names[i]) + "Shortfall", &panel.transform(),
+                     W::At({0.5f, 0}, {x, kBuyShortfallY}, {280, 48}), "", kBuyShortfallSize,
+                     kShortfall);
         missing.gameObject().SetActive(false);
         shortfall.labels[static_cast<std::size_t>(i)] = &missing;
         p.buyButtons[static_cast<std::size_t>(i)] = &button;
@@ -271,15 +273,16 @@ void MakeStrengthBar(Scene& s, Transform& parent, GameSceneParts& p) {
     strength._strengthParent = bar.GetComponent<RectTransform>();
     p.strength = &strength;
     // Under the bar: which team each band is, and its fighters.
-    Image& legend = W::Panel(s, "Legend", &bar.transform(), kLegendPlace, kLegendBack);
-    legend.raycastTarget = false;
-    auto& names = legend.gameObject().AddComponent<StrengthSliderLegend>();
+    GameObject& legend = W::Widget(s, "Legend", &bar.transform(), kLegendPlace);
+    auto& names = legend.AddComponent<StrengthSliderLegend>();
     names._slider = &strength;
     for (TeamType team : kTeams) {
-        Text& label = W::Label(s, std::string(TeamTypeName(team)) + "Strength",
-                               &legend.transform(), W::Fill(), "", kLegendSize);
-        label.gameObject().SetActive(false);
-        names._labels[static_cast<std::size_t>(team)] = &label;
+        Image& chip = W::Panel(s, std::string(TeamTypeName(team)) + "Strength",
+                               &legend.transform(), W::Fill(), TeamColors::Of(team));
+        chip.raycastTarget = false;
+        names._labels[static_cast<std::size_t>(team)] =
+            &W::Label(s, "Label", &chip.transform(), W::Fill(), "", kLegendSize);
+        chip.gameObject().SetActive(false);
     }
     p.strengthLegend = legend.GetComponent<RectTransform>();
 }
