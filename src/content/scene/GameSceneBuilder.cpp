@@ -448,6 +448,9 @@ void GameSceneBuilder::Build(Scene& s, GameContent& content, GameSceneParts& p,
         if (piece != p.miniMap->GetComponent<RectTransform>())
             p.miniMapPlacement->keepClear.push_back(piece);
     }
+    // Drawn under the bar, outside its rectangle.
+    layout.keepClear.push_back(p.strengthLegend);
+    p.miniMapPlacement->keepClear.push_back(p.strengthLegend);
 
     SceneWiring::Hud(p);
     if (hooks.beforeStart) hooks.beforeStart(p);

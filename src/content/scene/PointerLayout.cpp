@@ -1,7 +1,6 @@
 #include "content/scene/PointerLayout.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "host/render/Camera.h"
 #include "host/scene/GameObject.h"
@@ -31,31 +30,43 @@ bool Overlap(const Rect& a, const Rect& b) {
 
 Rect PointerLayout::Footprint(RectTransform& pointer) {
     Rect all = pointer.screenRect();
-    for (RectTransform* part : pointer.GetComponentsInChildren<RectTransform>(false)) {
-        if (part == &pointer) continue;
-        if (!part->GetComponent<Image>() && !part->GetComponent<Text>()) continue;
-        all = Union(all, part->screenRect());
+    for (Transform* child : pointer.transform().children()) {
+        GameObject& part = child->gameObject();
+        if (!part.activeSelf()) continue;
+        auto* rect = part.GetComponent<RectTransform>();
+        if (rect && (part.GetComponent<Image>() || part.GetComponent<Text>()))
+            all = Union(all, Footprint(*rect));
     }
     return all;
 }
 
 void PointerLayout::Arrange() {
     if (!_pointerCanvas) return;
+    Transform& canvas = _pointerCanvas->transform();
+    // The shown pointers, in the canvas' order; mostly none or few.
+    shown_.clear();
+    for (Transform* child : canvas.children()) {
+        GameObject& o = child->gameObject();
+        if (!o.activeSelf()) continue;
+        auto* pointer = o.GetComponent<ObjectUIPointer>();
+        if (pointer && pointer->m_RectTransform && pointer->m_Visuals &&
+            pointer->m_Visuals->activeSelf())
+            shown_.push_back(pointer);
+    }
+    if (shown_.empty()) return;
+
     const Rect screen{0, 0, static_cast<float>(Screen::width()),
                       static_cast<float>(Screen::height())};
-    std::vector<Rect> taken;
+    std::vector<Rect>& taken = taken_;
+    taken.clear();
+    // The pieces' own rectangles: what they draw stays inside them, give or take `gap`.
     for (RectTransform* piece : keepClear)
         if (piece && piece->gameObject().activeInHierarchy())
-            taken.push_back(Grown(Footprint(*piece), gap));
+            taken.push_back(Grown(piece->screenRect(), gap));
     const float scale = _pointerCanvas->scaleFactor > 0 ? _pointerCanvas->scaleFactor : 1.0f;
 
-    Transform& canvas = _pointerCanvas->transform();
-    for (int i = 0; i < canvas.childCount(); ++i) {
-        GameObject& o = canvas.GetChild(i)->gameObject();
-        auto* pointer = o.GetComponent<ObjectUIPointer>();
-        if (!pointer || !o.activeInHierarchy() || !pointer->m_RectTransform ||
-            !pointer->m_Visuals || !pointer->m_Visuals->activeInHierarchy())
-            continue;
+    for (ObjectUIPointer* pointer : shown_) {
+        GameObject& o = pointer->gameObject();
         const Rect wanted = Footprint(*pointer->m_RectTransform);
         const auto fits = [&](const Rect& r) {
             if (r.x < screen.x || r.y < screen.y || r.xMax() > screen.xMax() ||
@@ -68,21 +79,27 @@ void PointerLayout::Arrange() {
         if (!fits(wanted)) {
             // The nearest shift that puts an edge of the footprint against an edge of
             // something in the way (or keeps an axis as it is).
-            std::vector<float> xs{0}, ys{0};
+            std::vector<float>& xs = xs_;
+            std::vector<float>& ys = ys_;
+            xs.assign(1, 0);
+            ys.assign(1, 0);
             for (const Rect& t : taken) {
                 xs.push_back(t.x - wanted.xMax());
                 xs.push_back(t.xMax() - wanted.x);
                 ys.push_back(t.y - wanted.yMax());
                 ys.push_back(t.yMax() - wanted.y);
             }
-            float bestDistance = std::numeric_limits<float>::max();
+            // Nearest first (ties in the order made): the first that fits is taken.
+            std::vector<Shift>& shifts = shifts_;
+            shifts.clear();
             for (float dy : ys)
-                for (float dx : xs) {
-                    const float d = dx * dx + dy * dy;
-                    if (d < bestDistance && fits(Moved(wanted, {dx, dy}))) {
-                        bestDistance = d;
-                        best = {dx, dy};
-                    }
+                for (float dx : xs) shifts.push_back({dx * dx + dy * dy, dx, dy});
+            std::stable_sort(shifts.begin(), shifts.end(),
+                             [](const Shift& a, const Shift& b) { return a.distance < b.distance; });
+            for (const Shift& shift : shifts)
+                if (fits(Moved(wanted, {shift.dx, shift.dy}))) {
+                    best = {shift.dx, shift.dy};
+                    break;
                 }
         }
         if (best != Vector2{0, 0}) {

@@ -13,7 +13,9 @@ class RectTransform;
 // every shown one, in the pointer canvas' order, to the nearest spot where neither it nor its
 // number covers a piece of `keepClear` (while that piece is shown) or a pointer placed before
 // it: a pointer in the counters' corner goes below them, two pointers at one spot stand side
-// by side. Its arrow is turned again toward its target from where it ends up.
+// by side. Its arrow is turned again toward its target from where it ends up. The pieces
+// are taken by their own rectangles: whatever a piece draws outside it (the strength bar's
+// legend) must be a piece of its own.
 class PointerLayout : public Behaviour {
 public:
     Canvas* _pointerCanvas = nullptr;         // whose child pointers are laid out
@@ -23,9 +25,18 @@ public:
     // Screen pixels covered by a pointer's shown pieces (its arrow and its number).
     static Rect Footprint(RectTransform& pointer);
 
+    void Arrange();
+
 protected:
     void LateUpdate() override { Arrange(); }
 
-public:
-    void Arrange();
+private:
+    // Scratch kept between frames, so that a frame allocates nothing.
+    std::vector<class ObjectUIPointer*> shown_;
+    std::vector<Rect> taken_;
+    std::vector<float> xs_, ys_;
+    struct Shift {
+        float distance, dx, dy;  // squared distance, pixels
+    };
+    std::vector<Shift> shifts_;
 };
