@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "economy/ShipMenu.h"
 #include "entities/LivingPlayer.h"
 #include "host/nav/NavMesh.h"
+#include "host/render/Camera.h"
 #include "host/nav/NavMeshAgent.h"
 #include "host/ui/EventSystem.h"
 #include "presentation/CamController.h"
@@ -148,6 +150,7 @@ struct Piece {
     Rect rect;
 };
 
+
 // What the player reads in the scene as it stands: every shown piece of the display and
 // every shown screen-edge pointer (with its number), in screen pixels.
 std::vector<Piece> ShownPieces(GameWorld& w) {
@@ -161,6 +164,15 @@ std::vector<Piece> ShownPieces(GameWorld& w) {
             !pointer->m_Visuals->activeInHierarchy() || !pointer->m_RectTransform)
             continue;
         pieces.push_back({o->name, PointerLayout::Footprint(*pointer->m_RectTransform)});
+        // Moved out of the way, it still stands by the edge it was put on, toward its target.
+        const Vector3 s =
+            pointer->m_Camera->WorldToScreenPoint(pointer->m_Target.get()->transform().position());
+        const Vector2 edge{std::clamp(s.x, pointer->m_MinX, pointer->m_MaxX),
+                           std::clamp(s.y, pointer->m_MinY, pointer->m_MaxY)};
+        const Vector2 at = pointer->m_RectTransform->screenRect().center();
+        EXPECT_LE(std::hypot(at.x - edge.x, at.y - edge.y), 0.4f * Screen::height())
+            << o->name << " at (" << at.x << ", " << at.y << ") strayed from its place on the "
+            << "edge (" << edge.x << ", " << edge.y << ")";
     }
     return pieces;
 }

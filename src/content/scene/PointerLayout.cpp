@@ -1,6 +1,7 @@
 #include "content/scene/PointerLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "host/render/Camera.h"
 #include "host/scene/GameObject.h"
@@ -26,17 +27,31 @@ bool Overlap(const Rect& a, const Rect& b) {
     return std::min(a.xMax(), b.xMax()) > std::max(a.x, b.x) &&
            std::min(a.yMax(), b.yMax()) > std::max(a.y, b.y);
 }
+
+// Upright about where it is drawn: the arrow is round, and the renderer draws a turned
+// pointer's number upright, so the turned rectangle's corners cover nothing.
+Rect Upright(RectTransform& r) {
+    const Vector3 scale = r.transform().lossyScale();
+    const Vector2 size = r.rect().size() * Vector2{std::abs(scale.x), std::abs(scale.y)};
+    const Vector2 centre = r.screenRect().center();
+    return Rect::MinMax(centre - size * 0.5f, centre + size * 0.5f);
+}
+
+void AddShownBelow(const Transform& t, Rect& all) {
+    for (Transform* child : t.children()) {
+        GameObject& part = child->gameObject();
+        if (!part.activeSelf()) continue;
+        if (auto* rect = part.GetComponent<RectTransform>();
+            rect && (part.GetComponent<Image>() || part.GetComponent<Text>()))
+            all = Union(all, Upright(*rect));
+        AddShownBelow(*child, all);
+    }
+}
 }  // namespace
 
 Rect PointerLayout::Footprint(RectTransform& pointer) {
-    Rect all = pointer.screenRect();
-    for (Transform* child : pointer.transform().children()) {
-        GameObject& part = child->gameObject();
-        if (!part.activeSelf()) continue;
-        auto* rect = part.GetComponent<RectTransform>();
-        if (rect && (part.GetComponent<Image>() || part.GetComponent<Text>()))
-            all = Union(all, Footprint(*rect));
-    }
+    Rect all = Upright(pointer);
+    AddShownBelow(pointer.transform(), all);
     return all;
 }
 
@@ -81,8 +96,9 @@ void PointerLayout::Arrange() {
             // something in the way (or keeps an axis as it is).
             std::vector<float>& xs = xs_;
             std::vector<float>& ys = ys_;
-            xs.assign(1, 0);
-            ys.assign(1, 0);
+            // Back onto the screen, for an arrow turned out past its edge.
+            xs.assign({0, screen.x - wanted.x, screen.xMax() - wanted.xMax()});
+            ys.assign({0, screen.y - wanted.y, screen.yMax() - wanted.yMax()});
             for (const Rect& t : taken) {
                 xs.push_back(t.x - wanted.xMax());
                 xs.push_back(t.xMax() - wanted.x);

@@ -22,7 +22,8 @@ public:
     std::vector<RectTransform*> keepClear;    // pieces of the display, in screen pixels
     float gap = 6;                            // pixels between a pointer and what it avoids
 
-    // Screen pixels covered by a pointer's shown pieces (its arrow and its number).
+    // Screen pixels covered by a widget's shown pieces (a pointer's arrow and its number),
+    // each taken upright about its middle.
     static Rect Footprint(RectTransform& pointer);
 
     void Arrange();
