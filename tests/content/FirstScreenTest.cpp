@@ -28,8 +28,7 @@ int PilePairs(const Island& island) {
     for (std::size_t i = 0; i < deer.size(); ++i)
         for (std::size_t j = i + 1; j < deer.size(); ++j)
             if (Math::SqrMagnitude(deer[i]->transform().position() -
-                                   deer[j]->transform().position()) <
-                kOnOneAnother * kOnOneAnother)
+                                   deer[j]->transform().position()) < kOnOneAnother * kOnOneAnother)
                 ++pairs;
     return pairs;
 }

@@ -110,8 +110,9 @@ void PointerLayout::Arrange() {
             shifts.clear();
             for (float dy : ys)
                 for (float dx : xs) shifts.push_back({dx * dx + dy * dy, dx, dy});
-            std::stable_sort(shifts.begin(), shifts.end(),
-                             [](const Shift& a, const Shift& b) { return a.distance < b.distance; });
+            std::stable_sort(shifts.begin(), shifts.end(), [](const Shift& a, const Shift& b) {
+                return a.distance < b.distance;
+            });
             for (const Shift& shift : shifts)
                 if (fits(Moved(wanted, {shift.dx, shift.dy}))) {
                     best = {shift.dx, shift.dy};

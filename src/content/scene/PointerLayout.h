@@ -18,9 +18,9 @@ class RectTransform;
 // legend) must be a piece of its own.
 class PointerLayout : public Behaviour {
 public:
-    Canvas* _pointerCanvas = nullptr;         // whose child pointers are laid out
-    std::vector<RectTransform*> keepClear;    // pieces of the display, in screen pixels
-    float gap = 6;                            // pixels between a pointer and what it avoids
+    Canvas* _pointerCanvas = nullptr;       // whose child pointers are laid out
+    std::vector<RectTransform*> keepClear;  // pieces of the display, in screen pixels
+    float gap = 6;                          // pixels between a pointer and what it avoids
 
     // Screen pixels covered by a widget's shown pieces (a pointer's arrow and its number),
     // each taken upright about its middle.

@@ -41,9 +41,8 @@ bool OcclusionFade::Hides(Vector3 eye, const Box& box, const std::vector<Vector3
                p.z >= box.lo.z && p.z <= box.hi.z;
     };
     if (inside(eye)) return false;  // the eye in a building: nothing to fade toward
-    return std::any_of(points.begin(), points.end(), [&](Vector3 p) {
-        return !inside(p) && SegmentHits(eye, p, box);
-    });
+    return std::any_of(points.begin(), points.end(),
+                       [&](Vector3 p) { return !inside(p) && SegmentHits(eye, p, box); });
 }
 
 Vector3 OcclusionFade::AboveDeck(Vector3 eye, const glm::mat4& toLocal, const glm::mat4& toWorld,

@@ -16,9 +16,9 @@ public:
         Vector3 lo{0, 0, 0}, hi{0, 0, 0};
     };
 
-    static constexpr float kFaded = 0.3f;   // alpha of furniture in the way
-    static constexpr float kRate = 8;       // per second, easing toward it and back
-    static constexpr float kNear = 8;       // the people this near the hero count too
+    static constexpr float kFaded = 0.3f;      // alpha of furniture in the way
+    static constexpr float kRate = 8;          // per second, easing toward it and back
+    static constexpr float kNear = 8;          // the people this near the hero count too
     static constexpr float kDeckClear = 0.6f;  // the eye kept this far above a deck
 
     // The world box round the local box (lo, hi) turned and moved by `model`.
