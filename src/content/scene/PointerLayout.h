@@ -6,6 +6,7 @@
 #include "host/ui/Rect.h"
 
 class Canvas;
+class ObjectUIPointer;
 class RectTransform;
 
 // Keeps the screen-edge pointers off the display's own pieces and off one another. Each
@@ -33,7 +34,7 @@ protected:
 
 private:
     // Scratch kept between frames, so that a frame allocates nothing.
-    std::vector<class ObjectUIPointer*> shown_;
+    std::vector<ObjectUIPointer*> shown_;
     std::vector<Rect> taken_;
     std::vector<float> xs_, ys_;
     struct Shift {
