@@ -7,6 +7,7 @@
 
 #include "app/sim/SimReport.h"
 #include "app/sim/SvgChart.h"
+#include "content/scene/TeamColors.h"
 
 namespace {
 // A game's length, to the nearest second.
@@ -285,7 +286,7 @@ bool BatchSummary::WriteHtml(std::FILE* out, const std::vector<BatchGame>& games
                            : ""});
         }
         page += SvgChart::Bars(title + ": game times in minutes (undecided: at the limit)",
-                               "games", bars, "#2f6fd6");
+                               "games", bars, TeamColors::Hex(TeamType::Blue));
     }
 
     page +=

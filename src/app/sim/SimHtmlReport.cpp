@@ -6,10 +6,12 @@
 
 #include "app/sim/Flags.h"
 #include "app/sim/SvgChart.h"
+#include "content/scene/TeamColors.h"
 #include "core/TeamType.h"
 
 namespace {
-const char* const kTeamColours[SimReport::kTeams] = {"#2f6fd6", "#d63a2f", "#d4a017", "#d63ab0"};
+// The game's own team colours, so a line or a mark reads as the team it shows in the game.
+std::string TeamColour(int team) { return TeamColors::Hex(static_cast<TeamType>(team)); }
 
 using Kind = SimReport::Event::Kind;
 
@@ -19,7 +21,7 @@ SvgChart::Mark MarkOf(const SimReport::Event& e) {
     if (e.kind == Kind::Win) colour = "#1e9e3a";
     if (e.kind == Kind::Loss) colour = "#b00020";
     if (e.kind == Kind::Conquest && e.team >= 0 && e.team < SimReport::kTeams)
-        colour = kTeamColours[e.team];
+        colour = TeamColour(e.team);
     return {e.time / 60, SimReport::Clock(e.time) + " " + e.text, colour};
 }
 }  // namespace
@@ -32,7 +34,7 @@ bool SimHtmlReport::Write(std::FILE* out, const SimReport& report, const SimRepo
     const auto chart = [&](const char* what, auto field) {
         std::vector<SvgChart::Series> series;
         for (int t = 0; t < report.teamCount(); ++t) {
-            SvgChart::Series s{TeamTypeName(static_cast<TeamType>(t)), kTeamColours[t], {}};
+            SvgChart::Series s{TeamTypeName(static_cast<TeamType>(t)), TeamColour(t), {}};
             for (const SimReport::Sample& sample : report.samples())
                 s.points.emplace_back(sample.time / 60,
                                       (sample.*field)[static_cast<std::size_t>(t)]);

@@ -27,6 +27,9 @@ class Image;
 class Inputer;
 class MarketMenu;
 class MiniMap;
+class MiniMapPlacement;
+class PointerLayout;
+class RectTransform;
 class NumberDisplay;
 class ObjectPooler;
 class PalletManger;
@@ -66,7 +69,10 @@ struct GameSceneParts {
     NumberDisplay* meatNumber = nullptr;
     NumberDisplay* goldNumber = nullptr;
     StrengthSlider* strength = nullptr;
+    RectTransform* strengthLegend = nullptr;  // the teams' names under the bar
     MiniMap* miniMap = nullptr;
+    MiniMapPlacement* miniMapPlacement = nullptr;
+    PointerLayout* pointerLayout = nullptr;  // keeps the pointers off the display's pieces
     MarketMenu* marketMenu = nullptr;
     std::array<Button*, 3> buyButtons{};  // fighter, hunter, miner
     ShipMenu* shipMenu = nullptr;

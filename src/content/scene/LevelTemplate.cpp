@@ -169,6 +169,9 @@ void MakeColumn(Scene& s, Transform& island, const LevelData::Column& c) {
     GameObject& o = Make(s, "Column", island, c.position);
     auto& column = o.AddComponent<Column>();
     column._renderer = &Looks(o, "Column", "Column", kStone);
+    // Seen only while its island is switched off, from afar: the island the game starts on
+    // is never switched off first, and its column would stand over the hero's head.
+    column._renderer->SetEnabled(false);
 }
 
 void MakeBuilding(Scene& s, Transform& island, const LevelData::Building& b) {
