@@ -14,6 +14,7 @@
 
 #include "app/batch/BatchRunner.h"
 #include "app/batch/BatchSummary.h"
+#include "app/bot/BotSkill.h"
 #include "app/sim/Flags.h"
 #include "app/sim/LevelChoice.h"
 #include "app/sim/ProgressBar.h"
@@ -93,6 +94,11 @@ CLI::App& BatchCommand::Add(CLI::App& app, BatchOptions& o) {
     LevelChoice::AddFolderOption(batch, o.levels);
     batch.add_flag("--idle", o.idle, "Games without the bot: nobody steers Blue");
     batch.add_flag("--no-progress", o.noProgress, "No progress bar on stderr");
+    batch.add_option("--bot-skill", o.botSkill,
+                     "The bot's skill in every game: novice, casual or expert (see islands sim "
+                     "--help)")
+        ->type_name("SKILL")
+        ->capture_default_str();
     // Which program plays the games (default: this one); for checking how failures are told.
     batch.add_option("--sim-program", o.simProgram)->group("");
     return batch;
@@ -118,6 +124,12 @@ int BatchCommand::Run(const BatchOptions& o, const std::string& program) {
     if (const std::string problem = Flags::GameTime("--max-minutes", o.maxMinutes);
         !problem.empty())
         return Fail(progress, problem);
+
+    if (!BotSkill::Named(o.botSkill))
+        return Fail(progress, "--bot-skill: expected novice, casual or expert, got \"" +
+                                  o.botSkill + "\"");
+    if (o.idle && o.botSkill != "expert")
+        return Fail(progress, "--bot-skill goes with the bot, not with --idle");
 
     std::string error;
     const std::optional<fs::path> found = LevelChoice::Folder(o.levels, program, error);
@@ -158,6 +170,7 @@ int BatchCommand::Run(const BatchOptions& o, const std::string& program) {
                                         "0",        "--max-minutes", Flags::Shown(o.maxMinutes),
                                         "--levels", folder.string()};
     if (o.idle) simArgs.push_back("--idle");
+    if (o.botSkill != "expert") simArgs.insert(simArgs.end(), {"--bot-skill", o.botSkill});
     const BatchRunner runner(simProgram, simArgs, work.path(), jobs);
     std::vector<BatchGame> results = runner.Run(
         plan,
@@ -191,7 +204,8 @@ int BatchCommand::Run(const BatchOptions& o, const std::string& program) {
         std::to_string(games) + " games per level, seeds " + std::to_string(seed) + " to " +
         std::to_string(seed + static_cast<std::uint64_t>(games - 1)) + ", at most " +
         Flags::Shown(o.maxMinutes) + " minutes of game time each" +
-        (o.idle ? ", without the bot" : ", the bot playing Blue") + "; " + std::to_string(failed) +
+        (o.idle ? std::string(", without the bot")
+                : ", the bot (" + o.botSkill + ") playing Blue") + "; " + std::to_string(failed) +
         " failed.";
     if (report && !BatchSummary::WriteHtml(report.get(), results, rows, about))
         return Fail(progress, "--report " + o.reportFile + ": writing the page failed");

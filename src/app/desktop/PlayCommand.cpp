@@ -90,6 +90,11 @@ CLI::App& PlayCommand::Add(CLI::App& app, PlayOptions& o) {
                   "a person uses. The mouse then does not reach the game (Esc, a click on the "
                   "pause screen, minimising and closing the window work as ever); at the end a "
                   "line on standard output says what the bot did");
+    play.add_option("--bot-skill", o.botSkill,
+                    "With --bot: how well it plays, novice, casual or expert (see islands sim "
+                    "--help)")
+        ->type_name("SKILL")
+        ->capture_default_str();
     return play;
 }
 
@@ -109,6 +114,11 @@ int PlayCommand::Run(const PlayOptions& o, const std::string& program) {
         window.script.push_back(*in);
     }
     if (o.bot && o.demo) return Fail("--bot plays the game, not --demo");
+    const std::optional<BotSkill> skill = BotSkill::Named(o.botSkill);
+    if (!skill)
+        return Fail("--bot-skill: expected novice, casual or expert, got \"" + o.botSkill +
+                    "\"");
+    if (!o.bot && skill->name != "expert") return Fail("--bot-skill goes with --bot");
     if (o.bot)
         for (const ScriptedInput& in : window.script)
             if (in.action == ScriptedInput::Action::Click ||
@@ -162,7 +172,7 @@ int PlayCommand::Run(const PlayOptions& o, const std::string& program) {
     if (o.demo) return runner.Run(scene, systems, store, [](Scene& s) { DemoScene::Build(s); });
     if (!o.bot) return runner.Run(scene, systems, store, GameSceneBuilder::Builder(content));
 
-    Bot bot(systems.events());
+    Bot bot(systems.events(), *skill, seed);
     BotSummary summary(bot);
     GameSceneBuilder::Hooks hooks;
     hooks.beforeStart = [&](GameSceneParts& parts) {

@@ -14,5 +14,6 @@ struct PlayOptions {
     std::vector<std::string> at;  // scripted inputs, FRAME:ACTION[:ARGUMENT]
     bool demo = false;            // the front-end's own small scene instead of the game
     bool bot = false;             // the bot plays Blue; the mouse does not reach the game
+    std::string botSkill = "expert";  // with --bot: its skill profile
     DesktopOptions window;
 };

@@ -102,6 +102,11 @@ CLI::App& SimCommand::Add(CLI::App& app, SimOptions& o) {
                  "Keep every island's people switched on, wherever the camera is (the computer "
                  "islands then run their real AI instead of the off-screen simulation)");
     sim.add_flag("--no-progress", o.noProgress, "No progress bar on stderr");
+    sim.add_option("--bot-skill", o.botSkill,
+                   "How well the bot plays: novice (slow to react, steers and aims loosely, sails with a "
+                   "thin army, buys no miners), casual, or expert (the bot at its best)")
+        ->type_name("SKILL")
+        ->capture_default_str();
     return sim;
 }
 
@@ -130,6 +135,13 @@ int SimCommand::Run(const SimOptions& o, const std::string& program) {
     if (!std::isfinite(o.pauseEvery) || o.pauseEvery < 0)
         return Fail(progress, "--pause-every: expected 0 or a positive number of seconds, got " +
                                   Flags::Shown(o.pauseEvery));
+
+    const std::optional<BotSkill> skill = BotSkill::Named(o.botSkill);
+    if (!skill)
+        return Fail(progress, "--bot-skill: expected novice, casual or expert, got \"" +
+                                  o.botSkill + "\"");
+    if (o.idle && skill->name != "expert")
+        return Fail(progress, "--bot-skill goes with the bot, not with --idle");
 
     std::string error;
     const std::optional<fs::path> folder = LevelChoice::Folder(o.levels, program, error);
@@ -196,6 +208,7 @@ int SimCommand::Run(const SimOptions& o, const std::string& program) {
         HeadlessGame::Options options;
         options.seed = seed;
         options.bot = !o.idle;
+        options.skill = *skill;
         options.beforeStart = [&report](GameSceneParts& p) { report.Attach(p); };
         HeadlessGame game(content, store, std::move(options));
 

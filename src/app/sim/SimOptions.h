@@ -19,5 +19,6 @@ struct SimOptions {
     // Every island's people stay switched on wherever the camera is, so that the computer
     // islands run their real AI rather than the off-screen simulation of their depots.
     bool allAwake = false;
-    bool noProgress = false;  // no progress bar (otherwise one on stderr when it is a terminal)
+    bool noProgress = false;
+    std::string botSkill = "expert";  // the bot's skill profile: novice, casual or expert  // no progress bar (otherwise one on stderr when it is a terminal)
 };
