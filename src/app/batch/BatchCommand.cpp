@@ -207,7 +207,13 @@ int BatchCommand::Run(const BatchOptions& o, const std::string& program) {
         (o.idle ? std::string(", without the bot")
                 : ", the bot (" + o.botSkill + ") playing Blue") + "; " + std::to_string(failed) +
         " failed.";
-    if (report && !BatchSummary::WriteHtml(report.get(), results, rows, about))
+    std::vector<std::string> levelNames;
+    for (const LevelData& l : list.levels) levelNames.push_back(l.name);
+    std::string replayFlags = " --max-minutes " + Flags::Shown(o.maxMinutes);
+    if (o.idle) replayFlags += " --idle";
+    if (o.botSkill != "expert") replayFlags += " --bot-skill " + o.botSkill;
+    if (report &&
+        !BatchSummary::WriteHtml(report.get(), results, rows, about, levelNames, replayFlags))
         return Fail(progress, "--report " + o.reportFile + ": writing the page failed");
     // As a shell tells a program a signal ended, though this one ended it cleanly.
     if (stoppedBy != 0) return 128 + stoppedBy;

@@ -112,7 +112,22 @@ bool BatchSummary::WriteCsv(std::FILE* out, const std::vector<BatchGame>& games)
 }
 
 bool BatchSummary::WriteHtml(std::FILE* out, const std::vector<BatchGame>& games,
-                             const std::vector<Row>& rows, const std::string& about) {
+                             const std::vector<Row>& rows, const std::string& about,
+                             const std::vector<std::string>& levelNames,
+                             const std::string& replayFlags) {
+    const auto levelName = [&](int level) {
+        std::string text = "level " + std::to_string(level);
+        if (level >= 1 && static_cast<std::size_t>(level) <= levelNames.size())
+            text += " \"" + levelNames[static_cast<std::size_t>(level - 1)] + "\"";
+        return text;
+    };
+    // The commands that play a game again: its report, and the bot in the window.
+    const auto replay = [&](const BatchGame& g) {
+        const std::string at =
+            " --level " + std::to_string(g.level) + " --seed " + std::to_string(g.seed);
+        return "<code>islands sim" + at + SvgChart::Escape(replayFlags) +
+               "</code> (<code>islands play --bot" + at + "</code> to watch it)";
+    };
     std::string page =
         "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>Islands "
         "batch</title>\n<style>body{font-family:sans-serif;margin:24px;color:#222}"
@@ -122,7 +137,7 @@ bool BatchSummary::WriteHtml(std::FILE* out, const std::vector<BatchGame>& games
 
     std::vector<SvgChart::Bar> rates;
     for (const Row& r : rows)
-        rates.push_back({"level " + std::to_string(r.level), r.winRate.value_or(0),
+        rates.push_back({levelName(r.level), r.winRate.value_or(0),
                          r.winRate
                              ? Percent(*r.winRate) + " of " + std::to_string(r.games - r.failed)
                              : "none finished"});
@@ -160,7 +175,7 @@ bool BatchSummary::WriteHtml(std::FILE* out, const std::vector<BatchGame>& games
                  count[bb] ? std::to_string(count[bb]) + " (" + std::to_string(wins[bb]) + " won)"
                            : ""});
         }
-        page += SvgChart::Bars("Level " + std::to_string(r.level) +
+        page += SvgChart::Bars(levelName(r.level) +
                                    ": game times in minutes (undecided: at the limit)",
                                "games", bars, "#2f6fd6");
     }
@@ -177,14 +192,30 @@ bool BatchSummary::WriteHtml(std::FILE* out, const std::vector<BatchGame>& games
                 "</td><td>" + Or(r.p90Won, Clock) + "</td><td>" + Or(r.meanConquests, OneDecimal) +
                 "</td></tr>\n";
     page += "</table>\n";
+    page += "<h2>Games to look at</h2>\n<ul>\n";
+    for (const Row& r : rows) {
+        const BatchGame *fastest = nullptr, *slowest = nullptr;
+        for (const BatchGame& g : games) {
+            if (g.level != r.level || g.failed()) continue;
+            if (!fastest || g.gameSeconds < fastest->gameSeconds) fastest = &g;
+            if (!slowest || g.gameSeconds > slowest->gameSeconds) slowest = &g;
+        }
+        for (const auto& [what, g] : {std::pair{"fastest", fastest}, std::pair{"slowest", slowest}})
+            if (g)
+                page += "<li>" + SvgChart::Escape(levelName(r.level)) + ", " + what + ": seed " +
+                        std::to_string(g->seed) + ", " + g->result + " after " +
+                        Clock(g->gameSeconds) + ": " + replay(*g) + "</li>\n";
+    }
+    page += "</ul>\n";
     bool anyFailed = false;
     for (const BatchGame& g : games) anyFailed = anyFailed || g.failed();
     if (anyFailed) {
         page += "<h2>Failed games</h2>\n<ul>\n";
         for (const BatchGame& g : games)
             if (g.failed())
-                page += "<li>level " + std::to_string(g.level) + ", seed " +
-                        std::to_string(g.seed) + ": " + SvgChart::Escape(g.failure) + "</li>\n";
+                page += "<li>" + SvgChart::Escape(levelName(g.level)) + ", seed " +
+                        std::to_string(g.seed) + ": " + SvgChart::Escape(g.failure) + ": " +
+                        replay(g) + "</li>\n";
         page += "</ul>\n";
     }
     page += "</body></html>\n";

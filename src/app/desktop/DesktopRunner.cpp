@@ -318,12 +318,14 @@ int DesktopRunner::Run(Scene& scene, EngineSystems& systems, KeyValueStore& stor
         const float measured = static_cast<float>(now - last) / static_cast<float>(ticksPerSecond);
         last = now;
         if (frame > 1) debug_->Measure(measured);
-        if (!scripted) dt = frame == 1 ? kScriptedDt : std::clamp(measured, 0.0f, kLongestFrame);
+        if (!scripted && !options_.fixedStep)
+            dt = frame == 1 ? kScriptedDt : std::clamp(measured, 0.0f, kLongestFrame);
 
         const bool paused = minimised_ || pausedByKey_;
         if (!paused) {
             if (beforeFrame) beforeFrame(scene);
             scene.Step(dt);
+            if (options_.stopAfterStep && options_.stopAfterStep()) quit_ = true;
         }
         if (!(minimised_ && !scripted)) {
             clock_ += paused ? 0 : dt;

@@ -1,6 +1,7 @@
 #include "app/desktop/PlayCommand.h"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <random>
@@ -12,6 +13,8 @@
 #include "app/desktop/DesktopRunner.h"
 #include "app/sim/Flags.h"
 #include "app/sim/LevelChoice.h"
+#include "app/sim/ProgressBar.h"
+#include "app/sim/SimReport.h"
 #include "content/GameContent.h"
 #include "content/scene/GameSceneBuilder.h"
 #include "engine/runtime/EngineSystems.h"
@@ -22,6 +25,12 @@
 #include "host/services/Store.h"
 
 namespace {
+
+// What `islands sim` plays by default: a frame's game time, the game's longest run and the
+// seconds between the teams' lines.
+constexpr float kSimDt = 1.0f / 60.0f;
+constexpr double kSimMinutes = 30;
+constexpr double kSimReportEvery = 30;
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "islands play: %s\n", message.c_str());
@@ -89,7 +98,10 @@ CLI::App& PlayCommand::Add(CLI::App& app, PlayOptions& o) {
                   "The computer plays Blue in the window, through the same touches and buttons "
                   "a person uses. The mouse then does not reach the game (Esc, a click on the "
                   "pause screen, minimising and closing the window work as ever); at the end a "
-                  "line on standard output says what the bot did");
+                  "line on standard output says what the bot did. With --level (and --seed) it "
+                  "plays exactly the game `islands sim` plays with them, at the same fixed "
+                  "steps, prints the same event lines, and closes the window at the game's end "
+                  "(or after sim's 30 minutes)");
     play.add_option("--bot-skill", o.botSkill,
                     "With --bot: how well it plays, novice, casual or expert (see islands sim "
                     "--help)")
@@ -168,23 +180,42 @@ int PlayCommand::Run(const PlayOptions& o, const std::string& program) {
 
     EngineSystems systems;
     Scene scene;
-    DesktopRunner runner(window);
-    if (o.demo) return runner.Run(scene, systems, store, [](Scene& s) { DemoScene::Build(s); });
-    if (!o.bot) return runner.Run(scene, systems, store, GameSceneBuilder::Builder(content));
+    // (Built after the bot's hooks: they set the window's fixed steps and its end.)
+    if (o.demo)
+        return DesktopRunner(window).Run(scene, systems, store,
+                                         [](Scene& s) { DemoScene::Build(s); });
+    if (!o.bot)
+        return DesktopRunner(window).Run(scene, systems, store, GameSceneBuilder::Builder(content));
 
     Bot bot(systems.events(), *skill, seed);
     BotSummary summary(bot);
+    // A new game at a level is the game `islands sim` reports for that level and seed: the
+    // same fixed steps and event lines, ending where sim ends.
+    const bool watch = level > 0;
+    ProgressBar noBar(stdout, false);
+    SimReport report(stdout, noBar, kSimReportEvery);
+    if (watch) {
+        window.fixedStep = true;
+        const long last = std::lround(kSimMinutes * 60 / kSimDt);
+        window.stopAfterStep = [&report, &scene, last, steps = 0L]() mutable {
+            report.AfterFrame(scene.time());
+            return report.ended() || ++steps >= last;
+        };
+    }
     GameSceneBuilder::Hooks hooks;
     hooks.beforeStart = [&](GameSceneParts& parts) {
         bot.Attach(parts);
         summary.Attach(parts);
+        if (watch) report.Attach(parts);
     };
+    DesktopRunner runner(window);
     const int status = runner.Run(
         scene, systems, store, GameSceneBuilder::Builder(content, nullptr, hooks), [&](Scene& s) {
             summary.Measure(s);
             bot.BeforeFrame(s);
         });
     summary.Measure(scene);
+    if (watch) report.Finish(scene.time());
     std::printf("islands play: %s\n", summary.Line().c_str());
     std::fflush(stdout);
     return status;

@@ -1,15 +1,27 @@
 #include "app/sim/SimHtmlReport.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/sim/Flags.h"
 #include "app/sim/SvgChart.h"
+#include "content/scene/TeamColors.h"
 #include "core/TeamType.h"
 
 namespace {
-const char* const kTeamColours[SimReport::kTeams] = {"#2f6fd6", "#d63a2f", "#d4a017", "#d63ab0"};
+// The colour the game draws the team in, as the page writes it.
+std::string Colour(int team) {
+    const Color c = TeamColors::Of(static_cast<TeamType>(team));
+    const auto byte = [](float v) {
+        return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+    };
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "#%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b));
+    return hex;
+}
 
 using Kind = SimReport::Event::Kind;
 
@@ -19,7 +31,7 @@ SvgChart::Mark MarkOf(const SimReport::Event& e) {
     if (e.kind == Kind::Win) colour = "#1e9e3a";
     if (e.kind == Kind::Loss) colour = "#b00020";
     if (e.kind == Kind::Conquest && e.team >= 0 && e.team < SimReport::kTeams)
-        colour = kTeamColours[e.team];
+        colour = Colour(e.team);
     return {e.time / 60, SimReport::Clock(e.time) + " " + e.text, colour};
 }
 }  // namespace
@@ -32,7 +44,7 @@ bool SimHtmlReport::Write(std::FILE* out, const SimReport& report, const SimRepo
     const auto chart = [&](const char* what, auto field) {
         std::vector<SvgChart::Series> series;
         for (int t = 0; t < report.teamCount(); ++t) {
-            SvgChart::Series s{TeamTypeName(static_cast<TeamType>(t)), kTeamColours[t], {}};
+            SvgChart::Series s{TeamTypeName(static_cast<TeamType>(t)), Colour(t), {}};
             for (const SimReport::Sample& sample : report.samples())
                 s.points.emplace_back(sample.time / 60,
                                       (sample.*field)[static_cast<std::size_t>(t)]);

@@ -22,9 +22,9 @@ std::string Px(double v) {
 }
 
 std::string Open(double height, const std::string& title) {
-    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Px(kWidth) + "\" height=\"" +
-           Px(height) + "\" viewBox=\"0 0 " + Px(kWidth) + " " + Px(height) +
-           "\" font-family=\"sans-serif\" font-size=\"12\">\n<rect width=\"100%\" "
+    // As wide as the page, the drawing scaled to it.
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100%\" viewBox=\"0 0 " +
+           Px(kWidth) + " " + Px(height) + "\" font-family=\"sans-serif\" font-size=\"12\">\n<rect width=\"100%\" "
            "height=\"100%\" fill=\"#fff\"/>\n<text x=\"" +
            Px(kLeft) + "\" y=\"20\" font-size=\"15\" font-weight=\"bold\">" +
            SvgChart::Escape(title) + "</text>\n";
