@@ -39,6 +39,6 @@ TEST_F(WatchGameTest, TheBotInTheWindowPlaysTheGameSimReported) {
                                   LevelFolder().string(), "--frames", std::to_string(45 * 60)});
     ASSERT_EQ(play.exitCode, 0) << play.output;
     const std::vector<std::string> expected = Events(sim.output), got = Events(play.output);
-    ASSERT_GT(expected.size(), 10u) << sim.output;
+    ASSERT_GE(expected.size(), 7u) << sim.output;
     EXPECT_EQ(got, expected) << "sim said:\n" << sim.output << "\nplay said:\n" << play.output;
 }

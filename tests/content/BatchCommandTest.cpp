@@ -96,7 +96,13 @@ TEST_F(BatchCommandTest, ThreeShortGamesTwoAtATimeGiveATableACsvAndAPage) {
     EXPECT_GE(std::count(html.begin(), html.end(), '<'), 10);
     EXPECT_NE(html.find("<svg"), std::string::npos);
     EXPECT_NE(html.find("Win rate per level"), std::string::npos);
-    EXPECT_NE(html.find("Level 1: game time"), std::string::npos);
+    EXPECT_NE(html.find(": game times"), std::string::npos);
+    // Every game lasted the minute: the first seed is both the fastest and the slowest, and
+    // the page says how to play it again.
+    EXPECT_NE(html.find("fastest: seed 5"), std::string::npos) << html;
+    EXPECT_NE(html.find("<code>islands sim --level 1 --seed 5 --max-minutes 1</code>"),
+              std::string::npos)
+        << html;
     EXPECT_EQ(html.find("<script"), std::string::npos);
 
     EXPECT_FALSE(fs::exists(DesktopSave())) << "a batch never writes the desktop's saved game";

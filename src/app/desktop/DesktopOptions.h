@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/desktop/ScriptedInput.h"
+#include "host/math/Math.h"
 
 // How the desktop window runs a game.
 struct DesktopOptions {
@@ -28,4 +29,7 @@ struct DesktopOptions {
     bool fixedStep = false;
     // Asked after every step of the game; true closes the window as a close would.
     std::function<bool()> stopAfterStep;
+    // Told of every pointer event the mouse gives the game, as it is queued (a recording).
+    enum class Pointer { Down, Move, Up };
+    std::function<void(Pointer, Vector2)> onPointer;
 };

@@ -168,6 +168,7 @@ void DesktopRunner::SetPaused(Scene& scene, EngineSystems& systems, bool minimis
     if (paused == notifiedPause_) return;
     if (paused && pointerHeld_) {
         systems.events().PointerUp(pointer_);
+        if (options_.onPointer) options_.onPointer(DesktopOptions::Pointer::Up, pointer_);
         pointerHeld_ = false;
     }
     notifiedPause_ = paused;
@@ -206,17 +207,20 @@ void DesktopRunner::Handle(const SDL_Event& e, Scene& scene, EngineSystems& syst
             if (notifiedPause_ || pointerHeld_) break;
             pointer_ = ToPixels(e.button.x, e.button.y);
             systems.events().PointerDown(pointer_);
+            if (options_.onPointer) options_.onPointer(DesktopOptions::Pointer::Down, pointer_);
             pointerHeld_ = true;
             break;
         case SDL_MOUSEMOTION:
             if (!pointerHeld_) break;
             pointer_ = ToPixels(e.motion.x, e.motion.y);
             systems.events().PointerMove(pointer_);
+            if (options_.onPointer) options_.onPointer(DesktopOptions::Pointer::Move, pointer_);
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button != SDL_BUTTON_LEFT || !pointerHeld_) break;
             pointer_ = ToPixels(e.button.x, e.button.y);
             systems.events().PointerUp(pointer_);
+            if (options_.onPointer) options_.onPointer(DesktopOptions::Pointer::Up, pointer_);
             pointerHeld_ = false;
             break;
         default:

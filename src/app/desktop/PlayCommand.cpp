@@ -10,6 +10,9 @@
 #include "app/bot/Bot.h"
 #include "app/desktop/BotSummary.h"
 #include "app/desktop/DemoScene.h"
+#include "app/replay/BuildVersion.h"
+#include "app/replay/InputPlayback.h"
+#include "app/replay/InputRecorder.h"
 #include "app/desktop/DesktopRunner.h"
 #include "app/sim/Flags.h"
 #include "app/sim/LevelChoice.h"
@@ -48,6 +51,65 @@ public:
 private:
     KeyValueStore* previous_;
 };
+
+// A person's game, its inputs kept for `islands replay` and its event lines printed as sim
+// prints them.
+int Record(const std::string& file, DesktopOptions window, int level, std::uint64_t seed,
+           GameContent& content, Scene& scene, EngineSystems& systems, KeyValueStore& store) {
+    InputRecord header;
+    header.version = BuildVersion();
+    header.level = level;
+    header.seed = seed;
+    InputRecorder recorder(header);
+    // Written at the end; a file that cannot be written is told now, before the game.
+    {
+        std::string error;
+        if (!recorder.record().Write(file, error)) return Fail("--record " + error);
+    }
+    ProgressBar noBar(stdout, false);
+    SimReport report(stdout, noBar, kSimReportEvery);
+    GameSceneParts parts;
+    window.fixedStep = true;
+    window.onPointer = [&recorder](DesktopOptions::Pointer kind, Vector2 at) {
+        using Kind = InputRecord::Input::Kind;
+        recorder.Pointer(kind == DesktopOptions::Pointer::Down ? Kind::Down
+                         : kind == DesktopOptions::Pointer::Up ? Kind::Up
+                                                               : Kind::Move,
+                         at);
+    };
+    window.stopAfterStep = [&] {
+        if (recorder.stopped()) return false;
+        report.AfterFrame(scene.time());
+        if (report.ended()) {
+            recorder.Stop();
+            report.Finish(scene.time());
+            report.Note(scene.time(), InputPlayback::HeroText(parts));
+        }
+        return false;  // the person plays on; the record has ended
+    };
+    GameSceneBuilder::Hooks hooks;
+    hooks.beforeStart = [&](GameSceneParts& built) {
+        recorder.Start();
+        if (recorder.stopped()) return;
+        parts = built;
+        report.Attach(built);
+    };
+    DesktopRunner runner(window);
+    const int status =
+        runner.Run(scene, systems, store, GameSceneBuilder::Builder(content, nullptr, hooks),
+                   [&](Scene&) { recorder.BeforeStep(); });
+    if (!recorder.stopped()) {
+        recorder.Stop();
+        report.Finish(scene.time());
+        report.Note(scene.time(), InputPlayback::HeroText(parts));
+    }
+    std::fflush(stdout);
+    std::string error;
+    if (!recorder.record().Write(file, error)) return Fail("--record " + error);
+    Log::Message("islands play: the game's inputs are in " + file + " (islands replay " + file +
+                 ")");
+    return status;
+}
 
 }  // namespace
 
@@ -107,6 +169,12 @@ CLI::App& PlayCommand::Add(CLI::App& app, PlayOptions& o) {
                     "--help)")
         ->type_name("SKILL")
         ->capture_default_str();
+    play.add_option("--record", o.record,
+                    "Keep the game's inputs in FILE (with the level, seed, tuning and build) for "
+                    "`islands replay FILE`; needs --level (a new game). The game then steps a "
+                    "fixed 1/60 s a frame, and the event lines `islands sim` prints go to "
+                    "standard output; the record ends at the game's end or the window's close")
+        ->type_name("FILE");
     return play;
 }
 
@@ -131,6 +199,11 @@ int PlayCommand::Run(const PlayOptions& o, const std::string& program) {
         return Fail("--bot-skill: expected novice, casual or expert, got \"" + o.botSkill +
                     "\"");
     if (!o.bot && skill->name != "expert") return Fail("--bot-skill goes with --bot");
+    if (!o.record.empty() && (o.bot || o.demo))
+        return Fail("--record keeps a person's game, not --bot's or --demo's (the bot's game is "
+                    "`islands sim`'s with the same --level and --seed)");
+    if (!o.record.empty() && o.level.empty())
+        return Fail("--record needs --level N: a record starts a new game");
     if (o.bot)
         for (const ScriptedInput& in : window.script)
             if (in.action == ScriptedInput::Action::Click ||
@@ -184,6 +257,7 @@ int PlayCommand::Run(const PlayOptions& o, const std::string& program) {
     if (o.demo)
         return DesktopRunner(window).Run(scene, systems, store,
                                          [](Scene& s) { DemoScene::Build(s); });
+    if (!o.bot && !o.record.empty()) return Record(o.record, window, level, seed, content, scene, systems, store);
     if (!o.bot)
         return DesktopRunner(window).Run(scene, systems, store, GameSceneBuilder::Builder(content));
 

@@ -14,6 +14,7 @@ struct PlayOptions {
     std::vector<std::string> at;  // scripted inputs, FRAME:ACTION[:ARGUMENT]
     bool demo = false;            // the front-end's own small scene instead of the game
     bool bot = false;             // the bot plays Blue; the mouse does not reach the game
-    std::string botSkill = "expert";  // with --bot: its skill profile
+    std::string botSkill = "expert";
+    std::string record;  // a file to keep the game's inputs in, for `islands replay`; "" = none  // with --bot: its skill profile
     DesktopOptions window;
 };
