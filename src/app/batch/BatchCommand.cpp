@@ -211,9 +211,11 @@ int BatchCommand::Run(const BatchOptions& o, const std::string& program) {
     for (const LevelData& l : list.levels) levelNames.push_back(l.name);
     std::string replayFlags = " --max-minutes " + Flags::Shown(o.maxMinutes);
     if (o.idle) replayFlags += " --idle";
-    if (o.botSkill != "expert") replayFlags += " --bot-skill " + o.botSkill;
+    const std::string watchFlags = o.botSkill != "expert" ? " --bot-skill " + o.botSkill : "";
+    replayFlags += watchFlags;
     if (report &&
-        !BatchSummary::WriteHtml(report.get(), results, rows, about, levelNames, replayFlags))
+        !BatchSummary::WriteHtml(report.get(), results, rows, about, levelNames, replayFlags,
+                                 watchFlags))
         return Fail(progress, "--report " + o.reportFile + ": writing the page failed");
     // As a shell tells a program a signal ended, though this one ended it cleanly.
     if (stoppedBy != 0) return 128 + stoppedBy;

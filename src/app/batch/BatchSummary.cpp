@@ -9,6 +9,9 @@
 
 namespace {
 // A game's length, to the nearest second.
+// The game times the levels are tuned for, in minutes.
+constexpr double kBandFrom = 5, kBandTo = 25;
+
 std::string Clock(double seconds) { return SimReport::Clock(std::round(seconds)); }
 
 std::string Fixed(double value, int digits) {
@@ -114,7 +117,7 @@ bool BatchSummary::WriteCsv(std::FILE* out, const std::vector<BatchGame>& games)
 bool BatchSummary::WriteHtml(std::FILE* out, const std::vector<BatchGame>& games,
                              const std::vector<Row>& rows, const std::string& about,
                              const std::vector<std::string>& levelNames,
-                             const std::string& replayFlags) {
+                             const std::string& replayFlags, const std::string& watchFlags) {
     const auto levelName = [&](int level) {
         std::string text = "level " + std::to_string(level);
         if (level >= 1 && static_cast<std::size_t>(level) <= levelNames.size())
@@ -126,7 +129,8 @@ bool BatchSummary::WriteHtml(std::FILE* out, const std::vector<BatchGame>& games
         const std::string at =
             " --level " + std::to_string(g.level) + " --seed " + std::to_string(g.seed);
         return "<code>islands sim" + at + SvgChart::Escape(replayFlags) +
-               "</code> (<code>islands play --bot" + at + "</code> to watch it)";
+               "</code> (<code>islands play --bot" + at + SvgChart::Escape(watchFlags) +
+               "</code> to watch it)";
     };
     std::string page =
         "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>Islands "
@@ -143,41 +147,45 @@ bool BatchSummary::WriteHtml(std::FILE* out, const std::vector<BatchGame>& games
                              : "none finished"});
     page += SvgChart::Bars("Win rate per level (finished games)", "win rate", rates, "#1e9e3a", 1);
 
+    // One set of bins and one scale for every level, so that the levels compare at a glance;
+    // the band is the window the levels are tuned for.
+    double most = 0;
+    for (const BatchGame& g : games)
+        if (!g.failed()) most = std::max(most, g.gameSeconds / 60);
+    const double width = SvgChart::TickStep(std::max(most, 0.1)) / 2;
+    const int bins = std::max(1, static_cast<int>(std::floor(most / width)) + 1);
+    std::vector<std::vector<int>> counts, wins;
     for (const Row& r : rows) {
-        std::vector<double> minutes;
-        std::vector<bool> won;
+        counts.emplace_back(static_cast<std::size_t>(bins));
+        wins.emplace_back(static_cast<std::size_t>(bins));
         for (const BatchGame& g : games)
             if (g.level == r.level && !g.failed()) {
-                minutes.push_back(g.gameSeconds / 60);
-                won.push_back(g.result == "won");
+                const auto b = static_cast<std::size_t>(std::clamp(
+                    static_cast<int>(std::floor(g.gameSeconds / 60 / width)), 0, bins - 1));
+                ++counts.back()[b];
+                wins.back()[b] += g.result == "won" ? 1 : 0;
             }
-        if (minutes.empty()) {
-            page += "<p>Level " + std::to_string(r.level) + ": no game finished.</p>\n";
+    }
+    int tallest = 1;
+    for (const auto& c : counts)
+        for (int n : c) tallest = std::max(tallest, n);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Row& r = rows[i];
+        if (r.games - r.failed <= 0) {
+            page += "<p>" + SvgChart::Escape(levelName(r.level)) + ": no game finished.</p>\n";
             continue;
         }
-        const double most = *std::max_element(minutes.begin(), minutes.end());
-        // About ten bins of a round width.
-        const double width = SvgChart::TickStep(std::max(most, 0.1)) / 2;
-        const int bins = std::max(1, static_cast<int>(std::floor(most / width)) + 1);
-        std::vector<int> count(static_cast<std::size_t>(bins)), wins(count.size());
-        for (std::size_t i = 0; i < minutes.size(); ++i) {
-            const auto b = static_cast<std::size_t>(
-                std::clamp(static_cast<int>(std::floor(minutes[i] / width)), 0, bins - 1));
-            ++count[b];
-            wins[b] += won[i] ? 1 : 0;
-        }
-        std::vector<SvgChart::Bar> bars;
+        std::vector<SvgChart::Bin> bars;
         for (int b = 0; b < bins; ++b) {
             const auto bb = static_cast<std::size_t>(b);
-            bars.push_back(
-                {Fixed(b * width, 1) + "-" + Fixed((b + 1) * width, 1),
-                 static_cast<double>(count[bb]),
-                 count[bb] ? std::to_string(count[bb]) + " (" + std::to_string(wins[bb]) + " won)"
-                           : ""});
+            const int n = counts[i][bb], w = wins[i][bb];
+            bars.push_back({b * width, (b + 1) * width, static_cast<double>(n),
+                            n == 0 ? "" : w == n ? std::to_string(n) : std::to_string(w) + "/" + std::to_string(n)});
         }
-        page += SvgChart::Bars(levelName(r.level) +
-                                   ": game times in minutes (undecided: at the limit)",
-                               "games", bars, "#2f6fd6");
+        page += SvgChart::Histogram(
+            levelName(r.level) + ": game times (undecided: at the limit; a note won/all where not all were won)",
+            "game time (minutes)", "games", bars, bins * width, tallest, "#5b7083", kBandFrom,
+            kBandTo, "5–25 min");
     }
 
     page +=

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "app/bot/Bot.h"
 #include "app/bot/HeadlessGame.h"
 #include "app/sim/Flags.h"
 #include "app/sim/LevelChoice.h"
@@ -218,6 +219,7 @@ int SimCommand::Run(const SimOptions& o, const std::string& program) {
         for (long f = 0; f < frames && !report.ended() && StopSignals::stopped() == 0; ++f) {
             game.Step();
             report.AfterFrame(game.time());
+            if (const Bot* bot = game.bot()) report.BotDoing(game.time(), bot->doing());
             if (o.pauseEvery > 0 && game.time() + 1e-6 >= nextPause && !report.ended()) {
                 game.Pause(true);
                 game.Pause(false);
