@@ -8,12 +8,13 @@
 #include <system_error>
 
 #include "app/bot/Bot.h"
+#include "app/bot/HeadlessGame.h"
 #include "app/desktop/BotSummary.h"
 #include "app/desktop/DemoScene.h"
+#include "app/desktop/DesktopRunner.h"
 #include "app/replay/BuildVersion.h"
 #include "app/replay/InputPlayback.h"
 #include "app/replay/InputRecorder.h"
-#include "app/desktop/DesktopRunner.h"
 #include "app/sim/Flags.h"
 #include "app/sim/LevelChoice.h"
 #include "app/sim/ProgressBar.h"
@@ -29,9 +30,8 @@
 
 namespace {
 
-// What `islands sim` plays by default: a frame's game time, the game's longest run and the
-// seconds between the teams' lines.
-constexpr float kSimDt = 1.0f / 60.0f;
+// What `islands sim` plays by default: the game's longest run and the seconds between the
+// teams' lines.
 constexpr double kSimMinutes = 30;
 constexpr double kSimReportEvery = 30;
 
@@ -270,7 +270,7 @@ int PlayCommand::Run(const PlayOptions& o, const std::string& program) {
     SimReport report(stdout, noBar, kSimReportEvery);
     if (watch) {
         window.fixedStep = true;
-        const long last = std::lround(kSimMinutes * 60 / kSimDt);
+        const long last = std::lround(kSimMinutes * 60 / HeadlessGame::kDt);
         window.stopAfterStep = [&report, &scene, last, steps = 0L]() mutable {
             report.AfterFrame(scene.time());
             return report.ended() || ++steps >= last;
