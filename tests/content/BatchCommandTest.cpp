@@ -206,3 +206,29 @@ TEST_F(BatchCommandTest, BadInputEndsWithOneLineBeforeAnyGame) {
 }
 
 }  // namespace
+
+// The skill reaches every game, and the page's replay commands carry it.
+TEST_F(BatchCommandTest, TheBotSkillGoesToEveryGameAndIntoTheReplayCommands) {
+    const std::string args = Path("args");
+    const std::string script = Path("skill-sim");
+    std::ofstream(script) << "#!/bin/sh\necho \"$@\" >> '" << args
+                          << "'\necho '{\"result\":\"undecided\",\"gameSeconds\":30,"
+                             "\"conquests\":[]}'\n";
+    ASSERT_EQ(chmod(script.c_str(), 0755), 0);
+    const IslandsRun r = Run("batch", {"--games", "2", "--level", "1", "--bot-skill", "casual",
+                                       "--sim-program", script, "--report", Path("b.html")});
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    const std::string given = Read(args);
+    int games = 0;
+    for (std::size_t at = given.find("--bot-skill casual"); at != std::string::npos;
+         at = given.find("--bot-skill casual", at + 1))
+        ++games;
+    EXPECT_EQ(games, 2) << given;
+    const std::string html = Read(Path("b.html"));
+    EXPECT_NE(html.find("the bot (casual) playing Blue"), std::string::npos) << html;
+    EXPECT_NE(html.find("--seed 1 --max-minutes 30 --bot-skill casual</code>"), std::string::npos)
+        << html;
+    EXPECT_NE(html.find("<code>islands play --bot --level 1 --seed 1 --bot-skill casual</code>"),
+              std::string::npos)
+        << html;
+}

@@ -236,6 +236,8 @@ TEST_F(SimCommandTest, BadFlagsEndWithOneLineAndANonZeroExit) {
         {{"--seconds", "1e300"}, "--seconds: expected a positive number of seconds"},
         {{"--resume", "--level", "2"}, "--level cannot go with --resume"},
         {{"--levels", "/nonexistent-levels"}, "no level can be played from /nonexistent-levels"},
+        {{"--bot-skill", "Expert"}, "--bot-skill: expected novice, casual or expert, got \"Expert\""},
+        {{"--bot-skill", "novice", "--idle"}, "--bot-skill goes with the bot, not with --idle"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
