@@ -1,6 +1,6 @@
 // `islands play --bot --level L --seed S` shows the game `islands sim --level L --seed S`
-// reported: the same fixed steps, so the same event lines, and the window closes at the
-// game's end.
+// reported: the same fixed steps, so the same event lines, and the window closes where the
+// sim stopped.
 
 #include <gtest/gtest.h>
 
@@ -33,10 +33,11 @@ TEST_F(WatchGameTest, TheBotInTheWindowPlaysTheGameSimReported) {
          (dir_ / "sim.db").string(), "--no-progress", "--max-minutes", minutes},
         "");
     ASSERT_EQ(sim.exitCode, 0) << sim.output;
-    // A window at 60 frames a second of game time: the same 45 seconds, drawn as fast as
-    // they go.
-    const AppProcess play = Play({"--bot", "--level", "2", "--seed", "7", "--levels",
-                                  LevelFolder().string(), "--frames", std::to_string(45 * 60)});
+    // No --frames: the window closes itself where sim stopped, after the same 45 seconds of
+    // game time at 1/60 s a frame.
+    const AppProcess play =
+        Play({"--bot", "--level", "2", "--seed", "7", "--levels", LevelFolder().string(),
+              "--max-minutes", minutes});
     ASSERT_EQ(play.exitCode, 0) << play.output;
     const std::vector<std::string> expected = Events(sim.output), got = Events(play.output);
     ASSERT_GE(expected.size(), 7u) << sim.output;

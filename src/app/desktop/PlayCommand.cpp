@@ -30,9 +30,7 @@
 
 namespace {
 
-// What `islands sim` plays by default: the game's longest run and the seconds between the
-// teams' lines.
-constexpr double kSimMinutes = 30;
+// The seconds between the teams' lines, as `islands sim` prints them by default.
 constexpr double kSimReportEvery = 30;
 
 int Fail(const std::string& message) {
@@ -163,7 +161,12 @@ CLI::App& PlayCommand::Add(CLI::App& app, PlayOptions& o) {
                   "line on standard output says what the bot did. With --level (and --seed) it "
                   "plays exactly the game `islands sim` plays with them, at the same fixed "
                   "steps, prints the same event lines, and closes the window at the game's end "
-                  "(or after sim's 30 minutes)");
+                  "(or after --max-minutes, as sim does)");
+    play.add_option("--max-minutes", o.maxMinutes,
+                    "With --bot and --level: the game time to play at most, in minutes, as "
+                    "`islands sim --max-minutes`")
+        ->type_name("M")
+        ->capture_default_str();
     play.add_option("--bot-skill", o.botSkill,
                     "With --bot: how well it plays, novice, casual or expert (see islands sim "
                     "--help)")
@@ -202,6 +205,11 @@ int PlayCommand::Run(const PlayOptions& o, const std::string& program) {
     if (!o.record.empty() && (o.bot || o.demo))
         return Fail("--record keeps a person's game, not --bot's or --demo's (the bot's game is "
                     "`islands sim`'s with the same --level and --seed)");
+    if (o.maxMinutes != 30 && !(o.bot && !o.level.empty()))
+        return Fail("--max-minutes goes with --bot and --level (watching a game sim reports)");
+    if (const std::string problem = Flags::GameTime("--max-minutes", o.maxMinutes);
+        !problem.empty())
+        return Fail(problem);
     if (!o.record.empty() && o.level.empty())
         return Fail("--record needs --level N: a record starts a new game");
     if (o.bot)
@@ -270,7 +278,7 @@ int PlayCommand::Run(const PlayOptions& o, const std::string& program) {
     SimReport report(stdout, noBar, kSimReportEvery);
     if (watch) {
         window.fixedStep = true;
-        const long last = std::lround(kSimMinutes * 60 / HeadlessGame::kDt);
+        const long last = std::lround(o.maxMinutes * 60 / HeadlessGame::kDt);
         window.stopAfterStep = [&report, &scene, last, steps = 0L]() mutable {
             report.AfterFrame(scene.time());
             return report.ended() || ++steps >= last;

@@ -15,6 +15,7 @@ struct PlayOptions {
     bool demo = false;            // the front-end's own small scene instead of the game
     bool bot = false;             // the bot plays Blue; the mouse does not reach the game
     std::string botSkill = "expert";
+    double maxMinutes = 30;  // with --bot at a level: the game time it plays at most, as sim's
     std::string record;  // a file to keep the game's inputs in, for `islands replay`; "" = none  // with --bot: its skill profile
     DesktopOptions window;
 };
