@@ -16,6 +16,7 @@
 #include "app/batch/BatchRunner.h"
 #include "app/batch/BatchSweep.h"
 #include "app/batch/BatchSummary.h"
+#include "app/bot/BotSkill.h"
 #include "app/sim/Flags.h"
 #include "app/sim/LevelChoice.h"
 #include "app/sim/ProgressBar.h"
@@ -120,6 +121,11 @@ CLI::App& BatchCommand::Add(CLI::App& app, BatchOptions& o) {
                     "as this batch would (table, --csv, --report); games without a result are "
                     "failures")
         ->type_name("DIR");
+    batch.add_option("--bot-skill", o.botSkill,
+                     "The bot's skill in every game: novice, casual or expert (see islands sim "
+                     "--help)")
+        ->type_name("SKILL")
+        ->capture_default_str();
     // Which program plays the games (default: this one); for checking how failures are told.
     batch.add_option("--sim-program", o.simProgram)->group("");
     return batch;
@@ -128,7 +134,8 @@ CLI::App& BatchCommand::Add(CLI::App& app, BatchOptions& o) {
 namespace {
 // The tables, the failures, the CSV and the page of finished games, and the exit code.
 int Tell(ProgressBar& progress, const BatchOptions& o, const std::vector<BatchGame>& results,
-         const BatchPlan::About& a, Flags::File& csv, Flags::File& report) {
+         const BatchPlan::About& a, Flags::File& csv, Flags::File& report,
+         const std::vector<std::string>& levelNames = {}) {
     const std::vector<BatchSummary::Row> rows = BatchSummary::Rows(results);
     // Each game's own hash, of the values it played, is in the CSV.
     std::printf("tuning: %s\n", a.tuning.c_str());
@@ -152,10 +159,16 @@ int Tell(ProgressBar& progress, const BatchOptions& o, const std::vector<BatchGa
         ", seeds " + std::to_string(a.seed) + " to " +
         std::to_string(a.seed + static_cast<std::uint64_t>(a.games - 1)) + ", at most " +
         Flags::Shown(a.maxMinutes) + " minutes of game time each" +
-        (a.idle ? ", without the bot" : ", the bot playing Blue") +
+        (a.idle ? std::string(", without the bot")
+                : ", the bot (" + o.botSkill + ") playing Blue") +
         (a.tuning.empty() ? "" : ", tuning " + a.tuning) + "; " + std::to_string(failed) +
         " failed.";
-    if (report && !BatchSummary::WriteHtml(report.get(), results, rows, about, a.variants))
+    std::string replayFlags = " --max-minutes " + Flags::Shown(a.maxMinutes);
+    if (a.idle) replayFlags += " --idle";
+    const std::string watchFlags = o.botSkill != "expert" ? " --bot-skill " + o.botSkill : "";
+    replayFlags += watchFlags;
+    if (report && !BatchSummary::WriteHtml(report.get(), results, rows, about, a.variants,
+                                           levelNames, replayFlags, watchFlags))
         return Fail(progress, "--report " + o.reportFile + ": writing the page failed");
     if (failed > 0) {
         std::printf(
@@ -210,6 +223,12 @@ int BatchCommand::Run(const BatchOptions& o, const std::string& program) {
     if (const std::string problem = Flags::GameTime("--max-minutes", o.maxMinutes);
         !problem.empty())
         return Fail(progress, problem);
+
+    if (!BotSkill::Named(o.botSkill))
+        return Fail(progress, "--bot-skill: expected novice, casual or expert, got \"" +
+                                  o.botSkill + "\"");
+    if (o.idle && o.botSkill != "expert")
+        return Fail(progress, "--bot-skill goes with the bot, not with --idle");
 
     std::string error;
     const std::optional<fs::path> found = LevelChoice::Folder(o.levels, program, error);
@@ -268,6 +287,7 @@ int BatchCommand::Run(const BatchOptions& o, const std::string& program) {
                                         "--levels", folder.string()};
     if (o.idle) simArgs.push_back("--idle");
     // The file the batch checked, so that every game reads that one, wherever it runs.
+    if (o.botSkill != "expert") simArgs.insert(simArgs.end(), {"--bot-skill", o.botSkill});
     if (!tuning.file.empty()) simArgs.insert(simArgs.end(), {"--tuning", tuning.file});
     for (const TuningSetting& set : tuning.overrides) simArgs.insert(simArgs.end(), {"--set", set.text});
 
@@ -325,7 +345,9 @@ int BatchCommand::Run(const BatchOptions& o, const std::string& program) {
                      StopSignals::Name(stoppedBy).c_str(),
                      results.size(), plan.size());
 
-    const int told = Tell(progress, o, results, about, csv, report);
+    std::vector<std::string> levelNames;
+    for (const LevelData& l : list.levels) levelNames.push_back(l.name);
+    const int told = Tell(progress, o, results, about, csv, report, levelNames);
     // As a shell tells a program a signal ended, though this one ended it cleanly.
     if (stoppedBy != 0) return 128 + stoppedBy;
     return told;

@@ -15,6 +15,7 @@ struct BatchOptions {
     std::string levels;        // the level files' folder; "" = found next to the program
     bool idle = false;         // games without the bot
     bool noProgress = false;   // no progress bar (otherwise one on stderr when it is a terminal)
+    std::string botSkill = "expert";  // the bot's skill profile in every game
     std::string simProgram;    // the program run as `<program> sim ...`; "" = this one
     std::string tuning;              // the tuning file; "" = found as TuningChoice says
     std::vector<std::string> sets;   // --set PATH=VALUE, for every game

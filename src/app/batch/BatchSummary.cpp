@@ -11,6 +11,9 @@
 
 namespace {
 // A game's length, to the nearest second.
+// The game times the levels are tuned for, in minutes.
+constexpr double kBandFrom = 5, kBandTo = 25;
+
 std::string Clock(double seconds) { return SimReport::Clock(std::round(seconds)); }
 
 std::string Fixed(double value, int digits) {
@@ -228,7 +231,23 @@ bool BatchSummary::WriteCsv(std::FILE* out, const std::vector<BatchGame>& games,
 
 bool BatchSummary::WriteHtml(std::FILE* out, const std::vector<BatchGame>& games,
                              const std::vector<Row>& rows, const std::string& about,
-                             const std::vector<std::string>& variants) {
+                             const std::vector<std::string>& variants,
+                             const std::vector<std::string>& levelNames,
+                             const std::string& replayFlags, const std::string& watchFlags) {
+    const auto levelName = [&](int level) {
+        std::string text = "level " + std::to_string(level);
+        if (level >= 1 && static_cast<std::size_t>(level) <= levelNames.size())
+            text += " \"" + levelNames[static_cast<std::size_t>(level - 1)] + "\"";
+        return text;
+    };
+    // The commands that play a game again: its report, and the bot in the window.
+    const auto replay = [&](const BatchGame& g) {
+        const std::string at =
+            " --level " + std::to_string(g.level) + " --seed " + std::to_string(g.seed);
+        return "<code>islands sim" + at + SvgChart::Escape(replayFlags) +
+               "</code> (<code>islands play --bot" + at + SvgChart::Escape(watchFlags) +
+               "</code> to watch it)";
+    };
     std::string page =
         "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>Islands "
         "batch</title>\n<style>body{font-family:sans-serif;margin:24px;color:#222}"
@@ -239,9 +258,9 @@ bool BatchSummary::WriteHtml(std::FILE* out, const std::vector<BatchGame>& games
 
     const bool sweep = !variants.empty();
     // "level 2", or in a sweep "v3 level 2".
-    const auto name = [sweep](const Row& r) {
-        return (sweep ? "v" + std::to_string(r.variant + 1) + " " : std::string()) + "level " +
-               std::to_string(r.level);
+    const auto name = [&](const Row& r) {
+        return (sweep ? "v" + std::to_string(r.variant + 1) + " " : std::string()) +
+               levelName(r.level);
     };
     std::vector<SvgChart::Bar> rates;
     for (const Row& r : rows)
@@ -251,42 +270,47 @@ bool BatchSummary::WriteHtml(std::FILE* out, const std::vector<BatchGame>& games
                              : "none finished"});
     page += SvgChart::Bars("Win rate per level (finished games)", "win rate", rates, "#1e9e3a", 1);
 
+    // One set of bins and one scale for every level, so that the levels compare at a glance;
+    // the band is the window the levels are tuned for.
+    double most = 0;
+    for (const BatchGame& g : games)
+        if (!g.failed()) most = std::max(most, g.gameSeconds / 60);
+    const double width = SvgChart::TickStep(std::max(most, 0.1)) / 2;
+    const int bins = std::max(1, static_cast<int>(std::floor(most / width)) + 1);
+    std::vector<std::vector<int>> counts, wins;
     for (const Row& r : rows) {
-        std::vector<double> minutes;
-        std::vector<bool> won;
+        counts.emplace_back(static_cast<std::size_t>(bins));
+        wins.emplace_back(static_cast<std::size_t>(bins));
         for (const BatchGame& g : games)
             if (g.level == r.level && g.variant == r.variant && !g.failed()) {
-                minutes.push_back(g.gameSeconds / 60);
-                won.push_back(g.result == "won");
+                const auto b = static_cast<std::size_t>(std::clamp(
+                    static_cast<int>(std::floor(g.gameSeconds / 60 / width)), 0, bins - 1));
+                ++counts.back()[b];
+                wins.back()[b] += g.result == "won" ? 1 : 0;
             }
+    }
+    int tallest = 1;
+    for (const auto& c : counts)
+        for (int n : c) tallest = std::max(tallest, n);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Row& r = rows[i];
         std::string title = name(r);
         title[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(title[0])));
-        if (minutes.empty()) {
-            page += "<p>" + title + ": no game finished.</p>\n";
+        if (r.games - r.failed <= 0) {
+            page += "<p>" + SvgChart::Escape(title) + ": no game finished.</p>\n";
             continue;
         }
-        const double most = *std::max_element(minutes.begin(), minutes.end());
-        // About ten bins of a round width.
-        const double width = SvgChart::TickStep(std::max(most, 0.1)) / 2;
-        const int bins = std::max(1, static_cast<int>(std::floor(most / width)) + 1);
-        std::vector<int> count(static_cast<std::size_t>(bins)), wins(count.size());
-        for (std::size_t i = 0; i < minutes.size(); ++i) {
-            const auto b = static_cast<std::size_t>(
-                std::clamp(static_cast<int>(std::floor(minutes[i] / width)), 0, bins - 1));
-            ++count[b];
-            wins[b] += won[i] ? 1 : 0;
-        }
-        std::vector<SvgChart::Bar> bars;
+        std::vector<SvgChart::Bin> bars;
         for (int b = 0; b < bins; ++b) {
             const auto bb = static_cast<std::size_t>(b);
-            bars.push_back(
-                {Fixed(b * width, 1) + "-" + Fixed((b + 1) * width, 1),
-                 static_cast<double>(count[bb]),
-                 count[bb] ? std::to_string(count[bb]) + " (" + std::to_string(wins[bb]) + " won)"
-                           : ""});
+            const int n = counts[i][bb], w = wins[i][bb];
+            bars.push_back({b * width, (b + 1) * width, static_cast<double>(n),
+                            n == 0 ? "" : w == n ? std::to_string(n) : std::to_string(w) + "/" + std::to_string(n)});
         }
-        page += SvgChart::Bars(title + ": game times in minutes (undecided: at the limit)",
-                               "games", bars, TeamColors::Hex(TeamType::Blue));
+        page += SvgChart::Histogram(
+            title + ": game times (undecided: at the limit; a note won/all where not all were won)",
+            "game time (minutes)", "games", bars, bins * width, tallest, "#5b7083", kBandFrom,
+            kBandTo, "5–25 min");
     }
 
     page +=
@@ -303,6 +327,21 @@ bool BatchSummary::WriteHtml(std::FILE* out, const std::vector<BatchGame>& games
                 "</td><td>" + Or(r.p90Won, Clock) + "</td><td>" + Or(r.meanConquests, OneDecimal) +
                 "</td></tr>\n";
     page += "</table>\n";
+    page += "<h2>Games to look at</h2>\n<ul>\n";
+    for (const Row& r : rows) {
+        const BatchGame *fastest = nullptr, *slowest = nullptr;
+        for (const BatchGame& g : games) {
+            if (g.level != r.level || g.variant != r.variant || g.failed()) continue;
+            if (!fastest || g.gameSeconds < fastest->gameSeconds) fastest = &g;
+            if (!slowest || g.gameSeconds > slowest->gameSeconds) slowest = &g;
+        }
+        for (const auto& [what, g] : {std::pair{"fastest", fastest}, std::pair{"slowest", slowest}})
+            if (g)
+                page += "<li>" + SvgChart::Escape(name(r)) + ", " + what + ": seed " +
+                        std::to_string(g->seed) + ", " + g->result + " after " +
+                        Clock(g->gameSeconds) + ": " + replay(*g) + "</li>\n";
+    }
+    page += "</ul>\n";
     bool anyFailed = false;
     for (const BatchGame& g : games) anyFailed = anyFailed || g.failed();
     if (anyFailed) {
@@ -310,8 +349,9 @@ bool BatchSummary::WriteHtml(std::FILE* out, const std::vector<BatchGame>& games
         for (const BatchGame& g : games)
             if (g.failed())
                 page += "<li>" + (sweep ? "v" + std::to_string(g.variant + 1) + ", " : std::string()) +
-                        "level " + std::to_string(g.level) + ", seed " +
-                        std::to_string(g.seed) + ": " + SvgChart::Escape(g.failure) + "</li>\n";
+                        SvgChart::Escape(levelName(g.level)) + ", seed " +
+                        std::to_string(g.seed) + ": " + SvgChart::Escape(g.failure) + ": " +
+                        replay(g) + "</li>\n";
         page += "</ul>\n";
     }
     page += "</body></html>\n";

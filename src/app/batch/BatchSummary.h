@@ -44,8 +44,14 @@ public:
     static bool WriteCsv(std::FILE* out, const std::vector<BatchGame>& games,
                          const std::vector<std::string>& variants = {});
     // A self-contained page: each level's histogram of game times and the win rates; in a
-    // sweep, the variants side by side per level first.
+    // sweep, the variants side by side per level first. `levelNames` (level 1 first) name the
+    // levels; `replayFlags` and `watchFlags` are the flags beyond level and seed that replay a
+    // game with `islands sim` (the bot's skill, the time limit) and watch it with
+    // `islands play --bot` (the skill).
     static bool WriteHtml(std::FILE* out, const std::vector<BatchGame>& games,
                           const std::vector<Row>& rows, const std::string& about,
-                          const std::vector<std::string>& variants = {});
+                          const std::vector<std::string>& variants = {},
+                          const std::vector<std::string>& levelNames = {},
+                          const std::string& replayFlags = "",
+                          const std::string& watchFlags = "");
 };

@@ -388,6 +388,7 @@ void DesktopRunner::SetPaused(Scene& scene, EngineSystems& systems, bool minimis
     if (paused == notifiedPause_) return;
     if (paused && pointerHeld_) {
         systems.events().PointerUp(pointer_);
+        if (options_.onPointer) options_.onPointer(DesktopOptions::Pointer::Up, pointer_);
         pointerHeld_ = false;
         finger_.reset();
     }
@@ -438,6 +439,7 @@ bool DesktopRunner::Press(Scene& scene, EngineSystems& systems, float x, float y
     if (notifiedPause_ || pointerHeld_ || (gamepad_ && gamepad_->holding())) return false;
     pointer_ = ToPixels(x, y);
     systems.events().PointerDown(pointer_);
+    if (options_.onPointer) options_.onPointer(DesktopOptions::Pointer::Down, pointer_);
     pointerHeld_ = true;
     return true;
 }
@@ -446,12 +448,14 @@ void DesktopRunner::Move(EngineSystems& systems, float x, float y) {
     if (!pointerHeld_) return;
     pointer_ = ToPixels(x, y);
     systems.events().PointerMove(pointer_);
+    if (options_.onPointer) options_.onPointer(DesktopOptions::Pointer::Move, pointer_);
 }
 
 void DesktopRunner::Lift(EngineSystems& systems, float x, float y) {
     if (!pointerHeld_) return;
     pointer_ = ToPixels(x, y);
     systems.events().PointerUp(pointer_);
+    if (options_.onPointer) options_.onPointer(DesktopOptions::Pointer::Up, pointer_);
     pointerHeld_ = false;
 }
 
@@ -667,7 +671,8 @@ int DesktopRunner::Run(Scene& scene, EngineSystems& systems, KeyValueStore& stor
         const float measured = static_cast<float>(now - last) / static_cast<float>(ticksPerSecond);
         last = now;
         if (frame > 1) debug_->Measure(measured);
-        if (!scripted) dt = frame == 1 ? kScriptedDt : std::clamp(measured, 0.0f, kLongestFrame);
+        if (!scripted && !options_.fixedStep)
+            dt = frame == 1 ? kScriptedDt : std::clamp(measured, 0.0f, kLongestFrame);
 
         const bool paused = minimised_ || pausedByKey_;
         if (!paused) {
@@ -676,6 +681,7 @@ int DesktopRunner::Run(Scene& scene, EngineSystems& systems, KeyValueStore& stor
             if (beforeFrame) beforeFrame(scene);
             scene.Step(dt);
             if (scene.loadCount() != settingsLoad_) ApplySettings(scene, false);
+            if (options_.stopAfterStep && options_.stopAfterStep()) quit_ = true;
         }
         audio_->AfterFrame(scene, paused);
         if (!(minimised_ && !scripted)) {

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "app/bot/Bot.h"
 #include "app/bot/HeadlessGame.h"
 #include "app/sim/Flags.h"
 #include "app/sim/LevelChoice.h"
@@ -105,6 +106,11 @@ CLI::App& SimCommand::Add(CLI::App& app, SimOptions& o) {
                  "islands then run their real AI instead of the off-screen simulation)");
     sim.add_flag("--no-progress", o.noProgress, "No progress bar on stderr");
     TuningChoice::AddOptions(sim, o.tuning, o.sets);
+    sim.add_option("--bot-skill", o.botSkill,
+                   "How well the bot plays: novice (slow to react, steers and aims loosely, sails with a "
+                   "thin army, buys no miners), casual, or expert (the bot at its best)")
+        ->type_name("SKILL")
+        ->capture_default_str();
     return sim;
 }
 
@@ -133,6 +139,13 @@ int SimCommand::Run(const SimOptions& o, const std::string& program) {
     if (!std::isfinite(o.pauseEvery) || o.pauseEvery < 0)
         return Fail(progress, "--pause-every: expected 0 or a positive number of seconds, got " +
                                   Flags::Shown(o.pauseEvery));
+
+    const std::optional<BotSkill> skill = BotSkill::Named(o.botSkill);
+    if (!skill)
+        return Fail(progress, "--bot-skill: expected novice, casual or expert, got \"" +
+                                  o.botSkill + "\"");
+    if (o.idle && skill->name != "expert")
+        return Fail(progress, "--bot-skill goes with the bot, not with --idle");
 
     std::string error;
     const std::optional<fs::path> folder = LevelChoice::Folder(o.levels, program, error);
@@ -206,6 +219,7 @@ int SimCommand::Run(const SimOptions& o, const std::string& program) {
         HeadlessGame::Options options;
         options.seed = seed;
         options.bot = !o.idle;
+        options.skill = *skill;
         options.beforeStart = [&report](GameSceneParts& p) { report.Attach(p); };
         HeadlessGame game(content, store, std::move(options));
 
@@ -215,6 +229,7 @@ int SimCommand::Run(const SimOptions& o, const std::string& program) {
         for (long f = 0; f < frames && !report.ended() && StopSignals::stopped() == 0; ++f) {
             game.Step();
             report.AfterFrame(game.time());
+            if (const Bot* bot = game.bot()) report.BotDoing(game.time(), bot->doing());
             if (o.pauseEvery > 0 && game.time() + 1e-6 >= nextPause && !report.ended()) {
                 game.Pause(true);
                 game.Pause(false);

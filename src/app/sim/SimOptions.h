@@ -23,4 +23,5 @@ struct SimOptions {
     bool noProgress = false;  // no progress bar (otherwise one on stderr when it is a terminal)
     std::string tuning;             // the tuning file; "" = found as TuningChoice says
     std::vector<std::string> sets;  // --set PATH=VALUE, in order
+    std::string botSkill = "expert";  // the bot's skill profile: novice, casual or expert
 };
