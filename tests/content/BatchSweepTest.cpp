@@ -110,7 +110,9 @@ TEST_F(BatchSweepTest, EachVariantAndLevelGetsItsWinRateWithAnIntervalAndItsTime
     EXPECT_NE(html.find("Variants side by side"), std::string::npos);
     EXPECT_NE(html.find("market.fighterPrice=60"), std::string::npos);
     EXPECT_NE(html.find("Level 1: win rate per variant"), std::string::npos);
-    EXPECT_NE(html.find("V2 level 1: game times"), std::string::npos);
+    // Each variant's histogram, its level named.
+    EXPECT_NE(html.find("V2 level 1 &quot;"), std::string::npos) << html;
+    EXPECT_NE(html.find(": game times"), std::string::npos);
     EXPECT_EQ(html.find("<script"), std::string::npos);
 }
 
