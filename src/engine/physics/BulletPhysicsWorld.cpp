@@ -72,6 +72,7 @@ void BulletPhysicsWorld::Clear() {
     slots_.clear();
     freeSlots_.clear();
     contacts_.clear();
+    touched_.clear();
 }
 
 std::size_t BulletPhysicsWorld::colliderCount() const {
@@ -94,10 +95,13 @@ void BulletPhysicsWorld::Sync(BulletBody& body) {
         return;
     }
     body.reported.clear();
-    if (!body.inWorld())
+    if (!body.inWorld()) {
         bullet_->Add(body);
-    else if (r.changed)
+        body.changedPass = pass_;
+    } else if (r.changed) {
         bullet_->Moved(body);
+        body.changedPass = pass_;
+    }
 }
 
 // ---- the physics phase ------------------------------------------------------------------
@@ -135,25 +139,38 @@ void BulletPhysicsWorld::Step(float /*dt*/) {
     for (const auto& [a, b] : begun) SendEnter(a, b);
 }
 
-// Every trigger against the world, earliest trigger first; each pair once.
+// Every trigger against the world, earliest trigger first; each pair once. Touch answers
+// depend only on the two bodies' shapes and poses, so a pair neither of which changed since
+// the last pass (and so was a candidate then too) is answered from that pass.
 void BulletPhysicsWorld::FindContacts(std::vector<Contact>& out) {
-    std::vector<BulletBody*> triggers;
+    triggers_.clear();
     for (auto& body : slots_)
-        if (body && body->inWorld() && body->collider().isTrigger) triggers.push_back(body.get());
-    std::sort(triggers.begin(), triggers.end(), EarlierFirst);
-    for (BulletBody* t : triggers) {
+        if (body && body->inWorld() && body->collider().isTrigger) triggers_.push_back(body.get());
+    std::sort(triggers_.begin(), triggers_.end(), EarlierFirst);
+    const auto settled = [&](const BulletBody* b) { return b->changedPass < pass_; };
+    touching_.clear();
+    for (BulletBody* t : triggers_) {
         BulletWorld::Filter filter;
         filter.skipObject = &t->collider().gameObject();
         filter.skipMeshes = true;  // ground: a trigger resting on it is no news
         scratch_.clear();
-        bullet_->Touching(*t, filter, scratch_);
+        bullet_->Nearby(*t, filter, scratch_);
         for (BulletBody* o : scratch_) {
+            const std::pair<std::uint64_t, std::uint64_t> pair{t->creation(), o->creation()};
+            const bool touch = settled(t) && settled(o)
+                                   ? std::binary_search(touched_.begin(), touched_.end(), pair)
+                                   : bullet_->Touches(*t, *o);
+            if (!touch) continue;
+            touching_.push_back(pair);
             BulletBody* first = EarlierFirst(t, o) ? t : o;
             BulletBody* second = first == t ? o : t;
             out.push_back(
                 {&first->collider(), &second->collider(), first->creation(), second->creation()});
         }
     }
+    std::sort(touching_.begin(), touching_.end());
+    std::swap(touched_, touching_);
+    ++pass_;
     auto key = [](const Contact& k) { return std::tie(k.keyA, k.keyB); };
     std::sort(out.begin(), out.end(),
               [&](const Contact& x, const Contact& y) { return key(x) < key(y); });

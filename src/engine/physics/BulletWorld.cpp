@@ -282,17 +282,28 @@ bool BulletWorld::Touch(btCollisionObject& a, btCollisionObject& b) {
 
 void BulletWorld::Near(btCollisionObject& probe, const Filter& filter,
                        std::vector<BulletBody*>& out) {
-    btVector3 lo, hi;
-    probe.getCollisionShape()->getAabb(probe.getWorldTransform(), lo, hi);
     candidates_.clear();
-    Candidates cb;
-    cb.filter = &filter;
-    cb.self = &probe;
-    cb.out = &candidates_;
-    broadphase_->aabbTest(lo, hi, cb);
+    Broadphase(probe, filter, candidates_);
     for (BulletBody* b : candidates_)
         if (Touch(probe, b->object())) out.push_back(b);
 }
+
+void BulletWorld::Broadphase(btCollisionObject& probe, const Filter& filter,
+                             std::vector<BulletBody*>& out) {
+    btVector3 lo, hi;
+    probe.getCollisionShape()->getAabb(probe.getWorldTransform(), lo, hi);
+    Candidates cb;
+    cb.filter = &filter;
+    cb.self = &probe;
+    cb.out = &out;
+    broadphase_->aabbTest(lo, hi, cb);
+}
+
+void BulletWorld::Nearby(BulletBody& body, const Filter& filter, std::vector<BulletBody*>& out) {
+    Broadphase(body.object(), filter, out);
+}
+
+bool BulletWorld::Touches(BulletBody& a, BulletBody& b) { return Touch(a.object(), b.object()); }
 
 void BulletWorld::Overlap(Vector3 centre, float radius, const Filter& filter,
                           std::vector<BulletBody*>& out) {

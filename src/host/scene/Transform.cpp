@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "host/scene/GameObject.h"
@@ -20,11 +21,20 @@ Transform::Transform(GameObject& owner)
       seen_{localPosition, localRotation, localScale, nullptr},
       version_(NextVersion()) {}
 
+namespace {
+
+constexpr std::size_t kLocalBytes = sizeof(Vector3) + sizeof(Quaternion) + sizeof(Vector3);
+
+}  // namespace
+
 std::uint64_t Transform::OwnVersion() const {
-    // As bits: a NaN or a zero's sign counts like any other value.
-    if (std::memcmp(&localPosition, &seen_.position, sizeof localPosition) != 0 ||
-        std::memcmp(&localRotation, &seen_.rotation, sizeof localRotation) != 0 ||
-        std::memcmp(&localScale, &seen_.scale, sizeof localScale) != 0 || parent_ != seen_.parent) {
+    // Fields declared together under one access level keep their order and floats leave no
+    // gaps, so the three local fields are one block, laid out as in Seen: compared as bits
+    // (a NaN or a zero's sign counts like any other value) in one go.
+    static_assert(alignof(Vector3) == alignof(float) && alignof(Quaternion) == alignof(float));
+    static_assert(offsetof(Seen, rotation) == sizeof(Vector3) &&
+                  offsetof(Seen, scale) == sizeof(Vector3) + sizeof(Quaternion));
+    if (std::memcmp(&localPosition, &seen_.position, kLocalBytes) != 0 || parent_ != seen_.parent) {
         seen_ = Seen{localPosition, localRotation, localScale, parent_};
         version_ = NextVersion();
     }
