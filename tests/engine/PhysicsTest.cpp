@@ -721,7 +721,8 @@ TEST_F(PhysicsTest, AWalkThroughAZoneEntersAndExitsOnceOnBothSides) {
 }
 
 // Pairs that stand still are answered from the last physics phase: every change to a shape,
-// its centre or its trigger flag must still be seen, with neither object moving.
+// its centre, its trigger flag or its taking part must still be seen, with neither object
+// moving.
 TEST_F(PhysicsTest, StillPairsFollowChangesToTheirShapesCentresAndTriggerFlags) {
     GameObject* zone = nullptr;
     GameObject* ball = nullptr;
@@ -739,6 +740,8 @@ TEST_F(PhysicsTest, StillPairsFollowChangesToTheirShapesCentresAndTriggerFlags) 
         {"zone enter ball", [&] { sphere.center = {-1.5f, 0, 0}; }},
         {"zone exit ball", [&] { box.isTrigger = false; }},
         {"zone enter ball", [&] { box.isTrigger = true; }},
+        {"zone exit ball", [&] { ball->layer = 40; }},  // out of physics, though still
+        {"zone enter ball", [&] { ball->layer = 0; }},
     };
     for (int f = 0; f < 5; ++f) scene.Step(kDt);
     EXPECT_TRUE(events.empty());

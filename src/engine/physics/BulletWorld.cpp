@@ -1,5 +1,6 @@
 #include "engine/physics/BulletWorld.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include <algorithm>
@@ -304,6 +305,21 @@ void BulletWorld::Nearby(BulletBody& body, const Filter& filter, std::vector<Bul
 }
 
 bool BulletWorld::Touches(BulletBody& a, BulletBody& b) { return Touch(a.object(), b.object()); }
+
+BulletWorld::Box BulletWorld::Bounds(BulletBody& body) {
+    Box b;
+    body.object().getCollisionShape()->getAabb(body.object().getWorldTransform(), b.lo, b.hi);
+    return b;
+}
+
+// aabbTest's own test for one leaf: the probe's box against the leaf's volume.
+bool BulletWorld::NearbyOne(BulletBody& body, const Box& bounds, const Filter& filter,
+                            BulletBody& other) {
+    if (&other == &body || other.world_ != this) return false;
+    const auto* proxy = static_cast<const btDbvtProxy*>(other.object().getBroadphaseHandle());
+    if (!proxy || !proxy->leaf || !Accepts(filter, proxy)) return false;
+    return Intersect(proxy->leaf->volume, btDbvtVolume::FromMM(bounds.lo, bounds.hi));
+}
 
 void BulletWorld::Overlap(Vector3 centre, float radius, const Filter& filter,
                           std::vector<BulletBody*>& out) {

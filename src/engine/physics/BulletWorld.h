@@ -43,6 +43,13 @@ public:
     // each once), and whether two shapes really touch.
     void Nearby(BulletBody& body, const Filter& filter, std::vector<BulletBody*>& out);
     bool Touches(BulletBody& a, BulletBody& b);
+    // Whether `other` would be among Nearby(body)'s answers, tested alone (for a body whose
+    // neighbours are known but for a few that moved); `bounds` from Bounds(body).
+    struct Box {
+        btVector3 lo, hi;
+    };
+    static Box Bounds(BulletBody& body);
+    bool NearbyOne(BulletBody& body, const Box& bounds, const Filter& filter, BulletBody& other);
 
     struct Hit {
         BulletBody* body = nullptr;
