@@ -167,8 +167,10 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
     return parent_ ? parent_->TransformPoint(p) : p;
 }
 
+// The same shortcut on the way back (characters are placed through their parents each frame).
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     const Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+    if (const Vector3 d = p - localPosition; Plain(localRotation, localScale, d)) return d;
     const Vector3 q = glm::inverse(localRotation) * (p - localPosition);
     return {localScale.x != 0 ? q.x / localScale.x : 0, localScale.y != 0 ? q.y / localScale.y : 0,
             localScale.z != 0 ? q.z / localScale.z : 0};
