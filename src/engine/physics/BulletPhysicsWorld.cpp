@@ -169,9 +169,7 @@ void BulletPhysicsWorld::FindContacts(std::vector<Contact>& out) {
         if (keepLists && settled(t) && t->nearPass + 1 == pass_) {
             std::erase_if(t->near,
                           [&](const BulletBody* o) { return !settled(o) || !o->inWorld(); });
-            const BulletWorld::Box bounds = BulletWorld::Bounds(*t);
-            for (BulletBody* o : changed_)
-                if (bullet_->NearbyOne(*t, bounds, filter, *o)) t->near.push_back(o);
+            bullet_->NearbyAmong(*t, filter, changed_, t->near);
         } else {
             t->near.clear();
             bullet_->Nearby(*t, filter, t->near);

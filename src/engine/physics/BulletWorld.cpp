@@ -306,19 +306,19 @@ void BulletWorld::Nearby(BulletBody& body, const Filter& filter, std::vector<Bul
 
 bool BulletWorld::Touches(BulletBody& a, BulletBody& b) { return Touch(a.object(), b.object()); }
 
-BulletWorld::Box BulletWorld::Bounds(BulletBody& body) {
-    Box b;
-    body.object().getCollisionShape()->getAabb(body.object().getWorldTransform(), b.lo, b.hi);
-    return b;
-}
-
-// aabbTest's own test for one leaf: the probe's box against the leaf's volume.
-bool BulletWorld::NearbyOne(BulletBody& body, const Box& bounds, const Filter& filter,
-                            BulletBody& other) {
-    if (&other == &body || other.world_ != this) return false;
-    const auto* proxy = static_cast<const btDbvtProxy*>(other.object().getBroadphaseHandle());
-    if (!proxy || !proxy->leaf || !Accepts(filter, proxy)) return false;
-    return Intersect(proxy->leaf->volume, btDbvtVolume::FromMM(bounds.lo, bounds.hi));
+// aabbTest's own test, leaf by leaf: the probe's box against each leaf's volume.
+void BulletWorld::NearbyAmong(BulletBody& body, const Filter& filter,
+                              const std::vector<BulletBody*>& among,
+                              std::vector<BulletBody*>& out) {
+    btVector3 lo, hi;
+    body.object().getCollisionShape()->getAabb(body.object().getWorldTransform(), lo, hi);
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    for (BulletBody* other : among) {
+        if (other == &body || other->world_ != this) continue;
+        const auto* proxy = static_cast<const btDbvtProxy*>(other->object().getBroadphaseHandle());
+        if (proxy && proxy->leaf && Intersect(proxy->leaf->volume, box) && Accepts(filter, proxy))
+            out.push_back(other);
+    }
 }
 
 void BulletWorld::Overlap(Vector3 centre, float radius, const Filter& filter,

@@ -43,13 +43,10 @@ public:
     // each once), and whether two shapes really touch.
     void Nearby(BulletBody& body, const Filter& filter, std::vector<BulletBody*>& out);
     bool Touches(BulletBody& a, BulletBody& b);
-    // Whether `other` would be among Nearby(body)'s answers, tested alone (for a body whose
-    // neighbours are known but for a few that moved); `bounds` from Bounds(body).
-    struct Box {
-        btVector3 lo, hi;
-    };
-    static Box Bounds(BulletBody& body);
-    bool NearbyOne(BulletBody& body, const Box& bounds, const Filter& filter, BulletBody& other);
+    // Those of `among` that Nearby(body) would answer, tested one by one: for a body whose
+    // neighbours are known but for a few that moved. Appended to `out` in the order given.
+    void NearbyAmong(BulletBody& body, const Filter& filter, const std::vector<BulletBody*>& among,
+                     std::vector<BulletBody*>& out);
 
     struct Hit {
         BulletBody* body = nullptr;
