@@ -136,6 +136,24 @@ Vector3 Transform::lossyScale() const {
     return scale_;
 }
 
+Transform::World Transform::world() const {
+    if (!parent_) return {localPosition, localRotation, localScale};
+    const std::uint64_t stamp = worldStamp();
+    if (stamp != positionStamp_) {
+        position_ = parent_->TransformPoint(localPosition);
+        positionStamp_ = stamp;
+    }
+    if (stamp != rotationStamp_) {
+        rotation_ = parent_->rotation() * localRotation;
+        rotationStamp_ = stamp;
+    }
+    if (stamp != scaleStamp_) {
+        scale_ = parent_->lossyScale() * localScale;
+        scaleStamp_ = stamp;
+    }
+    return {position_, rotation_, scale_};
+}
+
 void Transform::LookAt(Vector3 worldPoint, Vector3 upHint) {
     const Vector3 d = worldPoint - position();
     if (Math::SqrMagnitude(d) > 0) SetRotation(Math::LookRotation(d, upHint));

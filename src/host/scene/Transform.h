@@ -42,6 +42,13 @@ public:
     Quaternion rotation() const;
     void SetRotation(Quaternion world);
     Vector3 lossyScale() const;
+    // position(), rotation() and lossyScale() at once, the chain looked at once.
+    struct World {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    World world() const;
     Vector3 eulerAngles() const { return Math::EulerAngles(rotation()); }
     void SetEulerAngles(Vector3 degrees) { SetRotation(Math::Euler(degrees)); }
     Vector3 localEulerAngles() const { return Math::EulerAngles(localRotation); }
