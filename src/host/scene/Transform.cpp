@@ -27,17 +27,21 @@ constexpr std::size_t kLocalBytes = sizeof(Vector3) + sizeof(Quaternion) + sizeo
 
 }  // namespace
 
-std::uint64_t Transform::OwnVersion() const {
+inline std::uint64_t Transform::OwnVersion() const {
     // Fields declared together under one access level keep their order and floats leave no
     // gaps, so the three local fields are one block, laid out as in Seen: compared as bits
     // (a NaN or a zero's sign counts like any other value) in one go.
     static_assert(alignof(Vector3) == alignof(float) && alignof(Quaternion) == alignof(float));
     static_assert(offsetof(Seen, rotation) == sizeof(Vector3) &&
                   offsetof(Seen, scale) == sizeof(Vector3) + sizeof(Quaternion));
-    if (std::memcmp(&localPosition, &seen_.position, kLocalBytes) != 0 || parent_ != seen_.parent) {
-        seen_ = Seen{localPosition, localRotation, localScale, parent_};
-        version_ = NextVersion();
-    }
+    if (std::memcmp(&localPosition, &seen_.position, kLocalBytes) != 0 || parent_ != seen_.parent)
+        return Renew();
+    return version_;
+}
+
+__attribute__((noinline)) std::uint64_t Transform::Renew() const {
+    seen_ = Seen{localPosition, localRotation, localScale, parent_};
+    version_ = NextVersion();
     return version_;
 }
 
@@ -168,7 +172,7 @@ namespace {
 // Whether the turn and scale of an unturned, unscaled transform may be skipped for `v`:
 // their zero terms leave the bits of finite, non-zero coordinates alone, but could flip the
 // sign of a zero or turn an infinity into NaN.
-bool Plain(const Quaternion& q, Vector3 scale, Vector3 v) {
+[[gnu::always_inline]] inline bool Plain(const Quaternion& q, Vector3 scale, Vector3 v) {
     const auto ordinary = [](float c) { return c != 0 && std::isfinite(c); };
     return q.w == 1 && q.x == 0 && q.y == 0 && q.z == 0 && scale.x == 1 && scale.y == 1 &&
            scale.z == 1 && ordinary(v.x) && ordinary(v.y) && ordinary(v.z);

@@ -92,6 +92,7 @@ private:
     // This link's own version: renewed (from one counter for every transform, so that a
     // chain's largest version only grows) when its local values or parent changed.
     std::uint64_t OwnVersion() const;
+    std::uint64_t Renew() const;  // OwnVersion's rare half: the values did change
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
