@@ -720,6 +720,40 @@ TEST_F(PhysicsTest, AWalkThroughAZoneEntersAndExitsOnceOnBothSides) {
     EXPECT_EQ(physics.contactCount(), 1u);  // the two zones still touch
 }
 
+// Pairs that stand still are answered from the last physics phase: every change to a shape,
+// its centre, its trigger flag or its taking part must still be seen, with neither object
+// moving.
+TEST_F(PhysicsTest, StillPairsFollowChangesToTheirShapesCentresAndTriggerFlags) {
+    GameObject* zone = nullptr;
+    GameObject* ball = nullptr;
+    scene.Load([&](Scene& s) {
+        zone = &Zone(s, "zone", {0, 0, 0}, {2, 2, 2});
+        ball = &Ball(s, "ball", {3, 0, 0}, 0.5f);
+    });
+    auto& sphere = *ball->GetComponent<SphereCollider>();
+    auto& box = *zone->GetComponent<BoxCollider>();
+    const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+        {"zone enter ball", [&] { sphere.radius = 2.5f; }},
+        {"zone exit ball", [&] { sphere.radius = 0.5f; }},
+        {"zone enter ball", [&] { box.size = {6, 2, 2}; }},
+        {"zone exit ball", [&] { box.center = {-2, 0, 0}; }},
+        {"zone enter ball", [&] { sphere.center = {-1.5f, 0, 0}; }},
+        {"zone exit ball", [&] { box.isTrigger = false; }},
+        {"zone enter ball", [&] { box.isTrigger = true; }},
+        {"zone exit ball", [&] { ball->layer = 40; }},  // out of physics, though still
+        {"zone enter ball", [&] { ball->layer = 0; }},
+    };
+    for (int f = 0; f < 5; ++f) scene.Step(kDt);
+    EXPECT_TRUE(events.empty());
+    for (const auto& [expected, change] : steps) {
+        events.clear();
+        change();
+        for (int f = 0; f < 5; ++f) scene.Step(kDt);
+        ASSERT_EQ(events.size(), 1u) << expected;
+        EXPECT_EQ(events[0].substr(0, events[0].find('@')), expected);
+    }
+}
+
 TEST_F(PhysicsTest, ExitsComeFirstThenEntersInCreationOrder) {
     GameObject* w1 = nullptr;
     GameObject* w2 = nullptr;

@@ -69,6 +69,36 @@ TEST_F(SceneTest, LoadBuildsEverythingBeforeAnyAwakeAndWakesInHierarchyOrder) {
                                         "a.child:LateUpdate", "b:LateUpdate"}));
 }
 
+// Look-ups are kept per type: each must still name the first match in component order,
+// for a base class or an interface as for the exact type, once more components join.
+class Tagged {
+public:
+    virtual ~Tagged() = default;
+};
+class TaggedRecorder : public Recorder, public Tagged {
+public:
+    using Recorder::Recorder;
+};
+
+TEST_F(SceneTest, ComponentLookUpsFollowComponentsAddedLater) {
+    GameObject& o = scene.CreateObject("o");
+    EXPECT_EQ(o.GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(o.GetComponent<Tagged>(), nullptr);
+    auto& tagged = o.AddComponent<TaggedRecorder>("tagged");
+    EXPECT_EQ(o.GetComponent<Recorder>(), &tagged);
+    EXPECT_EQ(o.GetComponent<Tagged>(), static_cast<Tagged*>(&tagged));
+    EXPECT_EQ(o.GetComponent<const Tagged>(), static_cast<const Tagged*>(&tagged));
+    EXPECT_EQ(o.GetComponent<TaggedRecorder>(), &tagged);
+    o.AddComponent<Recorder>("plain");  // later in order: the first match stays the answer
+    EXPECT_EQ(o.GetComponent<Recorder>(), &tagged);
+    EXPECT_EQ(o.GetComponents<Recorder>().size(), 2u);
+    GameObject& child = scene.CreateObject("child", &o.transform());
+    EXPECT_EQ(child.GetComponent<Tagged>(), nullptr);
+    EXPECT_EQ(child.GetComponentInParent<Tagged>(), static_cast<Tagged*>(&tagged));
+    auto& own = child.AddComponent<TaggedRecorder>("own");
+    EXPECT_EQ(child.GetComponentInParent<Tagged>(), static_cast<Tagged*>(&own));
+}
+
 TEST_F(SceneTest, ObjectMadeDuringUpdateStartsNextFrame) {
     scene.Load([](Scene& s) { s.CreateObject("maker").AddComponent<Recorder>("maker"); });
     auto* maker = scene.FindObjectOfType<Recorder>();

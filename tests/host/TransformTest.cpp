@@ -118,13 +118,25 @@ TEST(Transform, WorldValuesFollowEveryChangeUpTheChain) {
         {"that parent turns", [&] { other->localRotation = Math::Euler({0, 0, 30}); }},
         {"the child goes back", [&] { child->SetParent(middle, false); }},
     };
-    for (const auto& c : cases) {
-        (void)child->position(), (void)child->rotation(), (void)child->lossyScale();
-        c.change();
-        const auto [p, r, sc] = fresh();
-        EXPECT_NEAR(glm::distance(child->position(), p), 0, kNear) << c.what;
-        EXPECT_NEAR(glm::length(child->rotation() - r), 0, kNear) << c.what;
-        EXPECT_NEAR(glm::distance(child->lossyScale(), sc), 0, kNear) << c.what;
+    // Read one way before each change and the other after it, so that each way finds the
+    // values the other kept.
+    for (const bool together : {false, true}) {
+        for (const auto& c : cases) {
+            if (together)
+                (void)child->position(), (void)child->rotation(), (void)child->lossyScale();
+            else
+                (void)child->world();
+            c.change();
+            const auto [p, r, sc] = fresh();
+            const Transform::World w = together
+                                           ? child->world()
+                                           : Transform::World{child->position(), child->rotation(),
+                                                              child->lossyScale()};
+            const auto& [position, rotation, scale] = w;
+            EXPECT_NEAR(glm::distance(position, p), 0, kNear) << c.what;
+            EXPECT_NEAR(glm::length(rotation - r), 0, kNear) << c.what;
+            EXPECT_NEAR(glm::distance(scale, sc), 0, kNear) << c.what;
+        }
     }
 }
 

@@ -76,9 +76,7 @@ BulletBody::SyncResult BulletBody::Sync() {
         KeyNow(key_.scale) == key_)
         return r;
     synced_ = false;
-    const Vector3 position = t.position();
-    const Quaternion rotation = t.rotation();
-    const Vector3 scale = t.lossyScale();
+    const auto [position, rotation, scale] = t.world();
     if (!Finite(position)) {
         r.problem = "its position " + Text(position) + " is not finite";
         return r;

@@ -36,6 +36,11 @@ public:
 
     // The problem last reported to the log, so that one fault is logged once.
     std::string reported;
+    // The contact pass that first sees this body as it now is (its world's count).
+    std::uint64_t changedPass = 0;
+    // A trigger's broadphase neighbours in the contact pass `nearPass`.
+    std::vector<BulletBody*> near;
+    std::uint64_t nearPass = 0;
 
 private:
     friend class BulletWorld;

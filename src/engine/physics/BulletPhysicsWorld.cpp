@@ -56,6 +56,7 @@ void BulletPhysicsWorld::Unregister(Collider& c, bool notify) {
     });
     const std::uint32_t slot = SlotOf(c);
     slots_[slot].reset();
+    bodiesGone_ = true;  // neighbour lists may name it
     freeSlots_.push_back(slot);
     if (!notify) return;
     // Only the side that stays hears of it; the leaving collider is still whole here.
@@ -72,6 +73,8 @@ void BulletPhysicsWorld::Clear() {
     slots_.clear();
     freeSlots_.clear();
     contacts_.clear();
+    touched_.clear();
+    bodiesGone_ = false;
 }
 
 std::size_t BulletPhysicsWorld::colliderCount() const {
@@ -94,10 +97,13 @@ void BulletPhysicsWorld::Sync(BulletBody& body) {
         return;
     }
     body.reported.clear();
-    if (!body.inWorld())
+    if (!body.inWorld()) {
         bullet_->Add(body);
-    else if (r.changed)
+        body.changedPass = pass_;
+    } else if (r.changed) {
         bullet_->Moved(body);
+        body.changedPass = pass_;
+    }
 }
 
 // ---- the physics phase ------------------------------------------------------------------
@@ -135,25 +141,56 @@ void BulletPhysicsWorld::Step(float /*dt*/) {
     for (const auto& [a, b] : begun) SendEnter(a, b);
 }
 
-// Every trigger against the world, earliest trigger first; each pair once.
+// Every trigger against the world, earliest trigger first; each pair once. Touch answers
+// depend only on the two bodies' shapes and poses, so a pair neither of which changed since
+// the last pass (and so was a candidate then too) is answered from that pass.
+//
+// A trigger that stood still keeps last pass's broadphase neighbours but for the bodies that
+// changed since (their volumes in the tree may have), which are tested one by one, unless
+// so many changed that the tree is quicker or a body left, whose place on the lists is void.
 void BulletPhysicsWorld::FindContacts(std::vector<Contact>& out) {
-    std::vector<BulletBody*> triggers;
-    for (auto& body : slots_)
-        if (body && body->inWorld() && body->collider().isTrigger) triggers.push_back(body.get());
-    std::sort(triggers.begin(), triggers.end(), EarlierFirst);
-    for (BulletBody* t : triggers) {
+    const auto settled = [&](const BulletBody* b) { return b->changedPass < pass_; };
+    triggers_.clear();
+    changed_.clear();
+    for (auto& body : slots_) {
+        if (!body || !body->inWorld()) continue;
+        if (body->collider().isTrigger) triggers_.push_back(body.get());
+        if (!settled(body.get())) changed_.push_back(body.get());
+    }
+    std::sort(triggers_.begin(), triggers_.end(), EarlierFirst);
+    constexpr std::size_t kFewChanged = 64;
+    const bool keepLists = !bodiesGone_ && changed_.size() <= kFewChanged;
+    bodiesGone_ = false;
+    touching_.clear();
+    for (BulletBody* t : triggers_) {
         BulletWorld::Filter filter;
         filter.skipObject = &t->collider().gameObject();
         filter.skipMeshes = true;  // ground: a trigger resting on it is no news
-        scratch_.clear();
-        bullet_->Touching(*t, filter, scratch_);
-        for (BulletBody* o : scratch_) {
+        if (keepLists && settled(t) && t->nearPass + 1 == pass_) {
+            std::erase_if(t->near,
+                          [&](const BulletBody* o) { return !settled(o) || !o->inWorld(); });
+            bullet_->NearbyAmong(*t, filter, changed_, t->near);
+        } else {
+            t->near.clear();
+            bullet_->Nearby(*t, filter, t->near);
+        }
+        t->nearPass = pass_;
+        for (BulletBody* o : t->near) {
+            const std::pair<std::uint64_t, std::uint64_t> pair{t->creation(), o->creation()};
+            const bool touch = settled(t) && settled(o)
+                                   ? std::binary_search(touched_.begin(), touched_.end(), pair)
+                                   : bullet_->Touches(*t, *o);
+            if (!touch) continue;
+            touching_.push_back(pair);
             BulletBody* first = EarlierFirst(t, o) ? t : o;
             BulletBody* second = first == t ? o : t;
             out.push_back(
                 {&first->collider(), &second->collider(), first->creation(), second->creation()});
         }
     }
+    std::sort(touching_.begin(), touching_.end());
+    std::swap(touched_, touching_);
+    ++pass_;
     auto key = [](const Contact& k) { return std::tie(k.keyA, k.keyB); };
     std::sort(out.begin(), out.end(),
               [&](const Contact& x, const Contact& y) { return key(x) < key(y); });

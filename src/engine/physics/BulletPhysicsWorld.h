@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "host/physics/PhysicsWorld.h"
@@ -26,8 +27,10 @@ class Collider;
 // Callbacks may switch objects on and off or make new ones: a collider that joins takes part
 // from the next Step, one that leaves hears nothing more.
 //
-// Cost: a Step walks every live collider; a trigger costs one broadphase test per Step plus a
-// yes/no GJK test per nearby collider (ground meshes are left out of trigger contacts).
+// Cost: a Step walks every live collider; a trigger costs one broadphase test per Step (a
+// trigger that stood still, a box test per collider that moved) plus a yes/no GJK test per
+// nearby collider that it or the trigger moved or changed since the last Step (ground meshes
+// are left out of trigger contacts).
 // Sphere casts against large triangle ground cost some microseconds: for occasional
 // queries, not per character per frame.
 class BulletPhysicsWorld : public PhysicsWorld {
@@ -79,4 +82,12 @@ private:
     std::vector<std::uint32_t> freeSlots_;
     std::vector<Contact> contacts_;  // sorted by (keyA, keyB)
     std::vector<BulletBody*> scratch_;
+    std::vector<BulletBody*> triggers_;
+    std::vector<BulletBody*> changed_;  // bodies in the world that changed since the last pass
+    bool bodiesGone_ = false;           // a body was dropped since the last pass
+    // Contact passes so far plus one: the number of the next.
+    std::uint64_t pass_ = 1;
+    // Which (trigger, other) creation keys touched in the last pass, sorted: a pair neither
+    // of whose bodies changed since touches as it did then, without the shape test.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> touched_, touching_;
 };

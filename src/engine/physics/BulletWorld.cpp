@@ -1,5 +1,6 @@
 #include "engine/physics/BulletWorld.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include <algorithm>
@@ -282,16 +283,42 @@ bool BulletWorld::Touch(btCollisionObject& a, btCollisionObject& b) {
 
 void BulletWorld::Near(btCollisionObject& probe, const Filter& filter,
                        std::vector<BulletBody*>& out) {
+    candidates_.clear();
+    Broadphase(probe, filter, candidates_);
+    for (BulletBody* b : candidates_)
+        if (Touch(probe, b->object())) out.push_back(b);
+}
+
+void BulletWorld::Broadphase(btCollisionObject& probe, const Filter& filter,
+                             std::vector<BulletBody*>& out) {
     btVector3 lo, hi;
     probe.getCollisionShape()->getAabb(probe.getWorldTransform(), lo, hi);
-    candidates_.clear();
     Candidates cb;
     cb.filter = &filter;
     cb.self = &probe;
-    cb.out = &candidates_;
+    cb.out = &out;
     broadphase_->aabbTest(lo, hi, cb);
-    for (BulletBody* b : candidates_)
-        if (Touch(probe, b->object())) out.push_back(b);
+}
+
+void BulletWorld::Nearby(BulletBody& body, const Filter& filter, std::vector<BulletBody*>& out) {
+    Broadphase(body.object(), filter, out);
+}
+
+bool BulletWorld::Touches(BulletBody& a, BulletBody& b) { return Touch(a.object(), b.object()); }
+
+// aabbTest's own test, leaf by leaf: the probe's box against each leaf's volume.
+void BulletWorld::NearbyAmong(BulletBody& body, const Filter& filter,
+                              const std::vector<BulletBody*>& among,
+                              std::vector<BulletBody*>& out) {
+    btVector3 lo, hi;
+    body.object().getCollisionShape()->getAabb(body.object().getWorldTransform(), lo, hi);
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    for (BulletBody* other : among) {
+        if (other == &body || other->world_ != this) continue;
+        const auto* proxy = static_cast<const btDbvtProxy*>(other->object().getBroadphaseHandle());
+        if (proxy && proxy->leaf && Intersect(proxy->leaf->volume, box) && Accepts(filter, proxy))
+            out.push_back(other);
+    }
 }
 
 void BulletWorld::Overlap(Vector3 centre, float radius, const Filter& filter,

@@ -39,6 +39,14 @@ public:
     // Bodies whose shapes touch the ball (or the body), each once, in broadphase order.
     void Overlap(Vector3 centre, float radius, const Filter& filter, std::vector<BulletBody*>& out);
     void Touching(BulletBody& body, const Filter& filter, std::vector<BulletBody*>& out);
+    // Touching in two halves: the bodies whose bounds meet the body's (broadphase order,
+    // each once), and whether two shapes really touch.
+    void Nearby(BulletBody& body, const Filter& filter, std::vector<BulletBody*>& out);
+    bool Touches(BulletBody& a, BulletBody& b);
+    // Those of `among` that Nearby(body) would answer, tested one by one: for a body whose
+    // neighbours are known but for a few that moved. Appended to `out` in the order given.
+    void NearbyAmong(BulletBody& body, const Filter& filter, const std::vector<BulletBody*>& among,
+                     std::vector<BulletBody*>& out);
 
     struct Hit {
         BulletBody* body = nullptr;
@@ -50,6 +58,7 @@ public:
     std::optional<Hit> Cast(Vector3 from, Vector3 to, float radius, const Filter& filter);
 
 private:
+    void Broadphase(btCollisionObject& probe, const Filter& filter, std::vector<BulletBody*>& out);
     void Near(btCollisionObject& probe, const Filter& filter, std::vector<BulletBody*>& out);
     bool Touch(btCollisionObject& a, btCollisionObject& b);
 

@@ -26,6 +26,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     Component& ref = *c;
     ref.gameObject_ = this;
     components_.push_back(std::move(c));
+    answers_.clear();
     scene_->OnAttached(ref);
 }
 

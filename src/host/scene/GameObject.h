@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -44,11 +45,22 @@ public:
         return ref;
     }
 
+    // The first component that is a T, in component order. Components are only ever added,
+    // so each answer is kept (by type) until the next one joins: the HUD and the physics
+    // ask the same few questions of the same objects every frame.
     template <class T>
     T* GetComponent() const {
+        const std::type_info* key = &typeid(T);
+        for (const Answer& a : answers_)
+            if (a.type == key) return static_cast<T*>(a.component);
+        T* found = nullptr;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+            if (auto* t = dynamic_cast<T*>(c.get())) {
+                found = t;
+                break;
+            }
+        answers_.push_back({key, const_cast<void*>(static_cast<const void*>(found))});
+        return found;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
@@ -100,6 +112,11 @@ private:
     Scene* scene_;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    struct Answer {
+        const std::type_info* type;
+        void* component;  // a T*, or nullptr for none
+    };
+    mutable std::vector<Answer> answers_;
     std::shared_ptr<const void> token_;
     bool activeSelf_ = true;
     bool destroyRequested_ = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "host/scene/GameObject.h"
@@ -20,14 +21,27 @@ Transform::Transform(GameObject& owner)
       seen_{localPosition, localRotation, localScale, nullptr},
       version_(NextVersion()) {}
 
-std::uint64_t Transform::OwnVersion() const {
-    // As bits: a NaN or a zero's sign counts like any other value.
-    if (std::memcmp(&localPosition, &seen_.position, sizeof localPosition) != 0 ||
-        std::memcmp(&localRotation, &seen_.rotation, sizeof localRotation) != 0 ||
-        std::memcmp(&localScale, &seen_.scale, sizeof localScale) != 0 || parent_ != seen_.parent) {
-        seen_ = Seen{localPosition, localRotation, localScale, parent_};
-        version_ = NextVersion();
-    }
+namespace {
+
+constexpr std::size_t kLocalBytes = sizeof(Vector3) + sizeof(Quaternion) + sizeof(Vector3);
+
+}  // namespace
+
+inline std::uint64_t Transform::OwnVersion() const {
+    // Fields declared together under one access level keep their order and floats leave no
+    // gaps, so the three local fields are one block, laid out as in Seen: compared as bits
+    // (a NaN or a zero's sign counts like any other value) in one go.
+    static_assert(alignof(Vector3) == alignof(float) && alignof(Quaternion) == alignof(float));
+    static_assert(offsetof(Seen, rotation) == sizeof(Vector3) &&
+                  offsetof(Seen, scale) == sizeof(Vector3) + sizeof(Quaternion));
+    if (std::memcmp(&localPosition, &seen_.position, kLocalBytes) != 0 || parent_ != seen_.parent)
+        return Renew();
+    return version_;
+}
+
+__attribute__((noinline)) std::uint64_t Transform::Renew() const {
+    seen_ = Seen{localPosition, localRotation, localScale, parent_};
+    version_ = NextVersion();
     return version_;
 }
 
@@ -126,6 +140,24 @@ Vector3 Transform::lossyScale() const {
     return scale_;
 }
 
+Transform::World Transform::world() const {
+    if (!parent_) return {localPosition, localRotation, localScale};
+    const std::uint64_t stamp = worldStamp();
+    if (stamp != positionStamp_) {
+        position_ = parent_->TransformPoint(localPosition);
+        positionStamp_ = stamp;
+    }
+    if (stamp != rotationStamp_) {
+        rotation_ = parent_->rotation() * localRotation;
+        rotationStamp_ = stamp;
+    }
+    if (stamp != scaleStamp_) {
+        scale_ = parent_->lossyScale() * localScale;
+        scaleStamp_ = stamp;
+    }
+    return {position_, rotation_, scale_};
+}
+
 void Transform::LookAt(Vector3 worldPoint, Vector3 upHint) {
     const Vector3 d = worldPoint - position();
     if (Math::SqrMagnitude(d) > 0) SetRotation(Math::LookRotation(d, upHint));
@@ -140,7 +172,7 @@ namespace {
 // Whether the turn and scale of an unturned, unscaled transform may be skipped for `v`:
 // their zero terms leave the bits of finite, non-zero coordinates alone, but could flip the
 // sign of a zero or turn an infinity into NaN.
-bool Plain(const Quaternion& q, Vector3 scale, Vector3 v) {
+[[gnu::always_inline]] inline bool Plain(const Quaternion& q, Vector3 scale, Vector3 v) {
     const auto ordinary = [](float c) { return c != 0 && std::isfinite(c); };
     return q.w == 1 && q.x == 0 && q.y == 0 && q.z == 0 && scale.x == 1 && scale.y == 1 &&
            scale.z == 1 && ordinary(v.x) && ordinary(v.y) && ordinary(v.z);
@@ -157,8 +189,10 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
     return parent_ ? parent_->TransformPoint(p) : p;
 }
 
+// The same shortcut on the way back (characters are placed through their parents each frame).
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     const Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+    if (const Vector3 d = p - localPosition; Plain(localRotation, localScale, d)) return d;
     const Vector3 q = glm::inverse(localRotation) * (p - localPosition);
     return {localScale.x != 0 ? q.x / localScale.x : 0, localScale.y != 0 ? q.y / localScale.y : 0,
             localScale.z != 0 ? q.z / localScale.z : 0};

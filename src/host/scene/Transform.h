@@ -42,6 +42,13 @@ public:
     Quaternion rotation() const;
     void SetRotation(Quaternion world);
     Vector3 lossyScale() const;
+    // position(), rotation() and lossyScale() at once, the chain looked at once.
+    struct World {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    World world() const;
     Vector3 eulerAngles() const { return Math::EulerAngles(rotation()); }
     void SetEulerAngles(Vector3 degrees) { SetRotation(Math::Euler(degrees)); }
     Vector3 localEulerAngles() const { return Math::EulerAngles(localRotation); }
@@ -85,6 +92,7 @@ private:
     // This link's own version: renewed (from one counter for every transform, so that a
     // chain's largest version only grows) when its local values or parent changed.
     std::uint64_t OwnVersion() const;
+    std::uint64_t Renew() const;  // OwnVersion's rare half: the values did change
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
