@@ -41,11 +41,16 @@ TEST(PlayScratchSaveTest, ScriptedAndBotRunsLeaveTheDesktopSaveAlone) {
     }
     const std::string bytes = ReadBytes(desktop);
     std::vector<std::string> environment;
+    bool asanOptions = false;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
+        asanOptions = asanOptions || entry.rfind("ASAN_OPTIONS=", 0) == 0;
         if (entry.rfind("XDG_DATA_HOME=", 0) != 0 && entry.rfind("DISPLAY=", 0) != 0)
             environment.push_back(entry);
     }
+    // Off-screen drawing goes through Mesa too, whose leaks the sanitizer build cannot tell
+    // from ours (as for the window tests); memory errors are still caught.
+    if (!asanOptions) environment.push_back("ASAN_OPTIONS=detect_leaks=0");
     environment.push_back("XDG_DATA_HOME=" + data.string());
     environment.push_back("SDL_AUDIODRIVER=dummy");
 
