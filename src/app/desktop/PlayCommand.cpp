@@ -12,6 +12,7 @@
 #include "app/desktop/BotSummary.h"
 #include "app/desktop/DemoScene.h"
 #include "app/desktop/DesktopRunner.h"
+#include "app/desktop/Installed.h"
 #include "app/replay/BuildVersion.h"
 #include "app/replay/InputPlayback.h"
 #include "app/replay/InputRecorder.h"
@@ -41,29 +42,6 @@ int Fail(const std::string& message) {
     std::fprintf(stderr, "islands play: %s\n", message.c_str());
     return 2;
 }
-
-// Puts back the store it replaced.
-class InstalledStore {
-public:
-    explicit InstalledStore(KeyValueStore& store) : previous_(Store::Install(&store)) {}
-    ~InstalledStore() { Store::Install(previous_); }
-    InstalledStore(const InstalledStore&) = delete;
-    InstalledStore& operator=(const InstalledStore&) = delete;
-
-private:
-    KeyValueStore* previous_;
-};
-
-class InstalledProfile {
-public:
-    explicit InstalledProfile(KeyValueStore& store) : previous_(Profile::Install(&store)) {}
-    ~InstalledProfile() { Profile::Install(previous_); }
-    InstalledProfile(const InstalledProfile&) = delete;
-    InstalledProfile& operator=(const InstalledProfile&) = delete;
-
-private:
-    KeyValueStore* previous_;
-};
 
 // A person's game, its inputs kept for `islands replay` and its event lines printed as sim
 // prints them.
@@ -308,7 +286,7 @@ int PlayCommand::Run(const PlayOptions& o, const std::string& program) {
                      "PATH plays on that file)");
     KeyValueStore& store = save.store();
     if (level > 0) LevelChoice::StartNewGame(store, level);
-    InstalledStore installed(store);
+    Installed<Store> installed(store);
     if (!o.demo) {
         // The level the start-up will play, and so the values it plays with (a resumed game's
         // own level).
@@ -319,7 +297,7 @@ int PlayCommand::Run(const PlayOptions& o, const std::string& program) {
     // The player's settings and progress, in a file of their own beside the save.
     // Resolved again: a newer game's save plays in memory, but the profile still has its file.
     ProfileStore profile = ProfileStore::Open(SavePaths::Resolve(o.save).value_or(""));
-    InstalledProfile installedProfile(profile.store());
+    Installed<Profile> installedProfile(profile.store());
     Random::InitState(seed);
     if (!scripted) Log::Message("islands play: seed " + std::to_string(seed));
 
