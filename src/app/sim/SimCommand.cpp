@@ -28,9 +28,9 @@
 namespace fs = std::filesystem;
 
 namespace {
-constexpr float kAwakeDistance = 1e5f;
+constexpr float kAwakeDistance = 1e5f;  // beyond any map: every island stays switched on
 // The exit code of a run whose game could not be saved to its file.
-constexpr int kNotSaved = 1;  // beyond any map: every island stays switched on
+constexpr int kNotSaved = 1;
 
 // Puts back the log sink it replaced.
 class InstalledSink {
