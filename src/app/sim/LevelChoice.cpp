@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "app/sim/Flags.h"
 #include "host/services/Log.h"
 #include "host/services/Store.h"
 
@@ -75,7 +76,8 @@ std::string LevelChoice::SavedLevelProblem(const KeyValueStore& store, std::size
     const std::string said = "the saved game's level (\"" + kLevelKey + "\") is " +
                              std::to_string(saved) + ", but ";
     if (saved < 1) return said + "levels count from 1; the game goes on in level 1";
-    return said + "there " + (levels == 1 ? "is 1 level" : "are " + std::to_string(levels) + " levels") +
+    return said + "there " + (levels == 1 ? "is " : "are ") +
+           Flags::Count(static_cast<long long>(levels), "level") +
            "; the game goes on in a level drawn at random";
 }
 
