@@ -211,11 +211,10 @@ int PlayCommand::Run(const PlayOptions& o, const std::string& program) {
         window.script.push_back(*in);
     }
     if (o.bot && o.demo) return Fail("--bot plays the game, not --demo");
-    const std::optional<BotSkill> skill = BotSkill::Named(o.botSkill);
-    if (!skill)
-        return Fail("--bot-skill: expected novice, casual or expert, got \"" + o.botSkill +
-                    "\"");
-    if (!o.bot && skill->name != "expert") return Fail("--bot-skill goes with --bot");
+    BotSkill skill;
+    if (const std::string problem = Flags::Skill(o.botSkill, skill); !problem.empty())
+        return Fail(problem);
+    if (!o.bot && skill.name != "expert") return Fail("--bot-skill goes with --bot");
     if (!o.record.empty() && (o.bot || o.demo))
         return Fail("--record keeps a person's game, not --bot's or --demo's (the bot's game is "
                     "`islands sim`'s with the same --level and --seed)");
@@ -311,7 +310,7 @@ int PlayCommand::Run(const PlayOptions& o, const std::string& program) {
     if (!o.bot)
         return DesktopRunner(window).Run(scene, systems, store, GameSceneBuilder::Builder(content));
 
-    Bot bot(systems.events(), *skill, seed);
+    Bot bot(systems.events(), skill, seed);
     BotSummary summary(bot);
     // A new game at a level is the game `islands sim` reports for that level and seed: the
     // same fixed steps and event lines, ending where sim ends.
