@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string_view>
 #include <thread>
 
@@ -144,4 +145,12 @@ int AppProcess::Running::Wait(int limitSeconds) {
     }
     pid_ = -1;
     return status;
+}
+
+std::vector<std::string> AppProcess::events() const {
+    std::vector<std::string> lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] == '[') lines.push_back(line);
+    return lines;
 }

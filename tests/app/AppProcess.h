@@ -13,6 +13,9 @@ struct AppProcess {
     int exitCode = -1;  // -1: did not start or was killed
     std::string output;
 
+    // The event lines ("[ m:ss] ..."), in order.
+    std::vector<std::string> events() const;
+
     // $ISLANDS_BINARY, else <build>/src/app/islands seen from the test program in <build>/tests/.
     static std::filesystem::path Binary();
     // Runs to the end for a window: DISPLAY set to `display` (empty leaves it unset), no

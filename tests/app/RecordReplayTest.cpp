@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,14 +11,6 @@
 #include "content/LevelFolder.h"
 
 namespace {
-
-std::vector<std::string> Events(const std::string& output) {
-    std::vector<std::string> lines;
-    std::istringstream in(output);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty() && line[0] == '[') lines.push_back(line);
-    return lines;
-}
 
 class RecordReplayTest : public WindowTest {};
 
@@ -34,7 +25,7 @@ TEST_F(RecordReplayTest, AReplayEndsWithTheEventLogOfTheRecordedGame) {
          "200:move:260,700", "--at", "330:release:260,700", "--at", "360:press:100,850",
          "--at", "370:release:100,850"});
     ASSERT_EQ(played.exitCode, 0) << played.output;
-    const std::vector<std::string> expected = Events(played.output);
+    const std::vector<std::string> expected = played.events();
     ASSERT_FALSE(expected.empty()) << played.output;
     EXPECT_NE(expected.back().find("end: the hero stands at"), std::string::npos)
         << played.output;
@@ -47,13 +38,13 @@ TEST_F(RecordReplayTest, AReplayEndsWithTheEventLogOfTheRecordedGame) {
     const AppProcess headless = AppProcess::Run(
         {"replay", record, "--headless", "--levels", LevelFolder().string()}, "");
     ASSERT_EQ(headless.exitCode, 0) << headless.output;
-    EXPECT_EQ(Events(headless.output), expected) << "played:\n"
+    EXPECT_EQ(headless.events(), expected) << "played:\n"
                                                  << played.output << "\nreplayed:\n"
                                                  << headless.output;
     const AppProcess window = AppProcess::Run(
         {"replay", record, "--levels", LevelFolder().string()}, display_->name());
     ASSERT_EQ(window.exitCode, 0) << window.output;
-    EXPECT_EQ(Events(window.output), expected) << "played:\n"
+    EXPECT_EQ(window.events(), expected) << "played:\n"
                                                << played.output << "\nreplayed:\n"
                                                << window.output;
 }

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,15 +11,6 @@
 #include "content/LevelFolder.h"
 
 namespace {
-
-// The event lines ("[ m:ss] ..."), in order.
-std::vector<std::string> Events(const std::string& output) {
-    std::vector<std::string> lines;
-    std::istringstream in(output);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty() && line[0] == '[') lines.push_back(line);
-    return lines;
-}
 
 class WatchGameTest : public WindowTest {};
 
@@ -39,7 +29,7 @@ TEST_F(WatchGameTest, TheBotInTheWindowPlaysTheGameSimReported) {
         Play({"--bot", "--level", "2", "--seed", "7", "--levels", LevelFolder().string(),
               "--max-minutes", minutes});
     ASSERT_EQ(play.exitCode, 0) << play.output;
-    const std::vector<std::string> expected = Events(sim.output), got = Events(play.output);
+    const std::vector<std::string> expected = sim.events(), got = play.events();
     ASSERT_GE(expected.size(), 7u) << sim.output;
     EXPECT_EQ(got, expected) << "sim said:\n" << sim.output << "\nplay said:\n" << play.output;
 }

@@ -61,6 +61,15 @@ void GameWorld::Step(int frames) {
 
 void GameWorld::RunSeconds(float seconds) { Step(static_cast<int>(std::lround(seconds / kDt))); }
 
+bool GameWorld::RunUntil(const std::function<bool()>& done, float seconds) {
+    const int frames = static_cast<int>(seconds / kDt);
+    for (int i = 0; i < frames; ++i) {
+        if (done()) return true;
+        Step();
+    }
+    return done();
+}
+
 Level* GameWorld::level() const { return parts.generator ? parts.generator->level() : nullptr; }
 
 IslandGenerator* GameWorld::archipelago() const {

@@ -47,6 +47,8 @@ public:
     void Load();
     void Step(int frames = 1);
     void RunSeconds(float seconds);
+    // Frames until `done` holds, at most `seconds` of game time; whether it came to hold.
+    bool RunUntil(const std::function<bool()>& done, float seconds);
 
     Level* level() const;
     IslandGenerator* archipelago() const;

@@ -169,16 +169,6 @@ INSTANTIATE_TEST_SUITE_P(Screens, HudLayoutTest, ::testing::ValuesIn(kScreens),
 // laptop screen.
 const ScreenSize kWindows[] = {{540, 960}, {405, 720}, {1280, 720}};
 
-// Frames until `done` holds, at most `seconds` of game time; whether it came to hold.
-bool RunUntil(GameWorld& w, const std::function<bool()>& done, float seconds) {
-    const int frames = static_cast<int>(seconds / GameWorld::kDt);
-    for (int i = 0; i < frames; ++i) {
-        if (done()) return true;
-        w.Step();
-    }
-    return done();
-}
-
 struct Piece {
     std::string name;
     Rect rect;
@@ -270,8 +260,8 @@ TEST_P(HudApartTest, WhileSailingTheMapIsSmallCoversNoIslandAndNothingOverlaps) 
     WalkTo(w, ship->transform().position());
     ASSERT_TRUE(w.parts.shipMenu->gameObject().activeSelf());
     Click(w, *w.parts.sailButton);
-    ASSERT_TRUE(RunUntil(
-        w, [&] { return w.player()->_jumpState == JumpingState::OnShip; }, 15));
+    ASSERT_TRUE(w.RunUntil(
+        [&] { return w.player()->_jumpState == JumpingState::OnShip; }, 15));
     // Steered toward the other island for a while, the joystick held.
     const Vector2 touch{Screen::width() * 0.3f, Screen::height() * 0.35f};
     w.systems.events().PointerDown(touch);

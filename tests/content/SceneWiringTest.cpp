@@ -42,16 +42,6 @@
 
 namespace {
 
-// Frames until `done` holds, at most `seconds` of game time; whether it came to hold.
-bool RunUntil(GameWorld& w, const std::function<bool()>& done, float seconds) {
-    const int frames = static_cast<int>(seconds / GameWorld::kDt);
-    for (int i = 0; i < frames; ++i) {
-        if (done()) return true;
-        w.Step();
-    }
-    return done();
-}
-
 // Down and up on the middle of a widget, through the event system, as a finger would.
 void Click(GameWorld& w, Component& widget) {
     RectTransform* rect = widget.GetComponent<RectTransform>();
@@ -109,8 +99,7 @@ TEST(SceneWiringTest, ThePlayerSailsWithItsArmyToTheOtherIslandAndLandsThere) {
     Click(w, *w.parts.sailButton);
     const std::vector<LivingCharacter*> crew = ship->chars();
     ASSERT_EQ(crew.size(), 3u) << "the fighters follow the player aboard";
-    ASSERT_TRUE(RunUntil(
-        w,
+    ASSERT_TRUE(w.RunUntil(
         [&] {
             return player._jumpState == JumpingState::OnShip && All(crew, JumpingState::OnShip);
         },
@@ -125,8 +114,8 @@ TEST(SceneWiringTest, ThePlayerSailsWithItsArmyToTheOtherIslandAndLandsThere) {
     w.systems.events().PointerDown(touch);
     w.Step();
     w.systems.events().PointerMove(touch + Vector2{0, 150});
-    const bool offered = RunUntil(
-        w, [&] { return menu.gameObject().activeSelf() && menu.sailText->text == "Off Board"; },
+    const bool offered = w.RunUntil(
+        [&] { return menu.gameObject().activeSelf() && menu.sailText->text == "Off Board"; },
         30);
     w.systems.events().PointerUp(touch + Vector2{0, 150});
     w.Step();
@@ -134,11 +123,11 @@ TEST(SceneWiringTest, ThePlayerSailsWithItsArmyToTheOtherIslandAndLandsThere) {
                          << ship->transform().position().x << ", " << ship->transform().position().z
                          << ")";
     // Wait for the sail button's lock from the boarding press to end.
-    ASSERT_TRUE(RunUntil(
-        w, [&] { return menu._group->interactable; }, 10));
+    ASSERT_TRUE(w.RunUntil(
+        [&] { return menu._group->interactable; }, 10));
     Click(w, *w.parts.sailButton);
-    ASSERT_TRUE(RunUntil(
-        w, [&] { return player._jumpState == JumpingState::None && All(crew, JumpingState::None); },
+    ASSERT_TRUE(w.RunUntil(
+        [&] { return player._jumpState == JumpingState::None && All(crew, JumpingState::None); },
         10))
         << "the landing never ended";
     EXPECT_EQ(player.currIsland(), &away);
@@ -171,23 +160,21 @@ void SailOverAndLand(GameWorld& w) {
     WalkTo(w, ship->transform().position());
     ASSERT_TRUE(menu.gameObject().activeSelf());
     w.parts.sailButton->onClick();
-    ASSERT_TRUE(RunUntil(
-        w,
+    ASSERT_TRUE(w.RunUntil(
         [&] {
             return All(ship->chars(), JumpingState::OnShip) &&
                    player._jumpState == JumpingState::OnShip;
         },
         20));
-    ASSERT_TRUE(RunUntil(
-        w,
+    ASSERT_TRUE(w.RunUntil(
         [&] {
             player.Movement({0, 1});  // what the joystick sends, held straight up
             return menu.gameObject().activeSelf() && menu.sailText->text == "Off Board";
         },
         30));
     player.Movement({0, 0});
-    ASSERT_TRUE(RunUntil(
-        w, [&] { return menu._group->interactable; }, 10));
+    ASSERT_TRUE(w.RunUntil(
+        [&] { return menu._group->interactable; }, 10));
     w.parts.sailButton->onClick();
 }
 
@@ -201,8 +188,8 @@ TEST(SceneWiringTest, AnArmyLandedOnTheLastComputerIslandTakesItAndWinsTheGame) 
     w.RunSeconds(2);
     ASSERT_NO_FATAL_FAILURE(SailOverAndLand(w));
 
-    ASSERT_TRUE(RunUntil(
-        w, [&] { return !w.parts.game->gameOn(); }, 120))
+    ASSERT_TRUE(w.RunUntil(
+        [&] { return !w.parts.game->gameOn(); }, 120))
         << "after two minutes " << away.allyTroops().size() << " defenders still stand";
     EXPECT_EQ(away.team, TeamType::Blue);
     EXPECT_TRUE(w.parts.screens[3]->activeSelf()) << "the win screen";
@@ -310,8 +297,8 @@ TEST(SceneWiringTest, CharactersResetOnSpawnOnReuseAndOnDeath) {
 
     // Death frees the deer it had marked at once.
     w.RunSeconds(1);
-    ASSERT_TRUE(RunUntil(
-        w, [&] { return ai._target != nullptr; }, 5))
+    ASSERT_TRUE(w.RunUntil(
+        [&] { return ai._target != nullptr; }, 5))
         << "the hunter found no deer";
     Harvestable* deer = ai._target;
     ASSERT_TRUE(deer->isTargeted());

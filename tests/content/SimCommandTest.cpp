@@ -167,11 +167,7 @@ TEST_F(SimCommandTest, ReportWritesASelfContainedPageOfPlots) {
         EXPECT_NE(html.find(title), std::string::npos) << title;
     // The teams in the colours the game draws them in.
     for (const TeamType team : {TeamType::Blue, TeamType::Red}) {
-        const Color c = TeamColors::Of(team);
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "#%02x%02x%02x", static_cast<int>(std::lround(c.r * 255)),
-                      static_cast<int>(std::lround(c.g * 255)),
-                      static_cast<int>(std::lround(c.b * 255)));
+        const std::string hex = TeamColors::Hex(team);
         EXPECT_NE(html.find(std::string("stroke=\"") + hex + "\""), std::string::npos)
             << TeamTypeName(team) << " is not drawn " << hex;
     }

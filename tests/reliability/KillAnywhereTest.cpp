@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -191,27 +192,26 @@ void KillRounds(int worker, const fs::path& dir, const fs::path& levels,
     std::mt19937 rng(kSeed + static_cast<std::uint32_t>(worker));
     const fs::path file = dir / "save.db";
     const fs::path copy = dir / "resume.db";
+    // Plays `seconds` of a game to its end, timed; false, with the problem told, when it failed.
+    const auto timedGame = [&](double seconds, const std::string& what, std::int64_t& ms) {
+        const auto started = std::chrono::steady_clock::now();
+        const AppProcess run = AppProcess::RunLogged(GameArgs(file, seconds, levels),
+                                                     dir / (what + ".out"), kLimitSeconds);
+        ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                 std::chrono::steady_clock::now() - started)
+                 .count();
+        if (run.exitCode == 0) return true;
+        tally.problems.push_back("the " + what + " game failed (exit " +
+                                 std::to_string(run.exitCode) + "):\n" + run.output);
+        return false;
+    };
     // The first save, whole, so that every kill has a save to leave behind.
-    const auto started = std::chrono::steady_clock::now();
-    const AppProcess first = AppProcess::RunLogged(GameArgs(file, kPauseEvery, levels),
-                                                   dir / "first.out", kLimitSeconds);
-    if (first.exitCode != 0)
-        return tally.problems.push_back("the first game failed (exit " +
-                                        std::to_string(first.exitCode) + "):\n" + first.output);
-    const auto firstMs = std::chrono::duration_cast<std::chrono::milliseconds>(
-                             std::chrono::steady_clock::now() - started)
-                             .count();
+    std::int64_t firstMs = 0;
+    if (!timedGame(kPauseEvery, "first", firstMs)) return;
     // A whole killed game, timed once: a kill later than its end would be no kill, and a fast
     // game ends well within three start-ups.
-    const auto wholeStarted = std::chrono::steady_clock::now();
-    const AppProcess whole = AppProcess::RunLogged(GameArgs(file, kKilledGame, levels),
-                                                   dir / "whole.out", kLimitSeconds);
-    if (whole.exitCode != 0)
-        return tally.problems.push_back("the whole game failed (exit " +
-                                        std::to_string(whole.exitCode) + "):\n" + whole.output);
-    const auto wholeMs = std::chrono::duration_cast<std::chrono::milliseconds>(
-                             std::chrono::steady_clock::now() - wholeStarted)
-                             .count();
+    std::int64_t wholeMs = 0;
+    if (!timedGame(kKilledGame, "whole", wholeMs)) return;
     const int latestMs = std::min(std::max(kLatestKillMs, 3 * static_cast<int>(firstMs)),
                                   static_cast<int>(wholeMs * 9 / 10));
     std::uniform_int_distribution<int> delayMs(kEarliestKillMs,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/level/LevelProblem.h"
+#include "support/FuzzRuns.h"
 
 // The tuning fuzz target's body, shared with the test that replays its seed inputs: the bytes
 // are a tuning file. The loader rejects it with problems, each naming the file and saying
@@ -19,7 +20,7 @@ public:
         int frames = 0;
     };
 
-    static constexpr int kFrames = 300;
+    static constexpr int kFrames = FuzzRuns::kFrames;  // as long as a level fuzzer's new game
 
     static Outcome Run(const std::uint8_t* data, std::size_t size);
 };

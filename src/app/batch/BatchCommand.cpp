@@ -224,9 +224,9 @@ int BatchCommand::Run(const BatchOptions& o, const std::string& program) {
         !problem.empty())
         return Fail(progress, problem);
 
-    if (!BotSkill::Named(o.botSkill))
-        return Fail(progress, "--bot-skill: expected novice, casual or expert, got \"" +
-                                  o.botSkill + "\"");
+    BotSkill skill;  // only checked: each game's sim reads the name again
+    if (const std::string problem = Flags::Skill(o.botSkill, skill); !problem.empty())
+        return Fail(progress, problem);
     if (o.idle && o.botSkill != "expert")
         return Fail(progress, "--bot-skill goes with the bot, not with --idle");
 

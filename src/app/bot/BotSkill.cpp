@@ -29,11 +29,23 @@ BotSkill BotSkill::Novice() {
     return s;
 }
 
+namespace {
+
+// Every profile, weakest first: the one list the names are read from.
+std::vector<BotSkill> Profiles() {
+    return {BotSkill::Novice(), BotSkill::Casual(), BotSkill::Expert()};
+}
+
+}  // namespace
+
 std::optional<BotSkill> BotSkill::Named(const std::string& name) {
-    if (name == "expert") return Expert();
-    if (name == "casual") return Casual();
-    if (name == "novice") return Novice();
+    for (BotSkill& skill : Profiles())
+        if (skill.name == name) return skill;
     return std::nullopt;
 }
 
-std::vector<std::string> BotSkill::Names() { return {"novice", "casual", "expert"}; }
+std::vector<std::string> BotSkill::Names() {
+    std::vector<std::string> names;
+    for (const BotSkill& skill : Profiles()) names.push_back(skill.name);
+    return names;
+}

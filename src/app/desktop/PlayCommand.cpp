@@ -12,6 +12,7 @@
 #include "app/desktop/BotSummary.h"
 #include "app/desktop/DemoScene.h"
 #include "app/desktop/DesktopRunner.h"
+#include "app/desktop/Installed.h"
 #include "app/replay/BuildVersion.h"
 #include "app/replay/InputPlayback.h"
 #include "app/replay/InputRecorder.h"
@@ -41,29 +42,6 @@ int Fail(const std::string& message) {
     std::fprintf(stderr, "islands play: %s\n", message.c_str());
     return 2;
 }
-
-// Puts back the store it replaced.
-class InstalledStore {
-public:
-    explicit InstalledStore(KeyValueStore& store) : previous_(Store::Install(&store)) {}
-    ~InstalledStore() { Store::Install(previous_); }
-    InstalledStore(const InstalledStore&) = delete;
-    InstalledStore& operator=(const InstalledStore&) = delete;
-
-private:
-    KeyValueStore* previous_;
-};
-
-class InstalledProfile {
-public:
-    explicit InstalledProfile(KeyValueStore& store) : previous_(Profile::Install(&store)) {}
-    ~InstalledProfile() { Profile::Install(previous_); }
-    InstalledProfile(const InstalledProfile&) = delete;
-    InstalledProfile& operator=(const InstalledProfile&) = delete;
-
-private:
-    KeyValueStore* previous_;
-};
 
 // A person's game, its inputs kept for `islands replay` and its event lines printed as sim
 // prints them.
@@ -233,11 +211,10 @@ int PlayCommand::Run(const PlayOptions& o, const std::string& program) {
         window.script.push_back(*in);
     }
     if (o.bot && o.demo) return Fail("--bot plays the game, not --demo");
-    const std::optional<BotSkill> skill = BotSkill::Named(o.botSkill);
-    if (!skill)
-        return Fail("--bot-skill: expected novice, casual or expert, got \"" + o.botSkill +
-                    "\"");
-    if (!o.bot && skill->name != "expert") return Fail("--bot-skill goes with --bot");
+    BotSkill skill;
+    if (const std::string problem = Flags::Skill(o.botSkill, skill); !problem.empty())
+        return Fail(problem);
+    if (!o.bot && skill.name != "expert") return Fail("--bot-skill goes with --bot");
     if (!o.record.empty() && (o.bot || o.demo))
         return Fail("--record keeps a person's game, not --bot's or --demo's (the bot's game is "
                     "`islands sim`'s with the same --level and --seed)");
@@ -308,7 +285,7 @@ int PlayCommand::Run(const PlayOptions& o, const std::string& program) {
                      "PATH plays on that file)");
     KeyValueStore& store = save.store();
     if (level > 0) LevelChoice::StartNewGame(store, level);
-    InstalledStore installed(store);
+    Installed<Store> installed(store);
     if (!o.demo) {
         // The level the start-up will play, and so the values it plays with (a resumed game's
         // own level).
@@ -319,7 +296,7 @@ int PlayCommand::Run(const PlayOptions& o, const std::string& program) {
     // The player's settings and progress, in a file of their own beside the save.
     // Resolved again: a newer game's save plays in memory, but the profile still has its file.
     ProfileStore profile = ProfileStore::Open(SavePaths::Resolve(o.save).value_or(""));
-    InstalledProfile installedProfile(profile.store());
+    Installed<Profile> installedProfile(profile.store());
     Random::InitState(seed);
     if (!scripted) Log::Message("islands play: seed " + std::to_string(seed));
 
@@ -333,7 +310,7 @@ int PlayCommand::Run(const PlayOptions& o, const std::string& program) {
     if (!o.bot)
         return DesktopRunner(window).Run(scene, systems, store, GameSceneBuilder::Builder(content));
 
-    Bot bot(systems.events(), *skill, seed);
+    Bot bot(systems.events(), skill, seed);
     BotSummary summary(bot);
     // A new game at a level is the game `islands sim` reports for that level and seed: the
     // same fixed steps and event lines, ending where sim ends.

@@ -7,6 +7,7 @@
 
 #include "app/bot/HeadlessGame.h"
 #include "app/desktop/DesktopRunner.h"
+#include "app/desktop/Installed.h"
 #include "app/replay/BuildVersion.h"
 #include "app/replay/InputPlayback.h"
 #include "app/replay/InputRecord.h"
@@ -103,10 +104,7 @@ int ReplayCommand::Run(const ReplayOptions& o, const std::string& program) {
     window.mouseIsFinger = false;
     window.fixedStep = true;
     // As `islands play` starts a game: the store and the seed first, then the engine.
-    const struct Installed {
-        KeyValueStore* previous;
-        ~Installed() { Store::Install(previous); }
-    } installed{Store::Install(&store)};
+    const Installed<Store> installed(store);
     Random::InitState(record->seed);
     EngineSystems systems;
     Scene scene;

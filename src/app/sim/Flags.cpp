@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <system_error>
 
 namespace {
@@ -22,6 +23,14 @@ bool Flags::Whole(const std::string& text, int& out) { return ParseWhole(text, o
 std::string Flags::Seed(const std::string& text, std::uint64_t& out) {
     if (Whole(text, out)) return "";
     return "--seed: expected a whole number from 0 to 18446744073709551615, got \"" + text + "\"";
+}
+
+std::string Flags::Skill(const std::string& text, BotSkill& out) {
+    if (const std::optional<BotSkill> skill = BotSkill::Named(text)) {
+        out = *skill;
+        return "";
+    }
+    return "--bot-skill: expected novice, casual or expert, got \"" + text + "\"";
 }
 
 std::string Flags::GameTime(const std::string& flag, double value, bool inSeconds) {

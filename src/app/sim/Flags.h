@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "app/bot/BotSkill.h"
+
 // Checks of command-line values shared by `islands sim`, `batch` and `play`, done by hand so
 // that each bad value gets one line naming the flag and what was expected.
 class Flags {
@@ -27,6 +29,9 @@ public:
     // A --max-minutes value (or the hidden --seconds, `inSeconds`): "" when above 0 and at
     // most kMaxMinutes, else the line saying what was expected.
     static std::string GameTime(const std::string& flag, double value, bool inSeconds = false);
+    // A --bot-skill value into `out`: "" when it names a skill, else the line saying what was
+    // expected.
+    static std::string Skill(const std::string& text, BotSkill& out);
     // "1 fighter", "2 fighters", "0 fighters": `n` and the noun, plural unless n is 1.
     static std::string Count(long long n, const std::string& noun);
     // A number as a message gives it back ("%g").

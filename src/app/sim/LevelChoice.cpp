@@ -4,13 +4,14 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "app/sim/Flags.h"
 #include "host/services/Log.h"
 #include "host/services/Store.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-// How far above the program a "levels" folder is looked for.
+// How far above the program the levels and the tuning are looked for.
 constexpr int kFolderLevelsUp = 5;
 // The start-up's own keys: "load" = 1 resumes the saved game, "_level" is where a new one
 // begins.
@@ -30,19 +31,27 @@ std::optional<fs::path> LevelChoice::Folder(const std::string& setting, const st
                                             std::string& error) {
     if (!setting.empty()) return fs::path(setting);
     if (const char* env = std::getenv("ISLANDS_LEVELS"); env && *env) return fs::path(env);
-    std::error_code ec;
-    fs::path dir = fs::weakly_canonical(fs::path(program), ec).parent_path();
-    if (ec) dir = fs::current_path(ec);
-    for (int up = 0; up <= kFolderLevelsUp && !dir.empty(); ++up) {
-        if (fs::is_directory(dir / "levels", ec)) return dir / "levels";
-        if (dir == dir.parent_path()) break;
-        dir = dir.parent_path();
-    }
-    if (fs::is_directory("levels", ec)) return fs::path("levels");
+    if (fs::path found = NearProgram(program, "levels", true); !found.empty()) return found;
     error =
         "no levels folder found beside the program or above it; give --levels DIR or set "
         "ISLANDS_LEVELS";
     return std::nullopt;
+}
+
+fs::path LevelChoice::NearProgram(const std::string& program, const fs::path& name, bool folder) {
+    std::error_code ec;
+    const auto is = [&](const fs::path& p) {
+        return folder ? fs::is_directory(p, ec) : fs::is_regular_file(p, ec);
+    };
+    fs::path dir = fs::weakly_canonical(fs::path(program), ec).parent_path();
+    if (ec) dir = fs::current_path(ec);
+    for (int up = 0; up <= kFolderLevelsUp && !dir.empty(); ++up) {
+        if (is(dir / name)) return dir / name;
+        if (dir == dir.parent_path()) break;
+        dir = dir.parent_path();
+    }
+    if (is(name)) return name;
+    return {};
 }
 
 LevelLoader::List LevelChoice::LoadQuietly(const fs::path& folder) {
@@ -75,7 +84,8 @@ std::string LevelChoice::SavedLevelProblem(const KeyValueStore& store, std::size
     const std::string said = "the saved game's level (\"" + kLevelKey + "\") is " +
                              std::to_string(saved) + ", but ";
     if (saved < 1) return said + "levels count from 1; the game goes on in level 1";
-    return said + "there " + (levels == 1 ? "is 1 level" : "are " + std::to_string(levels) + " levels") +
+    return said + "there " + (levels == 1 ? "is " : "are ") +
+           Flags::Count(static_cast<long long>(levels), "level") +
            "; the game goes on in a level drawn at random";
 }
 

@@ -25,6 +25,10 @@ public:
                                                        const std::string& program,
                                                        std::string& error);
     // Reads the folder's level files without logging; the caller says what concerns it.
+    // `name` (a folder when `folder`, else a file) beside the program or up to five folders
+    // above it, else in the working folder; empty when nowhere.
+    static std::filesystem::path NearProgram(const std::string& program,
+                                             const std::filesystem::path& name, bool folder);
     static LevelLoader::List LoadQuietly(const std::filesystem::path& folder);
     // "" when the folder gave a level to play and `level` (from 1; 0: none asked for) is
     // among them; else why not.

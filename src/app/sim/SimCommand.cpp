@@ -28,9 +28,9 @@
 namespace fs = std::filesystem;
 
 namespace {
-constexpr float kAwakeDistance = 1e5f;
+constexpr float kAwakeDistance = 1e5f;  // beyond any map: every island stays switched on
 // The exit code of a run whose game could not be saved to its file.
-constexpr int kNotSaved = 1;  // beyond any map: every island stays switched on
+constexpr int kNotSaved = 1;
 
 // Puts back the log sink it replaced.
 class InstalledSink {
@@ -140,11 +140,10 @@ int SimCommand::Run(const SimOptions& o, const std::string& program) {
         return Fail(progress, "--pause-every: expected 0 or a positive number of seconds, got " +
                                   Flags::Shown(o.pauseEvery));
 
-    const std::optional<BotSkill> skill = BotSkill::Named(o.botSkill);
-    if (!skill)
-        return Fail(progress, "--bot-skill: expected novice, casual or expert, got \"" +
-                                  o.botSkill + "\"");
-    if (o.idle && skill->name != "expert")
+    BotSkill skill;
+    if (const std::string problem = Flags::Skill(o.botSkill, skill); !problem.empty())
+        return Fail(progress, problem);
+    if (o.idle && skill.name != "expert")
         return Fail(progress, "--bot-skill goes with the bot, not with --idle");
 
     std::string error;
@@ -219,7 +218,7 @@ int SimCommand::Run(const SimOptions& o, const std::string& program) {
         HeadlessGame::Options options;
         options.seed = seed;
         options.bot = !o.idle;
-        options.skill = *skill;
+        options.skill = skill;
         options.beforeStart = [&report](GameSceneParts& p) { report.Attach(p); };
         HeadlessGame game(content, store, std::move(options));
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "app/sim/LevelChoice.h"
 #include "content/GameContent.h"
 #include "content/tuning/TuningFields.h"
 #include "content/tuning/TuningLoader.h"
@@ -12,7 +13,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-constexpr int kFolderLevelsUp = 5;  // as far up as the levels folder is looked for
 const fs::path kShippedFile = fs::path("tuning") / "game.json";
 
 fs::path Found(const fs::path& levelFolder, const std::string& program) {
@@ -22,15 +22,7 @@ fs::path Found(const fs::path& levelFolder, const std::string& program) {
         const fs::path beside = fs::absolute(levelFolder, ec).parent_path() / kShippedFile;
         if (!ec && fs::is_regular_file(beside, ec)) return beside;
     }
-    fs::path dir = fs::weakly_canonical(fs::path(program), ec).parent_path();
-    if (ec) dir = fs::current_path(ec);
-    for (int up = 0; up <= kFolderLevelsUp && !dir.empty(); ++up) {
-        if (fs::is_regular_file(dir / kShippedFile, ec)) return dir / kShippedFile;
-        if (dir == dir.parent_path()) break;
-        dir = dir.parent_path();
-    }
-    if (fs::is_regular_file(kShippedFile, ec)) return kShippedFile;
-    return {};
+    return LevelChoice::NearProgram(program, kShippedFile, false);
 }
 
 const TuningPatch& LevelPatch(const GameContent& content, int level) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 // One thing wrong with a level file: where (the file, and a JSON pointer into it such as
@@ -14,6 +15,9 @@ struct LevelProblem {
     std::string Text() const {
         return path.empty() ? file + ": " + message : file + ": " + path + ": " + message;
     }
+
+    // What a value is, for "got ...": the value itself when short, its kind otherwise.
+    static std::string Got(const nlohmann::json& value);
 
     // An object key as one step of a JSON pointer writes it: "~" as "~0", "/" as "~1".
     static std::string PointerStep(const std::string& key) {

@@ -24,14 +24,7 @@ std::string Join(const std::string& path, std::size_t index) {
     return path + "/" + std::to_string(index);
 }
 
-// What a value is, for "got ...": the value itself when short, its kind otherwise.
-std::string Got(const Json& j) {
-    std::string text = j.dump();
-    if (text.size() <= 40) return text;
-    if (j.is_object()) return "an object";
-    if (j.is_array()) return "a list of " + std::to_string(j.size());
-    return text.substr(0, 37) + "...";
-}
+std::string Got(const Json& j) { return LevelProblem::Got(j); }
 
 std::string Quoted(std::initializer_list<const char*> names) {
     std::string out;

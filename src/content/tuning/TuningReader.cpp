@@ -11,13 +11,7 @@ namespace {
 using Json = nlohmann::json;
 using Kind = TuningField::Kind;
 
-std::string Got(const Json& j) {
-    std::string text = j.dump();
-    if (text.size() <= 40) return text;
-    if (j.is_object()) return "an object";
-    if (j.is_array()) return "a list of " + std::to_string(j.size());
-    return text.substr(0, 37) + "...";
-}
+std::string Got(const Json& j) { return LevelProblem::Got(j); }
 
 std::string Shown(double v) {
     char text[32];

@@ -167,6 +167,14 @@ SqliteStore::Opened SqliteStore::Open(const std::filesystem::path& file, Access 
     // The store owns the connection from here on, even a failed one (it must still be closed).
     std::unique_ptr<SqliteStore> store(new SqliteStore(file, db, readOnly));
     if (rc != SQLITE_OK) return Fail(Failure::Open, store->Trouble("open", rc));
+    // Either way ends here: the statements prepared, the store handed over.
+    const auto ready = [&]() -> Opened {
+        if (!store->Prepare())
+            return Fail(Failure::Open, "cannot prepare " + name + ": " + Message(db));
+        Opened opened;
+        opened.store = std::move(store);
+        return opened;
+    };
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     // Until the file is known to be one we may write, closing must not checkpoint a journal
@@ -179,11 +187,7 @@ SqliteStore::Opened SqliteStore::Open(const std::filesystem::path& file, Access 
         if (!fresh) {
             if (auto problem = store->Load()) return std::move(*problem);
         }
-        if (!store->Prepare())
-            return Fail(Failure::Open, "cannot prepare " + name + ": " + Message(db));
-        Opened opened;
-        opened.store = std::move(store);
-        return opened;
+        return ready();
     }
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     if (sqlite3_db_readonly(db, "main") == 1) {
@@ -212,12 +216,7 @@ SqliteStore::Opened SqliteStore::Open(const std::filesystem::path& file, Access 
         }
     }
     if (auto problem = store->Load()) return std::move(*problem);
-    if (!store->Prepare())
-        return Fail(Failure::Open, "cannot prepare " + name + ": " + Message(db));
-
-    Opened opened;
-    opened.store = std::move(store);
-    return opened;
+    return ready();
 }
 
 std::optional<SqliteStore::Opened> SqliteStore::Inspect(bool& fresh) {
