@@ -6,6 +6,7 @@
 #include "host/math/Math.h"
 #include "host/scene/Behaviour.h"
 #include "host/scene/Routine.h"
+#include "presentation/PoolHandle.h"
 
 class AIStats;
 class Collider;
@@ -35,8 +36,10 @@ public:
     Slider* _slider = nullptr;      // the hunger bar, optional
     GameObject* _canvas = nullptr;  // the bar's holder: shown while hungry without meat
     // What the character is after (a deer, mine, depot, enemy or leader); none when empty.
-    // Written by actions and decisions. Targets are pooled or live as long as the level.
-    Harvestable* _target = nullptr;
+    // Written by actions and decisions. Held for the life it was chosen in: a deer or a
+    // character that went back to its pool reads as none, also once the pool hands the body
+    // out again as somebody else.
+    PoolHandle<Harvestable> _target;
     // Satiety, 0 ... stats->maxHunger; full on the first frame and on ResetValues.
     float currHunger = 0;
 

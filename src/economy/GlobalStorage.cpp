@@ -47,7 +47,9 @@ void GlobalStorage::Start() {
 }
 
 void GlobalStorage::CustumAwake() {
-    if (loaded) return;
+    // The game controller fills the table at the end of its start-up (a save may come before
+    // the first frame); the first frame's call then finds it filled.
+    if (loaded || !resourses.empty()) return;
     for (int t = 0; t < kTeams; ++t) {
         resourses.emplace_back();
         resourses.back().push_back(starterMeat);

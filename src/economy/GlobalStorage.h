@@ -28,7 +28,7 @@ public:
     LivingPlayer* _player = nullptr;  // the level's player, taken on the first frame
     bool loaded = false;              // the table came from a saved game
 
-    // Fills four rows of starter values unless the table was loaded.
+    // Fills four rows of starter values unless the table was loaded or is already filled.
     void CustumAwake();
     // Subtracts `count`, keeping the cell at 0 or above, and raises onValueChange. Returns
     // what was really removed (old minus new value); 0 for a missing cell.

@@ -1,5 +1,7 @@
 #include "economy/Ship.h"
 
+#include <algorithm>
+
 #include "economy/ShipMenu.h"
 #include "economy/ShipStats.h"
 #include "entities/LivingCharacter.h"
@@ -138,6 +140,8 @@ void Ship::DoSail() {
     if (_miniMap) _miniMap->ActiveMap(true);
     // A snapshot: boarding takes them off these very lists. Hunters and miners stay ashore.
     chars_ = owned ? island->allyTroops() : island->enemyTroops();
+    crew_.assign(chars_.begin(), chars_.end());
+    lateLandings_.clear();
     std::vector<Vector3> points{player->transform().position()};
     for (const LivingCharacter* c : chars_) points.push_back(c->transform().position());
     const std::vector<Vector3> jumpPoints =
@@ -150,20 +154,24 @@ void Ship::JumpOnAction(LivingPlayer& player, Island& island,
                         const std::vector<Vector3>& jumpPoints) {
     player.GiveShip(this);
     player_ = &player;
-    // The deck may sink before somebody reaches it.
-    const Callback onDeck = [ship = Handle<Ship>(this)] {
-        if (Ship* s = ship.get()) s->Roll();
+    // The deck may sink before somebody reaches it; who arrives is known for the life it
+    // boarded in.
+    const auto onDeck = [this](LivingCharacter& c) -> Callback {
+        return [ship = Handle<Ship>(this), who = PoolHandle<LivingCharacter>(&c)] {
+            if (Ship* s = ship.get()) s->OnDeck(who.get());
+        };
     };
     const int r = Random::Range(0, static_cast<int>(jumpPoints.size()));
-    player.JumpOnShip(onDeck, jumpPoints[static_cast<std::size_t>(r)], _playerPoint->localPosition,
-                      transform(), _stats->jumpTime, _stats->jumpForce, island);
+    player.JumpOnShip(onDeck(player), jumpPoints[static_cast<std::size_t>(r)],
+                      _playerPoint->localPosition, transform(), _stats->jumpTime,
+                      _stats->jumpForce, island);
     const int n = static_cast<int>(chars_.size());
     if (n == 0) return;
     const std::vector<Vector3> deck = GetShipPoints(n / _stats->xCount + 1, _stats->xCount);
     // Crew member i takes jump point i: the list starts with the player's own.
     for (std::size_t i = 0; i < chars_.size(); ++i)
-        chars_[i]->JumpOnShip(onDeck, jumpPoints[i], deck[i], transform(), _stats->jumpTime,
-                              _stats->jumpForce, island);
+        chars_[i]->JumpOnShip(onDeck(*chars_[i]), jumpPoints[i], deck[i], transform(),
+                              _stats->jumpTime, _stats->jumpForce, island);
 }
 
 std::vector<Vector3> Ship::GetShipPoints(int zCount, int xCount) const {
@@ -197,26 +205,92 @@ std::vector<Vector3> Ship::GetShipPoints(int zCount, int xCount) const {
 void Ship::UnSail() {
     Island* island = NearestIsland("landing");
     if (!island) return;
-    if (!player_) return;
+    LivingPlayer* player = player_.get();
+    if (!player) return;
     if (_miniMap) _miniMap->ActiveMap(false);
-    std::vector<Vector3> points{player_->transform().position()};
+    DropLostCrew();
+    std::vector<Vector3> points{player->transform().position()};
     for (const LivingCharacter* c : chars_) points.push_back(c->transform().position());
     const std::vector<Vector3> landing =
         island->GetPointsOnCircle(points, island->transform().position(), true, kJumpDistance);
     JumpFromAction(*island, landing);
     ActiveMenu(false);
-    chars_.clear();
-    player_ = nullptr;
 }
 
 void Ship::JumpFromAction(Island& island, const std::vector<Vector3>& landing) {
     Roll();
-    player_->JumpFromShip(landing[0], island.transform(), _stats->jumpTime, _stats->jumpForce,
-                          island);
+    LivingPlayer& player = *player_.get();
+    const bool playerLate = Land(player, landing[0], island);
+    std::vector<LivingCharacter*> late;
     for (std::size_t i = 0; i < chars_.size(); ++i)
-        chars_[i]->JumpFromShip(landing[i + 1], island.transform(), _stats->jumpTime,
-                                _stats->jumpForce, island);
-    player_->RemoveShip();
+        if (Land(*chars_[i], landing[i + 1], island)) late.push_back(chars_[i]);
+    // Nobody is left on a deck: only those still in the air onto it stay the ship's, until
+    // they have jumped ashore from it.
+    chars_ = late;
+    crew_.assign(late.begin(), late.end());
+    if (playerLate) {
+        ControlledShip(false);
+        return;
+    }
+    player.RemoveShip();
+    player_ = nullptr;
+}
+
+bool Ship::Land(LivingCharacter& c, Vector3 point, Island& island) {
+    switch (c._jumpState) {
+        case JumpingState::OnShip:
+            c.JumpFromShip(point, island.transform(), _stats->jumpTime, _stats->jumpForce, island);
+            return false;
+        case JumpingState::Jumping:
+            lateLandings_.push_back({&c, point, &island});
+            return true;
+        case JumpingState::TillJump:
+            c.ReturnAshore();
+            return false;
+        case JumpingState::None:
+            break;
+    }
+    return false;
+}
+
+void Ship::OnDeck(LivingCharacter* c) {
+    Roll();
+    if (!c) return;
+    auto it = std::find_if(lateLandings_.begin(), lateLandings_.end(),
+                           [c](const LateLanding& l) { return l.who.get() == c; });
+    if (it == lateLandings_.end()) return;
+    const LateLanding landing = *it;
+    lateLandings_.erase(it);
+    c->JumpFromShip(landing.point, landing.island->transform(), _stats->jumpTime,
+                    _stats->jumpForce, *landing.island);
+    for (std::size_t i = 0; i < chars_.size(); ++i)
+        if (chars_[i] == c) {
+            chars_.erase(chars_.begin() + static_cast<std::ptrdiff_t>(i));
+            crew_.erase(crew_.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+    if (LivingPlayer* player = player_.get(); player == c) {
+        player->RemoveShip();
+        player_ = nullptr;
+    }
+}
+
+const std::vector<LivingCharacter*>& Ship::chars() const {
+    DropLostCrew();
+    return chars_;
+}
+
+LivingPlayer* Ship::_player() const { return player_.get(); }
+
+void Ship::DropLostCrew() const {
+    for (std::size_t i = 0; i < crew_.size();) {
+        if (crew_[i]) {
+            ++i;
+            continue;
+        }
+        chars_.erase(chars_.begin() + static_cast<std::ptrdiff_t>(i));
+        crew_.erase(crew_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
 }
 
 // ---- sailing ------------------------------------------------------------------------------
@@ -275,15 +349,27 @@ Routine Ship::Sinking() {
 }
 
 void Ship::AbandonShip() {
-    // Pooled characters are never destroyed: nobody may go down with the ship's object.
+    const bool wasControlled = controlled_;
+    DropLostCrew();
+    // Those still walking to the ship have nothing to jump onto: back to walking on their
+    // island.
+    std::vector<LivingCharacter*> boarding = chars_;
+    if (LivingPlayer* player = player_.get()) boarding.push_back(player);
+    for (LivingCharacter* c : boarding)
+        if (c->_jumpState == JumpingState::TillJump) c->ReturnAshore();
+    // Pooled characters are never destroyed: nobody may go down with the ship's object. Those
+    // in the air onto the deck are put back where they left the ground; the deck drowns.
     for (LivingCharacter* c : GetComponentsInChildren<LivingCharacter>(true)) {
+        if (c->_jumpState == JumpingState::Jumping && c->ReturnAshore()) continue;
         if (!c->destroyed()) c->FullHarvest(nullptr);
         if (c->transform().IsChildOf(transform())) c->transform().SetParent(nullptr, true);
     }
-    if (controlled_ && _miniMap) _miniMap->ActiveMap(false);
+    if (wasControlled && _miniMap) _miniMap->ActiveMap(false);
     controlled_ = false;
     chars_.clear();
+    crew_.clear();
     player_ = nullptr;
+    lateLandings_.clear();
     if (!_menu) return;
     if (locking_) _menu->ActiveButton(true);
     locking_ = false;

@@ -9,6 +9,7 @@
 #include "host/scene/Behaviour.h"
 #include "host/scene/Handle.h"
 #include "host/scene/Routine.h"
+#include "presentation/PoolHandle.h"
 
 class Collider;
 class Island;
@@ -58,9 +59,10 @@ public:
 
     // The ship and its boarding zone change team.
     void ChangeTeam(TeamType team);
-    // Goes down kSinkTime seconds of game time later: whoever stands on its deck (or is in
-    // the air onto it) drowns and goes back to its pool first, then the whole ship object is
-    // removed. A player drowning this way loses the game like any other death.
+    // Goes down kSinkTime seconds of game time later: whoever stands on its deck drowns and
+    // goes back to its pool first, whoever is still walking to it or in the air onto it walks
+    // on its island again, then the whole ship object is removed. A player drowning this way
+    // loses the game like any other death.
     void Sink();
     static constexpr float kSinkTime = 3;
 
@@ -76,10 +78,13 @@ public:
     float currLerp() const { return currLerp_; }    // current turn rate
     float currSpeed() const { return currSpeed_; }  // current forward speed, units per second
 
-    // The crew aboard (not the player), from boarding until landing; pooled characters.
-    const std::vector<LivingCharacter*>& chars() const { return chars_; }
-    // The player aboard, from boarding until landing; none otherwise.
-    LivingPlayer* _player() const { return player_; }
+    // The crew aboard or on its way (not the player), from boarding until landing: pooled
+    // characters, each for the life it boarded in (one that died is dropped). Whoever was
+    // still in the air onto the deck when landing was ordered stays here until it has
+    // jumped ashore from the deck.
+    const std::vector<LivingCharacter*>& chars() const;
+    // The player aboard, from boarding until landing (as the crew); none otherwise.
+    LivingPlayer* _player() const;
 
     // Places on deck, in the ship's local space, for a grid of zCount rows by xCount columns
     // (row-major, row 0 first) around sailorsCentre. When the grid has more cells than the
@@ -104,6 +109,14 @@ private:
     void UnSail();
     void JumpOnAction(LivingPlayer& player, Island& island, const std::vector<Vector3>& jumpPoints);
     void JumpFromAction(Island& island, const std::vector<Vector3>& landing);
+    // One landing order: from the deck it jumps ashore; in the air onto the deck it does so
+    // as soon as it stands there; still walking to the ship it stays where it is. True when
+    // it has yet to reach the deck.
+    bool Land(LivingCharacter& c, Vector3 point, Island& island);
+    // A boarding character stands on deck: the roll, and its landing if one is waiting.
+    void OnDeck(LivingCharacter* c);
+    // Drops crew members whose life (the one they boarded in) is over.
+    void DropLostCrew() const;
     // The sail button locked now and unlocked after the stats' delay.
     Routine DelayInteraction();
     Routine Sinking();
@@ -122,8 +135,17 @@ private:
     IslandGenerator* _generator = nullptr;  // lives as long as the level
     MiniMap* _miniMap = nullptr;            // lives as long as the scene
     NavMeshAgent* _agent = nullptr;         // on the ship's own object
-    std::vector<LivingCharacter*> chars_;   // pooled: never destroyed during play
-    LivingPlayer* player_ = nullptr;        // pooled
+    // Pooled characters; crew_ holds the same ones for the life they boarded in.
+    mutable std::vector<LivingCharacter*> chars_;
+    mutable std::vector<PoolHandle<LivingCharacter>> crew_;
+    PoolHandle<LivingPlayer> player_;
+    // Landings ordered while they were in the air onto the deck: made on arrival.
+    struct LateLanding {
+        PoolHandle<LivingCharacter> who;
+        Vector3 point;
+        Island* island;  // lives as long as the level
+    };
+    std::vector<LateLanding> lateLandings_;
     Vector3 _direction{0, 0, 0};
     float currLerp_ = 0;
     float currSpeed_ = 0;

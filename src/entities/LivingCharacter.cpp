@@ -62,7 +62,7 @@ void LivingCharacter::SpawnPoolObject() {
     LivingEntity::SpawnPoolObject();
     // A character that died while boarding or aboard starts its next life on the ground.
     _jumpState = JumpingState::None;
-    reportedNoDeck_ = false;
+    boardingIsland_ = nullptr;
     _harvestable = nullptr;
     OverRidedAwake();
     if ((_type == LivingType::Player || _type == LivingType::PlayerFighter) && _pallet)
@@ -156,8 +156,9 @@ bool LivingCharacter::Attack(Harvestable* target, Callback callback) {
 
 Routine LivingCharacter::Blow(int blowDamage, Callback callback) {
     co_await Wait{intersectionDelay};
-    if (!_harvestable) co_return;
-    _harvestable->Harvest(blowDamage, intersectionPoint);
+    Harvestable* target = _harvestable.get();
+    if (!target) co_return;
+    target->Harvest(blowDamage, intersectionPoint);
     callback();
 }
 
@@ -177,7 +178,8 @@ bool LivingCharacter::Shoot(Harvestable* target) {
 
 Routine LivingCharacter::Shot() {
     co_await Wait{intersectionDelay};
-    if (!_harvestable) {
+    Harvestable* target = _harvestable.get();
+    if (!target) {
         co_await NextFrame{};
         co_return;
     }
@@ -185,11 +187,11 @@ Routine LivingCharacter::Shot() {
         Log::Error(Where() + " cannot shoot: there is no ObjectPooler for \"" + kArrowPool + "\"");
         co_return;
     }
-    Vector3 aim = _harvestable->transform().position();
-    if (_harvestable->intersectionPoint)
-        aim = _harvestable->intersectionPoint->position();
+    Vector3 aim = target->transform().position();
+    if (target->intersectionPoint)
+        aim = target->intersectionPoint->position();
     else
-        Log::Warning(Where() + " shoots at '" + _harvestable->name() +
+        Log::Warning(Where() + " shoots at '" + target->name() +
                      "', which has no `intersectionPoint`: the arrow aims at its origin");
     PoolObject* spawned = _pooler->SpawnFromPool(kArrowPool, shootingPoint->position(),
                                                  Math::Identity(), &_pooler->transform());
@@ -201,12 +203,16 @@ Routine LivingCharacter::Shot() {
         _pooler->PoolDestroy(kArrowPool, *spawned);
         co_return;
     }
-    arrow->Populate(arrowFlyingTime, aim, [this] { Pop(); });
+    // An arrow of an archer's earlier life lands on nothing of its next one.
+    arrow->Populate(arrowFlyingTime, aim, [self = PoolHandle<LivingCharacter>(this)] {
+        if (LivingCharacter* archer = self.get()) archer->Pop();
+    });
 }
 
 void LivingCharacter::Pop() {
-    if (!_harvestable) return;
-    PutIntoBag(_harvestable->Harvest(damage, intersectionPoint), "an arrow's yield");
+    Harvestable* target = _harvestable.get();
+    if (!target) return;
+    PutIntoBag(target->Harvest(damage, intersectionPoint), "an arrow's yield");
 }
 
 bool LivingCharacter::MultiInterSection(Harvestable* target) {
@@ -225,8 +231,9 @@ bool LivingCharacter::MultiInterSection(Harvestable* target) {
 Routine LivingCharacter::Strokes() {
     while (true) {
         co_await Wait{attackSpeed};
-        if (!_harvestable) co_return;
-        PutIntoBag(_harvestable->Harvest(damage, intersectionPoint), "a pick stroke's yield");
+        Harvestable* target = _harvestable.get();
+        if (!target) co_return;
+        PutIntoBag(target->Harvest(damage, intersectionPoint), "a pick stroke's yield");
     }
 }
 
@@ -245,15 +252,17 @@ void LivingCharacter::CollectMeat(Harvestable* target) {
         return;
     }
     if (_animator) _animator->SetTrigger(kCollect);
-    StartCoroutine(PickUp(Handle<Harvestable>(target)));
+    StartCoroutine(PickUp(PoolHandle<Harvestable>(target)));
     collecting = true;
 }
 
-Routine LivingCharacter::PickUp(Handle<Harvestable> target) {
+Routine LivingCharacter::PickUp(PoolHandle<Harvestable> target) {
     co_await Wait{kCollectTime};
-    // A target that is gone leaves `collecting` set until the next hand-out or switch.
-    if (!target) co_return;
-    PutIntoBag(target->Collect(intersectionPoint), "collected meat");
+    // A target that is gone (back in its pool, maybe out again as another deer) leaves
+    // `collecting` set until the next hand-out or switch.
+    Harvestable* meat = target.get();
+    if (!meat) co_return;
+    PutIntoBag(meat->Collect(intersectionPoint), "collected meat");
     collecting = false;
 }
 
@@ -322,6 +331,7 @@ void LivingCharacter::JumpOnShip(Callback jumpEnd, Vector3 jumpPoint, Vector3 sh
     onJumpEnd = std::move(jumpEnd);
     _jumpPoint = jumpPoint;
     _shipPoint = shipPoint;
+    boardingIsland_ = &fromIsland;
     fromIsland.RemoveTroop(*this);
     currIsland_ = nullptr;
     _agent->SetDestination(_jumpPoint);
@@ -382,12 +392,11 @@ void LivingCharacter::LateUpdate() {
 
 void LivingCharacter::JumpOn() {
     if (!newParent || newParentAlive_.expired()) {
-        // It stays walking to its jump point; once a life is enough to hear about it.
-        if (!reportedNoDeck_)
-            Log::Error(Where() + " cannot leave the ground: the ship it boards is gone");
-        reportedNoDeck_ = true;
+        // The ship sank under it: there is nothing to jump onto.
+        ReturnAshore();
         return;
     }
+    takeOffPos_ = transform().position();
     if (_agent) _agent->SetEnabled(false);
     if (_animator) _animator->SetFloat(kSpeed, 0);
     _jumpState = JumpingState::Jumping;
@@ -405,4 +414,45 @@ void LivingCharacter::JumpToComlete() {
     if (_agent) _agent->SetEnabled(false);
     _jumpState = JumpingState::OnShip;
     onJumpEnd();
+}
+
+bool LivingCharacter::ReturnAshore() {
+    const bool walking = _jumpState == JumpingState::TillJump;
+    // Jumping with an island is a landing; on deck it is the ship's to land or drown.
+    const bool inTheAir = _jumpState == JumpingState::Jumping && !currIsland_;
+    if ((!walking && !inTheAir) || destroyed_) return false;
+    Island* island = boardingIsland_;
+    if (!island) island = GetComponentInParent<Island>();
+    if (inTheAir) {
+        Tweens::Kill(transform());
+        transform().SetParent(island ? &island->transform() : nullptr, true);
+        transform().SetPosition(takeOffPos_);
+        if (_agent) {
+            _agent->SetEnabled(true);
+            _agent->Warp(takeOffPos_);
+        }
+    }
+    _jumpState = JumpingState::None;
+    if (_agent) {
+        _agent->ResetPath();
+        // As when it was made: the joystick and the guards' turning face these kinds again.
+        _agent->updateRotation = !(_type == LivingType::Player ||
+                                   _type == LivingType::PlayerFighter ||
+                                   _type == LivingType::Fighter);
+    }
+    if (_animator) _animator->SetFloat(kSpeed, 0);
+    m_AnimatorSpeedParameterValueTarget = 0;
+    m_AnimatorSpeedParameterValue = 0;
+    oldPos = transform().position();
+    newParent = nullptr;
+    onJumpEnd = {};
+    if (!island) {
+        Log::Error(Where() + " gave up boarding with no island to go back to: it is in no "
+                             "island's lists");
+        return true;
+    }
+    currIsland_ = island;
+    island->AddTroop(*this);
+    if (!island->islandEnabled()) EnableEntity(false);
+    return true;
 }

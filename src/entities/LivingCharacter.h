@@ -9,6 +9,7 @@
 #include "host/math/Math.h"
 #include "host/scene/Handle.h"
 #include "host/scene/Routine.h"
+#include "presentation/PoolHandle.h"
 
 class Bag;
 class GlobalStorage;
@@ -21,8 +22,10 @@ class Renderer;
 //
 // Its verbs play an animation, wait for the stroke to land and then act on the current
 // target (`_harvestable`) as it is at that moment: switching or clearing the target while a
-// stroke is on its way moves or cancels the stroke. Hiding the character (its pool taking it
-// back, its island switching it off) ends every stroke under way.
+// stroke is on its way moves or cancels the stroke, and so does the target's death or its
+// going back to its pool (a body the pool hands out again is not the one aimed at). Hiding
+// the character (its pool taking it back, its island switching it off) ends every stroke
+// under way.
 //
 // A character needs an animation controller and a navigation agent; the verbs that cannot
 // work without one say so below and do nothing.
@@ -53,7 +56,7 @@ public:
     // False while a blow or shot cools down.
     bool canAttack() const { return canAttack_; }
     // The target of its strokes; none when there is none.
-    Harvestable* currentTarget() const { return _harvestable; }
+    Harvestable* currentTarget() const { return _harvestable.get(); }
 
     // A melee blow on `target`: "Intersect" now; intersectionDelay seconds later the blow
     // (with the damage of now) lands on the current target, then `callback` runs. Starts the
@@ -102,6 +105,12 @@ public:
     // dead.
     void JumpFromShip(Vector3 jumpPoint, Transform& newParent, float jumpingTime, float jumpForce,
                       Island& toIsland);
+    // Gives up boarding: a character still walking to its jump point, or in the air onto the
+    // deck (put back where it left the ground), walks again on the island it was boarding
+    // from, listed there (hidden with it when that island is switched off). For a landing
+    // ordered, or a ship sunk, before it stood on deck. False, and nothing, in any other
+    // state.
+    virtual bool ReturnAshore();
 
     // Made: also finds its bag and the ledger, squares the reaches, subscribes the
     // counters to its death.
@@ -136,7 +145,7 @@ protected:
     // The reach as set in the scene, in units (attackRange holds its square).
     float configuredReach() const { return reach_; }
 
-    Harvestable* _harvestable = nullptr;  // pooled or placed for the level: never destroyed
+    PoolHandle<Harvestable> _harvestable;  // for the target's life it was set in
     GlobalStorage* _glStorage = nullptr;  // lives as long as the scene
     Island* currIsland_ = nullptr;
     bool canAttack_ = true;
@@ -152,12 +161,14 @@ protected:
     Transform* newParent = nullptr;              // the ship's transform
     std::weak_ptr<const void> newParentAlive_;   // the ship can sink
     Callback onJumpEnd;
+    Island* boardingIsland_ = nullptr;  // the island it left; lives as long as the level
+    Vector3 takeOffPos_{0, 0, 0};       // world; where it left the ground
 
 private:
     Routine Blow(int blowDamage, Callback callback);
     Routine Shot();
     Routine Strokes();
-    Routine PickUp(Handle<Harvestable> target);
+    Routine PickUp(PoolHandle<Harvestable> target);
     // Leaves the ground for the deck of newParent (take-off) and lands there (on deck).
     void JumpOn();
     void JumpToComlete();
@@ -173,5 +184,4 @@ private:
     float m_AnimatorSpeedParameterValue = 0;        // smoothed, sent as "Speed"
     float reach_ = 2;                               // attackRange before it was squared
     bool subscribedCounts_ = false;
-    bool reportedNoDeck_ = false;
 };

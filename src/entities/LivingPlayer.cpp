@@ -65,6 +65,14 @@ void LivingPlayer::RemoveShip() {
     if (_generator) _generator->ShowPointers(currIsland_);
 }
 
+bool LivingPlayer::ReturnAshore() {
+    if (!LivingCharacter::ReturnAshore()) return false;
+    if (Ship* ship = _ship.get()) ship->ControlledShip(false);
+    _ship = nullptr;
+    if (_generator) _generator->ShowPointers(currIsland_);
+    return true;
+}
+
 // ---- acting on what is within reach -------------------------------------------------------
 
 void LivingPlayer::LateUpdate() {
@@ -129,8 +137,9 @@ void LivingPlayer::Mine(Harvestable* mine) {
 
 Routine LivingPlayer::Mining() {
     co_await Wait{_miningDelay};
-    if (!_harvestable || _harvestable->destroyed()) co_return;
-    const int gold = _harvestable->Harvest(mineDamage, intersectionPoint);
+    Harvestable* mine = _harvestable.get();
+    if (!mine || mine->destroyed()) co_return;
+    const int gold = mine->Harvest(mineDamage, intersectionPoint);
     if (_glStorage)
         _glStorage->Put(team, ResourceType::Gold, gold);
     else
@@ -149,7 +158,7 @@ void LivingPlayer::Hunt(Harvestable* deer) {
 
 Routine LivingPlayer::Hunting(int blowDamage) {
     co_await Wait{intersectionDelay};
-    Harvestable* deer = _harvestable;
+    Harvestable* deer = _harvestable.get();
     if (!deer) co_return;
     deer->Harvest(blowDamage, intersectionPoint);
     if (!deer->IsEmpty()) {

@@ -60,6 +60,9 @@ public:
 
     // Made: the character's steps, then the haptics player.
     void OnInstanceCreated() override;
+    // Back on the island it was boarding from, it also lets go of the ship (when it is
+    // still afloat, no longer controlled) and its island shows its pointers again.
+    bool ReturnAshore() override;
 
 protected:
     // First frame: the archipelago, through the game controller's level.

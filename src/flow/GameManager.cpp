@@ -77,9 +77,18 @@ void GameManager::Load() {
     }
     _inputer->Initialize(level->_player);
     _camera->Initialize(level->_player);
+    ReadyWhatASaveWrites(*level);
     onGameLoad();
     gameOn_ = false;
     GameStart();
+}
+
+void GameManager::ReadyWhatASaveWrites(Level& level) {
+    // The ledger and the counters would fill on their first frame, but the host may pause or
+    // quit the app before that frame (a window event while the level loads), and the save
+    // would then write no ledger rows and no armies.
+    _ui->_globalStorage->CustumAwake();
+    if (level._generator) _ui->_fighterDisplay->Recalculate(*level._generator);
 }
 
 void GameManager::GameStart() {

@@ -11,6 +11,7 @@ class CamController;
 class Generator;
 class Hapticer;
 class Inputer;
+class Level;
 class ObjectPooler;
 class UIManager;
 
@@ -57,6 +58,8 @@ protected:
 
 private:
     bool HasReferences() const;
+    // Fills the ledger (a new game) and counts the armies, so a save from here on is whole.
+    void ReadyWhatASaveWrites(Level& level);
     void EndGame(bool won);
 
     Hapticer* _hapticer = nullptr;

@@ -58,8 +58,12 @@ void Inputer::Update() {
     const Vector2 unit = Math::Normalized(drag);
 
     if (_handle && _fullJoystick) {
-        _handle->transform().localPosition =
+        // The offset is in screen pixels. On an unscaled overlay that is the knob's local
+        // position; under a scaled canvas the local units are not pixels, so the knob is
+        // placed in the world (screen pixels), which gives the local position in its units.
+        const Vector3 offset =
             Math::ClampMagnitude(currPos_ - _fullJoystick->position(), maxMagnitude);
+        _handle->transform().SetPosition(_fullJoystick->position() + offset);
     } else if (!_handle && !handleReported_) {
         handleReported_ = true;
         Log::Error("Inputer '" + name() + "': `_handle` is not set; the knob does not move");

@@ -24,7 +24,9 @@ public:
     // Base and knob, on an overlay whose world coordinates are screen pixels. Shown while a
     // touch is held, placed at the touch-down point.
     Transform* _fullJoystick = nullptr;
-    RectTransform* _handle = nullptr;  // the knob; its local position is the finger offset
+    // The knob: it sits at the clamped finger offset, in screen pixels, from the base's
+    // position (its local position when the base is an unscaled child of the overlay).
+    RectTransform* _handle = nullptr;
     // Largest knob distance from the base, in screen pixels after scaling.
     float maxMagnitude = 10;
     // Accepts touches and drives the character. Switched off on a win or a loss and for the

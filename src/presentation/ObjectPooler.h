@@ -12,6 +12,7 @@
 #include "host/scene/Scene.h"  // Singleton::instance() needs FindObjectOfType's body
 #include "host/scene/Template.h"
 #include "presentation/PoolObject.h"
+#include "presentation/PoolQueues.h"
 
 class Transform;
 
@@ -32,6 +33,8 @@ public:
         std::optional<std::vector<PoolObject*>> _preSpawnedObjects;
     };
     using Queue = std::deque<PoolObject*>;
+
+    ObjectPooler();
 
     Transform* _poolObjectsParent = nullptr;  // none: idle objects wait at the scene root
     std::vector<Pool> pools;
@@ -58,13 +61,11 @@ public:
     void PreDestroy();
 
     // The idle objects of each pool, front = idle longest.
-    const std::map<std::string, Queue>& poolDictionary() const { return poolDictionary_; }
+    const std::map<std::string, Queue>& poolDictionary() const { return poolDictionary_.queues(); }
 
 private:
-    // A fresh copy of the pool's template under `_poolObjectsParent`; none (logged) when
-    // the template is empty or makes no PoolObject.
-    PoolObject* MakeCopy(const Pool& pool);
-
-    std::map<std::string, Queue> poolDictionary_;
+    // Every object goes through OnInstanceCreated once, when it first joins a queue; the
+    // copies stay shown until then (it hides them).
+    PoolQueues<PoolObject, Pool, &Pool::_name, &Pool::_preSpawnedObjects> poolDictionary_;
     bool setUp_ = false;
 };

@@ -11,6 +11,7 @@
 #include "host/scene/Behaviour.h"
 #include "host/scene/Scene.h"  // Singleton::instance() needs FindObjectOfType's body
 #include "host/scene/Template.h"
+#include "presentation/PoolQueues.h"
 
 class AnimatedFeedBack;
 class Transform;
@@ -32,6 +33,8 @@ public:
     };
     using Queue = std::deque<AnimatedFeedBack*>;
 
+    ParticlePooler();
+
     Transform* _poolObjectsParent = nullptr;  // none: idle feedbacks wait at the scene root
     std::vector<Pool> pools;
 
@@ -49,16 +52,13 @@ public:
     void PreSpawn();
     void PreDestroy();
 
-    const std::map<std::string, Queue>& poolDictionary() const { return poolDictionary_; }
+    const std::map<std::string, Queue>& poolDictionary() const { return poolDictionary_.queues(); }
 
 protected:
     // The queues are built on the first frame. A pool name registered twice stops it there.
     void Start() override;
 
 private:
-    // A fresh hidden copy under `_poolObjectsParent`; none (logged) when the template is
-    // empty or makes no AnimatedFeedBack.
-    AnimatedFeedBack* MakeCopy(const Pool& pool);
-
-    std::map<std::string, Queue> poolDictionary_;
+    // Copies are hidden as soon as they are made; made-ahead feedbacks are taken as they are.
+    PoolQueues<AnimatedFeedBack, Pool, &Pool::_type, &Pool::_preSpawnedFeedbacks> poolDictionary_;
 };

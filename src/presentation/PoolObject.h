@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "host/scene/Behaviour.h"
 
 // The contract of everything the object pooler hands out. The pooler calls, per object:
@@ -14,4 +16,14 @@ public:
     virtual void SpawnPoolObject() = 0;
     // Given back, before it is queued (also when it is already idle): mark it gone and hide.
     virtual void DestroyPoolObject() = 0;
+
+    // Counts the object's hand-outs and give-backs: the pooler moves it on before each
+    // SpawnPoolObject and DestroyPoolObject, so whatever was taken in one life can tell
+    // that the life is over (PoolHandle). Objects that no pool moves (placed in the level)
+    // stay at 0.
+    std::uint32_t life() const { return life_; }
+
+private:
+    friend class ObjectPooler;
+    std::uint32_t life_ = 0;
 };

@@ -267,8 +267,12 @@ void Island::AddTroop(LivingCharacter& troop) {
 
 void Island::RemoveTroop(LivingCharacter& troop) {
     const LivingType type = troop._type;
+    // Workers never board, so they leave only by dying; a dead one kept listed would be
+    // switched on again, saved, and (handed out anew elsewhere) hidden with this island.
+    // Whatever its team: a conquest's old workers are still listed until it is done.
+    if (type == LivingType::Hunter) EraseFirst(hunters_, &troop);
+    if (type == LivingType::Miner) EraseFirst(miners_, &troop);
     if (troop.team == team) {
-        // Workers stay listed: the hunters and miners lists are the island's workforce.
         if (IsLeader(type))
             EraseFirst(allyCharacters_, &troop);
         else if (type == LivingType::Fighter)
@@ -348,18 +352,21 @@ void Island::EndConquer(TeamType /*_oldTeam*/, float _percent) {
     for (Storage* s : storages_) s->ChangeTeam(team);
     for (LimitlessHarvester* m : limitless_) m->ChangeTeam(team);
     if (market_) market_->ChangeTeam(team);
-    if (_display) _display->RecalculateCounts();
     if (_percent == 1.0f) {
         if (Ship* ship = ship_.get()) {
             ship->Sink();
             ship_ = nullptr;
         }
     }
-    // Whoever stands here now, whichever list holds them. A switched-off island's characters
-    // are hidden and keep their team; so does a crew aboard the island's ship, which stands
-    // on no island.
+    // Whoever stands here now, whichever list holds them; a crew aboard the island's ship
+    // stands on no island and keeps its team. The listed workers are the new owner's too,
+    // also when the island is switched off and they are hidden.
     for (LivingCharacter* c : GetComponentsInChildren<LivingCharacter>())
         if (c->_jumpState != JumpingState::OnShip) c->ChangeTeam(team);
+    for (const auto* list : {&hunters_, &miners_})
+        for (LivingCharacter* c : *list) c->ChangeTeam(team);
+    // Counted once the workers have changed team, so the counters match the lists.
+    if (_display) _display->RecalculateCounts();
     if (_generator) _generator->PopuleteAlive();
     for (const auto* list : {&allyTroops_, &allyCharacters_}) {
         const auto snapshot = *list;

@@ -31,6 +31,7 @@
 #include "host/render/AnimationController.h"
 #include "presentation/ObjectPooler.h"
 #include "support/AiScene.h"
+#include "world/Island.h"
 
 namespace {
 
@@ -283,6 +284,34 @@ TEST(HunterCollectTarget, WalksToTheKilledDeerAndPicksItUp) {
     const Vector3 at = w.c->transform().position();
     w.scene.RunSeconds(1);
     EXPECT_EQ(w.c->transform().position(), at);
+}
+
+// The killed deer is picked up by somebody else, and the pool places the body again as a new,
+// living deer before the hunter gets there: that deer is not the hunter's to collect.
+TEST(HunterCollectTarget, ADeerHandedOutAgainIsNotTheOneItWasAfter) {
+    Worker w;
+    LivingDeer& deer = w.StillDeer(10);
+    w.scene.Step();
+    deer.Harvest(10, nullptr);
+    w.Run<HunterCollectTarget>("Hunter", {-12, 0, -12});
+    w.ai->_target = &deer;
+    w.scene.RunSeconds(0.5f);
+    deer.Collect(nullptr);  // somebody else's pick-up: back to its pool
+    ObjectPooler& pooler = *w.scene.world.pooler;
+    Transform* herd = w.scene.world.islands[0].island->_deerParent;
+    const Vector3 elsewhere = deer.transform().position() + Vector3{5, 0, 5};
+    PoolObject* again = nullptr;
+    for (int i = 0; i < 8 && again != &deer; ++i)
+        again = pooler.SpawnFromPool("Deer", elsewhere, Math::Identity(), herd);
+    ASSERT_EQ(again, &deer);
+    ASSERT_FALSE(deer.destroyed());
+    EXPECT_EQ(w.ai->_target, nullptr);
+    // As for a deer still in its pool: the hunter is not sent after it, the new deer lives.
+    w.scene.RunSeconds(2);
+    EXPECT_GT(Math::Magnitude(w.agent->destination() - deer.transform().position()), 3)
+        << "the hunter went after the new deer";
+    EXPECT_FALSE(deer.destroyed());
+    EXPECT_EQ(w.Fired("Collect"), 0);
 }
 
 TEST(HunterCollectTarget, DoesNothingWithoutATarget) {

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -34,6 +36,7 @@
 #include "host/services/Random.h"
 #include "host/services/Store.h"
 #include "host/ui/Screen.h"
+#include "presentation/Inputer.h"
 #include "world/Island.h"
 #include "world/IslandGenerator.h"
 
@@ -50,6 +53,7 @@ constexpr float kSpeedMargin = 1.5f;        // walk this much longer than the di
 struct Start {
     Vector2 player, market;
     int walkFrames = 0;
+    float knobReach = 0;  // the joystick's maxMagnitude on this window, in pixels
 };
 
 Start StartOfLevelOne() {
@@ -78,6 +82,7 @@ Start StartOfLevelOne() {
                            ? level->_generator->islands().front()
                            : nullptr;
         Market* market = home ? home->GetComponentInChildren<Market>() : nullptr;
+        if (parts.joystick) start.knobReach = parts.joystick->maxMagnitude;
         if (player && market && parts.camera) {
             // Into the walk-in zone in front of the market.
             Vector3 zone = market->transform().position();
@@ -106,6 +111,83 @@ std::string At(int frame, const std::string& action) {
 }
 std::string Point(Vector2 p) {
     return std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y));
+}
+
+double Luma(const PngImage& image, double x, double y) {
+    const int ix = std::clamp(static_cast<int>(std::lround(x)), 0, image.width - 1);
+    const int iy = std::clamp(static_cast<int>(std::lround(y)), 0, image.height - 1);
+    const PngImage::Pixel p = image.At(ix, iy);
+    return 0.299 * p.r + 0.587 * p.g + 0.114 * p.b;
+}
+
+// The joystick's ring as drawn: the circle of radius 30 to 90 pixels, centred within `search`
+// of `near`, along which the picture is brightest against just inside and just outside it
+// (a thin light outline round a darkened disc). Image rows from the top.
+struct Circle {
+    Vector2 centre{0, 0};
+    float radius = 0;
+};
+Circle FindRing(const PngImage& image, Vector2 near, int search) {
+    constexpr int kSamples = 90;
+    constexpr double kBeside = 4;  // the outline is about that wide
+    std::vector<Vector2> unit;
+    for (int i = 0; i < kSamples; ++i) {
+        const double a = 2 * 3.14159265358979 * i / kSamples;
+        unit.push_back({static_cast<float>(std::cos(a)), static_cast<float>(std::sin(a))});
+    }
+    auto score = [&](double cx, double cy, double r) {
+        double s = 0;
+        for (const Vector2 u : unit)
+            s += Luma(image, cx + u.x * r, cy + u.y * r) -
+                 0.5 * (Luma(image, cx + u.x * (r - kBeside), cy + u.y * (r - kBeside)) +
+                        Luma(image, cx + u.x * (r + kBeside), cy + u.y * (r + kBeside)));
+        return s / kSamples;
+    };
+    Circle best;
+    double bestScore = -1e9;
+    auto consider = [&](int cx, int cy, int r) {
+        const double s = score(cx, cy, r);
+        if (s > bestScore) {
+            bestScore = s;
+            best = {{static_cast<float>(cx), static_cast<float>(cy)}, static_cast<float>(r)};
+        }
+    };
+    // Coarse, then every pixel round the best.
+    for (int cy = static_cast<int>(near.y) - search; cy <= near.y + search; cy += 3)
+        for (int cx = static_cast<int>(near.x) - search; cx <= near.x + search; cx += 3)
+            for (int r = 30; r <= 90; r += 2) consider(cx, cy, r);
+    const Circle coarse = best;
+    for (int cy = static_cast<int>(coarse.centre.y) - 3; cy <= coarse.centre.y + 3; ++cy)
+        for (int cx = static_cast<int>(coarse.centre.x) - 3; cx <= coarse.centre.x + 3; ++cx)
+            for (int r = static_cast<int>(coarse.radius) - 2; r <= coarse.radius + 2; ++r)
+                consider(cx, cy, r);
+    return best;
+}
+
+// The knob as drawn: the centre of the near-white pixels in and round the ring (a knob that
+// strays is still found), and how many.
+struct Blob {
+    Vector2 centre{0, 0};
+    int pixels = 0;
+};
+Blob FindKnob(const PngImage& image, const Circle& ring) {
+    double sx = 0, sy = 0;
+    Blob knob;
+    const float around = ring.radius * 1.6f;
+    const int r = static_cast<int>(around);
+    for (int y = static_cast<int>(ring.centre.y) - r; y <= ring.centre.y + r; ++y)
+        for (int x = static_cast<int>(ring.centre.x) - r; x <= ring.centre.x + r; ++x) {
+            if (x < 0 || y < 0 || x >= image.width || y >= image.height) continue;
+            if (glm::length(Vector2(x, y) - ring.centre) > around) continue;
+            const PngImage::Pixel p = image.At(x, y);
+            if (std::min({p.r, p.g, p.b}) < 200) continue;
+            sx += x;
+            sy += y;
+            ++knob.pixels;
+        }
+    if (knob.pixels > 0)
+        knob.centre = {static_cast<float>(sx / knob.pixels), static_cast<float>(sy / knob.pixels)};
+    return knob;
 }
 
 class GameWindowTest : public WindowTest {
@@ -198,6 +280,46 @@ TEST_F(GameWindowTest, ClosingTheWindowSavesTheGameAndTheNextStartGoesOnWithIt) 
     const AppProcess fresh = NewGame(30);
     ASSERT_EQ(fresh.exitCode, 0) << fresh.output;
     EXPECT_EQ(Saved(kBlueGold), 100);
+}
+
+TEST_F(GameWindowTest, TheJoysticksKnobIsDrawnWhereTheFingerDragsItInItsRing) {
+    const Start start = StartOfLevelOne();
+    ASSERT_GT(start.knobReach, 0) << "the in-process start-up found no joystick";
+    // Open grass below the player at the start of level 1.
+    const Vector2 down{kWidth * 0.5f, kHeight * 2.0f / 3.0f};
+    struct Drag {
+        const char* name;
+        Vector2 direction;  // window points: y grows downwards
+    };
+    const Drag drags[] = {{"right", {1, 0}}, {"up", {0, -1}}, {"left", {-1, 0}}, {"down", {0, 1}}};
+    for (const Drag& drag : drags) {
+        SCOPED_TRACE(drag.name);
+        const fs::path shot = dir_ / (std::string("knob-") + drag.name + ".png");
+        // Well past the knob's reach, and only a few frames of walking before the picture.
+        const Vector2 to = down + drag.direction * 100.0f;
+        const AppProcess run =
+            NewGame(10, {"--at", At(5, "press:" + Point(down)), "--at", At(7, "move:" + Point(to)),
+                         "--screenshot", shot.string()});
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const auto image = PngImage::Read(shot.string());
+        ASSERT_TRUE(image) << "no readable PNG at " << shot;
+        const Circle ring = FindRing(*image, down, 70);
+        EXPECT_NEAR(ring.centre.x, down.x, 3) << "the ring is not under the finger";
+        EXPECT_NEAR(ring.centre.y, down.y, 3) << "the ring is not under the finger";
+        const Blob knob = FindKnob(*image, ring);
+        if (knob.pixels < 200) {
+            ADD_FAILURE() << "no knob drawn about the ring at (" << ring.centre.x << ", "
+                          << ring.centre.y << "), radius " << ring.radius;
+            continue;
+        }
+        const Vector2 moved = knob.centre - ring.centre;
+        const float along = glm::dot(moved, drag.direction);
+        const float across = std::abs(moved.x * drag.direction.y - moved.y * drag.direction.x);
+        EXPECT_NEAR(along, start.knobReach, 3) << "the knob is not at its reach the way of the drag: ("
+                                               << moved.x << ", " << moved.y << ") from the centre";
+        EXPECT_LT(across, 3) << "the knob is off the drag's line: (" << moved.x << ", " << moved.y
+                             << ") from the centre";
+    }
 }
 
 }  // namespace

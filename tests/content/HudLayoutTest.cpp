@@ -11,10 +11,12 @@
 #include "host/scene/GameObject.h"
 #include "host/ui/Button.h"
 #include "host/ui/Canvas.h"
+#include "host/ui/EventSystem.h"
 #include "host/ui/Image.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Screen.h"
 #include "host/ui/Text.h"
+#include "presentation/Inputer.h"
 #include "presentation/ObjectUIPointer.h"
 #include "world/Island.h"
 
@@ -104,6 +106,38 @@ TEST_P(HudLayoutTest, ScreenEdgePointersSitWholeOnTheScreenOnThePointTheyMark) {
         EXPECT_NEAR(drawn.center().y, at.y, 0.5f);
     }
     EXPECT_GT(shown, 0) << "no pointer at the screen's edge at the start of level 1";
+}
+
+TEST_P(HudLayoutTest, TheJoysticksRingSitsUnderTheFingerAndItsKnobFollowsTheDragToItsReach) {
+    GameWorld w;
+    w.Load();
+    w.Step();
+    Inputer& joystick = *w.parts.joystick;
+    // Reference pixels scaled to this screen: how far the knob may go from the ring's centre.
+    const float reach = joystick.maxMagnitude;
+    const Vector2 down{GetParam().width * 0.5f, GetParam().height * 0.3f};
+    w.systems.events().PointerDown(down);
+    w.Step();
+    ASSERT_TRUE(joystick.active());
+    auto* ring = joystick._fullJoystick->gameObject().GetComponent<RectTransform>();
+    ASSERT_NE(ring, nullptr);
+    const Rect base = ring->screenRect();
+    EXPECT_NEAR(base.center().x, down.x, 0.5f) << "the ring " << Describe(base);
+    EXPECT_NEAR(base.center().y, down.y, 0.5f) << "the ring " << Describe(base);
+    const Vector2 drags[] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}, {0.6f, -0.8f}};
+    for (const Vector2 d : drags) {
+        SCOPED_TRACE(std::to_string(d.x) + ", " + std::to_string(d.y));
+        for (const float length : {reach * 0.5f, reach * 3}) {
+            w.systems.events().PointerMove(down + d * length);
+            w.Step();
+            const Vector2 knob = joystick._handle->screenRect().center() - base.center();
+            const Vector2 expected = d * std::min(length, reach);
+            EXPECT_NEAR(knob.x, expected.x, 0.5f) << "dragged " << length << " pixels";
+            EXPECT_NEAR(knob.y, expected.y, 0.5f) << "dragged " << length << " pixels";
+        }
+    }
+    EXPECT_LE(reach + joystick._handle->screenRect().width * 0.5f, base.width * 0.5f + 0.5f)
+        << "the knob at its reach stays inside its ring";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudLayoutTest, ::testing::ValuesIn(kScreens),

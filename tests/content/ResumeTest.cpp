@@ -119,4 +119,63 @@ TEST_F(ResumeTest, PauseSavesIntoTheFileAndAFreshSceneResumesTheSameGame) {
     EXPECT_EQ(w.log.Count(LogSink::Level::Error), 0) << w.Errors();
 }
 
+// The desktop runner handles window events before the first frame, so a player can pause or
+// quit while the level loads: that save must already hold the ledger and every army.
+struct EarlyExit {
+    const char* name;
+    void (*leave)(Scene&);
+};
+
+class EarlySaveTest : public ResumeTest, public ::testing::WithParamInterface<EarlyExit> {};
+
+TEST_P(EarlySaveTest, ASaveBeforeTheFirstFrameResumesWithTheLedgerAndEveryArmy) {
+    std::vector<int> armies;  // per island position: its team's leader and fighters
+    {
+        std::unique_ptr<SqliteStore> store = Open();
+        ASSERT_TRUE(store);
+        GameWorld w(GameWorld::AllAwakeThreeIslands);
+        w.UseStore(*store);
+        w.Load();
+        for (Island* island : w.islands())
+            armies.push_back(
+                static_cast<int>(island->allyTroops().size() + island->allyCharacters().size()));
+        GetParam().leave(w.scene);  // no Step: not one frame has run
+        EXPECT_EQ(store->pendingCount(), 0u) << "the save was flushed";
+        EXPECT_EQ(w.log.Count(LogSink::Level::Error), 0) << w.Errors();
+    }
+    ASSERT_EQ(armies.size(), 3u);
+    for (std::size_t i = 1; i < armies.size(); ++i)
+        ASSERT_GE(armies[i], 2) << "island " << i << " starts with a leader and fighters";
+
+    std::unique_ptr<SqliteStore> store = Open();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt("load", 0), 1);
+    EXPECT_EQ(store->GetInt("GlobalStorage resouceCount", 0), 4);
+    EXPECT_EQ(store->GetInt("CountDisplayFightercountCount", 0), 4);
+    GameWorld w(GameWorld::AllAwakeThreeIslands);
+    w.UseStore(*store);
+    w.Load();
+    w.Step();
+    EXPECT_TRUE(w.parts.ledger->loaded);
+    ASSERT_EQ(w.parts.ledger->resourses.size(), 4u);
+    EXPECT_EQ(w.parts.ledger->resourses[0][1], 100) << "Blue's starting gold";
+    ASSERT_EQ(w.islands().size(), armies.size());
+    for (std::size_t i = 0; i < armies.size(); ++i) {
+        const Island& island = *w.islands()[i];
+        EXPECT_EQ(island.allyCharacters().size(), 1u) << island.name() << ": its leader";
+        EXPECT_EQ(static_cast<int>(island.allyTroops().size() + island.allyCharacters().size()),
+                  armies[i])
+            << island.name() << ": the army it started with";
+    }
+    for (const auto& e : w.log.entries)
+        EXPECT_EQ(e.text.find("damaged"), std::string::npos) << e.text;
+    EXPECT_EQ(w.log.Count(LogSink::Level::Error), 0) << w.Errors();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PauseOrQuit, EarlySaveTest,
+    ::testing::Values(EarlyExit{"Pause", [](Scene& s) { s.NotifyPause(true); }},
+                      EarlyExit{"Quit", [](Scene& s) { s.NotifyQuit(); }}),
+    [](const ::testing::TestParamInfo<EarlyExit>& info) { return std::string(info.param.name); });
+
 }  // namespace

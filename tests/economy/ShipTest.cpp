@@ -12,6 +12,7 @@
 #include "economy/ShipStats.h"
 #include "entities/LivingCharacter.h"
 #include "entities/LivingPlayer.h"
+#include "flow/CountDisplay.h"
 #include "flow/Level.h"
 #include "host/nav/NavMeshAgent.h"
 #include "host/scene/GameObject.h"
@@ -467,6 +468,98 @@ TEST(ShipTest, AShipWithoutItsDeckMarkersOrStatsSaysSoAndTakesNobody) {
     ship._stats = nullptr;
     ship.Sail();
     EXPECT_TRUE(w.g.log.Contains(LogSink::Level::Error, "has no `_stats` (ShipStats)"));
+}
+
+// On how many of the archipelago's lists `c` stands.
+int Listings(IslandGenerator& archipelago, const LivingCharacter* c) {
+    int n = 0;
+    for (Island* island : archipelago.islands())
+        for (const auto* list : {&island->allyCharacters(), &island->enemyCharacters(),
+                                 &island->allyTroops(), &island->enemyTroops()})
+            n += static_cast<int>(std::count(list->begin(), list->end(), c));
+    return n;
+}
+
+// Landing ordered while one of them still walks to the ship (it never gets there: a crew
+// member, or the player) and a crew member is in the air onto the deck: the walker stays on
+// its island, the jumper lands with the rest once it stands on deck, and nobody is left
+// aboard, unlisted.
+TEST(ShipTest, ALandingOrderedBeforeEveryoneIsAboardStrandsNobody) {
+    for (const bool playerWalks : {false, true}) {
+        SCOPED_TRACE(playerWalks ? "the player still walks" : "a fighter still walks");
+        AtSea w(3);
+        Ship& ship = w.ship();
+        LivingCharacter& walker =
+            playerWalks ? static_cast<LivingCharacter&>(w.player()) : *w.crew[2];
+        LivingCharacter& jumper = *w.crew[1];
+        const float speed = walker.agent()->speed;
+        walker.agent()->speed = 0;
+        ship.ActiveMenu(true);
+        w.Press();
+        ASSERT_GE(w.StepUntil([&] { return jumper._jumpState == JumpingState::Jumping; }, 900), 0);
+        ASSERT_EQ(walker._jumpState, JumpingState::TillJump);
+        ship.Sail();  // the landing, at the island it lies at
+
+        EXPECT_EQ(walker._jumpState, JumpingState::None);
+        EXPECT_EQ(walker.currIsland(), &w.blue());
+        EXPECT_FALSE(ship.controlled());
+        EXPECT_FALSE(w.g.miniMap->gameObject().activeSelf());
+        w.g.Step(120);
+        for (LivingCharacter* c : w.everyone()) {
+            SCOPED_TRACE(c->name());
+            EXPECT_EQ(c->_jumpState, JumpingState::None);
+            EXPECT_EQ(c->currIsland(), &w.blue());
+            EXPECT_EQ(Listings(w.archipelago(), c), 1);
+            EXPECT_FALSE(c->transform().IsChildOf(ship.transform()));
+        }
+        EXPECT_TRUE(ship.chars().empty());
+        EXPECT_EQ(ship._player(), nullptr);
+        EXPECT_EQ(w.player().ship(), nullptr);
+        EXPECT_FALSE(ship.controlled());
+        EXPECT_EQ(w.g.fighterCounter->counts[0], 4) << "the player and three fighters, once each";
+        // The player walks where the joystick sends it.
+        w.player().agent()->speed = playerWalks ? speed : w.player().agent()->speed;
+        const Vector3 from = w.player().transform().position();
+        for (int f = 0; f < 30; ++f) {
+            w.player().Movement(Vector2{-1, 0});
+            w.g.Step();
+        }
+        EXPECT_GT(Flat(w.player().transform().position() - from), 1);
+    }
+}
+
+// The ship goes down while the crew is on its way: whoever still walks to it or is in the
+// air onto it walks on the island again, and the player can be steered.
+TEST(ShipTest, ASinkingShipSendsThoseOnTheirWayBackToTheirIsland) {
+    AtSea w(2);
+    w.g.shipStats.jumpTime = 10;  // still in the air when the ship is gone
+    Ship& ship = w.ship();
+    LivingCharacter& walker = *w.crew[1];
+    walker.agent()->speed = 0;
+    ship.ActiveMenu(true);
+    w.Press();
+    ASSERT_GE(w.StepUntil([&] { return w.crew[0]->_jumpState == JumpingState::Jumping; }, 900),
+              0);
+    const Handle<Ship> afloat = &ship;
+    ship.Sink();
+    w.g.Step(182);
+    ASSERT_FALSE(afloat);
+    for (LivingCharacter* c : w.everyone()) {
+        SCOPED_TRACE(c->name());
+        EXPECT_FALSE(c->destroyed());
+        EXPECT_EQ(c->_jumpState, JumpingState::None);
+        EXPECT_EQ(c->currIsland(), &w.blue());
+        EXPECT_EQ(Listings(w.archipelago(), c), 1);
+        EXPECT_TRUE(c->agent()->enabled());
+    }
+    EXPECT_FALSE(w.g.miniMap->gameObject().activeSelf());
+    const Vector3 from = w.player().transform().position();
+    for (int f = 0; f < 30; ++f) {
+        w.player().Movement(Vector2{1, 0});
+        w.g.Step();
+    }
+    EXPECT_GT(Flat(w.player().transform().position() - from), 1) << "the joystick walks it";
+    EXPECT_EQ(std::count(w.g.events.begin(), w.g.events.end(), "lose"), 0);
 }
 
 // ---- sinking ----------------------------------------------------------------------------------

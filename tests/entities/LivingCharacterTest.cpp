@@ -57,6 +57,7 @@ public:
         _jumpTime = 1;
         _jumpForce = 3;
         onJumpEnd = std::move(onDeck);
+        boardingIsland_ = currIsland_;
         if (currIsland_) currIsland_->RemoveTroop(*this);
         currIsland_ = nullptr;
     }
@@ -197,6 +198,58 @@ TEST_F(LivingCharacterTest, TheBlowLandsOnTheTargetOfTheMomentWithTheDamageOfIts
         // without defenders would pass to them).
         for (LivingCharacter* x : {a, b, guard}) x->Harvest(100, nullptr);
     }
+}
+
+// Hands out of `pool` until the pool gives `body` back; none when it does not.
+PoolObject* HandOutAgain(IslandScene& w, const std::string& pool, Transform* parent,
+                         const PoolObject* body) {
+    for (int i = 0; i < 4; ++i)
+        if (PoolObject* o = w.pooler->SpawnFromPool(pool, parent->position(), Math::Identity(),
+                                                    parent);
+            o == body)
+            return o;
+    return nullptr;
+}
+
+// A stroke aimed at one life of a pooled body does nothing to its next one: the target died
+// (or was collected) and the pool handed the body out again before the stroke landed.
+TEST_F(LivingCharacterTest, AStrokeOnATargetThatWentBackToItsPoolLandsOnNothing) {
+    enum class Stroke { Blow, ArrowInFlight, ShotBeforeLaunch };
+    for (const Stroke stroke : {Stroke::Blow, Stroke::ArrowInFlight, Stroke::ShotBeforeLaunch}) {
+        SCOPED_TRACE(static_cast<int>(stroke));
+        LivingCharacter* striker = w.Spawn(stroke == Stroke::Blow ? "Fighter" : "Hunter", 0);
+        LivingCharacter* target = Intruder({1, 0, 0});
+        ASSERT_TRUE(stroke == Stroke::Blow ? striker->Attack(target) : striker->Shoot(target));
+        if (stroke == Stroke::ArrowInFlight) RunSeconds(w, striker->intersectionDelay + 0.05f);
+        target->Harvest(100, nullptr);  // killed by somebody else
+        ASSERT_EQ(HandOutAgain(w, "Fighter", w.islands[1].island->_fighterParent, target),
+                  target);
+        ASSERT_EQ(target->team, TeamType::Red);
+        RunSeconds(w, striker->intersectionDelay + striker->arrowFlyingTime + 0.1f);
+        EXPECT_EQ(target->currValue(), target->fullValue) << "the new life was struck";
+        EXPECT_EQ(Idle(w, "Arrow"), 2u);
+        for (LivingCharacter* x : {target, striker}) x->Harvest(100, nullptr);
+    }
+}
+
+TEST_F(LivingCharacterTest, APickUpWhoseDeerWentBackToItsPoolTakesNothingFromItsNextLife) {
+    Transform* herd = blue()._deerParent;
+    auto* deer = dynamic_cast<LivingDeer*>(
+        w.pooler->SpawnFromPool("Deer", {3, 0, 0}, Math::Identity(), herd));
+    ASSERT_NE(deer, nullptr);
+    deer->Harvest(100, nullptr);
+    LivingCharacter* slow = w.Spawn("Hunter", 0);
+    LivingCharacter* quick = w.Spawn("Hunter", 0);
+    slow->CollectMeat(deer);
+    RunSeconds(w, 0.5f);
+    quick->CollectMeat(deer);
+    deer->Collect(nullptr);  // somebody was quicker still: the deer is back in its pool
+    ASSERT_TRUE(deer->destroyed());
+    ASSERT_EQ(HandOutAgain(w, "Deer", herd, deer), deer);  // placed again, alive
+    RunSeconds(w, LivingCharacter::kCollectTime + 0.1f);
+    EXPECT_FALSE(deer->destroyed()) << "an old pick-up took the new deer away";
+    EXPECT_EQ(slow->storage()->value(), 0);
+    EXPECT_EQ(quick->storage()->value(), 0);
 }
 
 TEST_F(LivingCharacterTest, PickStrokesFillTheBagOnceAndGoOnUntilEnded) {
@@ -391,18 +444,20 @@ TEST_F(LivingCharacterTest, ItLeavesTheGroundWithinFiveUnitsOfItsJumpPoint) {
     }
 }
 
-TEST_F(LivingCharacterTest, WhenItsShipIsGoneItKeepsWalkingAndSaysSoOnce) {
+TEST_F(LivingCharacterTest, WhenItsShipIsGoneItWalksOnItsIslandAgain) {
     auto* b = dynamic_cast<Boarder*>(w.Spawn("Boarder", 0));
     GameObject& deck = w.scene.CreateObject("Deck");
     const Vector3 jumpPoint = b->transform().position() + Vector3{10, 0, 0};
     b->Board(jumpPoint, {0, 2, 0}, deck.transform(), {});
+    ASSERT_TRUE(blue().allyTroops().empty());
     w.scene.Destroy(deck);
     w.Step();
     b->transform().SetPosition(jumpPoint);
     w.Step(5);
-    EXPECT_EQ(b->_jumpState, JumpingState::TillJump);
-    EXPECT_EQ(w.log.Count(LogSink::Level::Error), 1);
-    EXPECT_TRUE(w.log.Contains(LogSink::Level::Error, "the ship it boards is gone"));
+    EXPECT_EQ(b->_jumpState, JumpingState::None);
+    EXPECT_EQ(b->currIsland(), &blue());
+    EXPECT_EQ(blue().allyTroops(), std::vector<LivingCharacter*>{b});
+    EXPECT_EQ(w.log.Count(LogSink::Level::Error), 0);
 }
 
 TEST_F(LivingCharacterTest, DeathOnAShipBleedsNothingAndTouchesNoIsland) {

@@ -20,7 +20,9 @@ TEST(DisplayParentTest, ItsFirstFrameTakesEveryCounterBelowItHiddenOnesTooAndRec
     int raised = 0;
     g.display->onCountRecalculation.AddListener([&] { ++raised; });
     g.hunterCounter->gameObject().SetActive(false);
-    EXPECT_TRUE(g.fighterCounter->counts.empty()) << "nothing counted before its first frame";
+    EXPECT_TRUE(g.hunterCounter->counts.empty()) << "nothing counted before its first frame";
+    EXPECT_EQ(g.fighterCounter->counts, (std::vector<int>{1, 2, 2, 2}))
+        << "but the saved armies: the controller counts them at the end of its start-up";
 
     g.Step();
     EXPECT_EQ(raised, 1);

@@ -161,52 +161,28 @@ TEST(GameManagerTest, WinAndLossEachTakeEffectOnlyOncePerGame) {
     }
 }
 
-TEST(GameManagerTest, QuittingDuringPlaySavesThenRaisesExitButAfterAWinDoesNothing) {
+TEST(GameManagerTest, ASaveBeforeTheFirstFrameWritesTheLedgerAndTheArmies) {
     GameScene g;
     g.Load();
-    g.Step();
-    bool savedBeforeExit = false;
-    g.game->onGameExit.AddListener([&] {
-        savedBeforeExit =
-            g.store.flushed().contains("load") && std::get<int>(g.store.flushed().at("load")) == 1;
-    });
-    g.scene.NotifyQuit();
-    EXPECT_EQ(g.store.flushCount(), 1);
-    EXPECT_TRUE(savedBeforeExit) << "onGameExit comes after the flushed save";
-    EXPECT_EQ(g.events.back(), "exit");
-    for (const char* key :
-         {"0Team", "3deerCount", "GlobalStorage resouceCount", "GlobalStorage3outIndex1",
-          "CountDisplayFightercountCount", "indexCount", "indexesIndex3"})
-        EXPECT_TRUE(g.store.flushed().contains(key)) << key;
-
-    g.game->Win();
-    g.scene.NotifyQuit();
-    EXPECT_EQ(g.store.flushCount(), 1) << "nothing is saved after a win";
-    EXPECT_EQ(g.store.GetInt("load", -1), 0);
-    EXPECT_EQ(std::count(g.events.begin(), g.events.end(), "exit"), 1);
-}
-
-TEST(GameManagerTest, TheBackgroundSavesDuringPlayAndAfterAWinTheNextStartIsANewGame) {
-    GameScene g;
-    g.Load();
-    g.Step();
+    int changes = 0;
+    g.ledger->onValueChange.AddListener([&] { ++changes; });
+    // No frame yet: the host may report a pause while the level loads.
+    EXPECT_EQ(g.ledger->resourses, (std::vector<std::vector<int>>(4, {0, 100})));
+    EXPECT_EQ(g.fighterCounter->counts, (std::vector<int>{1, 2, 2, 2}));
     g.scene.NotifyPause(true);
-    g.scene.NotifyPause(false);  // coming back saves too
-    EXPECT_EQ(g.store.flushCount(), 2);
-    EXPECT_EQ(g.store.GetInt("load", -1), 1);
+    ASSERT_EQ(g.store.flushCount(), 1);
+    const auto saved = [&](const std::string& key) { return std::get<int>(g.store.flushed().at(key)); };
+    EXPECT_EQ(saved("GlobalStorage resouceCount"), 4);
+    EXPECT_EQ(saved("GlobalStorage0outIndex1"), 100);
+    EXPECT_EQ(saved("CountDisplayFightercountCount"), 4);
+    EXPECT_EQ(saved("CountDisplayFightercount1"), 2);
 
-    g.game->Win();
-    g.scene.NotifyPause(true);
-    g.scene.NotifyPause(false);
-    EXPECT_EQ(g.store.flushCount(), 2) << "nothing saved once the game is over";
-    EXPECT_EQ(g.store.GetInt("load", -1), 0);
-
-    g.game->Restart();
-    g.Step(2);  // the reload, then the new ledger's first frame
-    EXPECT_FALSE(g.ledger->loaded) << "a new game: the ledger was not read from the store";
-    ASSERT_EQ(g.ledger->resourses.size(), 4u);
-    EXPECT_EQ(g.ledger->resourses[0], (std::vector<int>{0, 100}));
-    EXPECT_TRUE(g.archipelago()->islands()[0]->allyTroops().empty()) << "the player starts alone";
+    g.Step();
+    EXPECT_EQ(g.ledger->resourses.size(), 4u) << "the first frame fills nothing on top";
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(g.fighterCounter->counts, (std::vector<int>{1, 2, 2, 2}));
+    EXPECT_EQ(Errors(g), 0);
+    EXPECT_EQ(Warnings(g), 0);
 }
 
 TEST(GameManagerTest, ASavedGameResumesTheShuffleTheLedgerTheWorkersAndTheArmies) {

@@ -5,6 +5,7 @@
 
 #include "host/scene/Scene.h"
 #include "presentation/ObjectPooler.h"
+#include "presentation/PoolHandle.h"
 #include "support/PoolScene.h"
 
 namespace {
@@ -55,6 +56,25 @@ TEST(ObjectPoolerTest, EmptyPoolGrowsByOneAndReusesThatObject) {
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, first);
     EXPECT_EQ(second->calls, (Calls{"created", "spawned"}));
+}
+
+// A handle taken in one life reads empty once the body is back in its pool, and stays empty
+// when the pool hands the same body out again.
+TEST(ObjectPoolerTest, HandlesToALifeReadEmptyOnceItEnds) {
+    PoolScene ps({PoolScene::ProbePool("Fighter", 0)});
+    ProbePoolObject* body = ps.Spawn("Fighter");
+    ASSERT_NE(body, nullptr);
+    const PoolHandle<ProbePoolObject> first = body;
+    EXPECT_EQ(first.get(), body);
+    ps.pooler->PoolDestroy("Fighter", *body);
+    EXPECT_FALSE(first);
+    ASSERT_EQ(ps.Spawn("Fighter"), body);
+    EXPECT_FALSE(first) << "the new life is somebody else";
+    const PoolHandle<ProbePoolObject> second = body;
+    EXPECT_EQ(second.get(), body);
+    ps.scene.Destroy(body->gameObject());
+    ps.scene.Step(1.0f / 60);
+    EXPECT_FALSE(second) << "destroyed";
 }
 
 TEST(ObjectPoolerTest, GivingBackTwiceQueuesOnceButHidesTwice) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
@@ -116,7 +117,12 @@ TEST(SoakTest, HoursOfBotPlayKeepTheHeapAndThePoolsLevel) {
     double played = 0;  // game seconds of the games before this one
     int games = 0;
     Sample first, half, last;
+    // The largest scene of the first half, sampled once a game-second: each game is a scene
+    // of its own, so the end is compared with the biggest the games grew to then, not with
+    // whichever moment of whichever game the middle fell on.
+    Sample peak;
     bool haveFirst = false, haveHalf = false;
+    long long frames = 0;
     while (played < minutes * 60) {
         // A game that ends is followed by a new one, as a player would start again.
         MemoryStore store;
@@ -131,9 +137,18 @@ TEST(SoakTest, HoursOfBotPlayKeepTheHeapAndThePoolsLevel) {
                 first = Take(now, game.scene());
                 haveFirst = true;
             }
+            if (haveFirst && !haveHalf && ++frames % 60 == 0) {
+                const Sample s = Take(now, game.scene());
+                peak.objects = std::max(peak.objects, s.objects);
+                peak.pooled = std::max(peak.pooled, s.pooled);
+            }
             if (!haveHalf && now >= middle) {
                 half = Take(now, game.scene());
                 haveHalf = true;
+                peak.minute = now;
+                peak.heap = half.heap;
+                peak.objects = std::max(peak.objects, half.objects);
+                peak.pooled = std::max(peak.pooled, half.pooled);
             }
         }
         if (played + game.time() >= minutes * 60)
@@ -147,13 +162,14 @@ TEST(SoakTest, HoursOfBotPlayKeepTheHeapAndThePoolsLevel) {
 
     Print("warm", first);
     Print("half", half);
+    Print("peak", peak);
     Print("end ", last);
     std::printf("soak: %.0f min of game time in %d game%s, %.0f s wall (%.0fx real time)\n",
                 played / 60, games, games == 1 ? "" : "s", wall, played / wall);
     ASSERT_TRUE(haveFirst && haveHalf);
     EXPECT_LE(static_cast<double>(last.heap), (1 + kHeapSlack) * static_cast<double>(first.heap))
         << "the heap grew from " << first.heap << " to " << last.heap << " bytes";
-    EXPECT_LE(last.pooled, half.pooled + kPoolSlack) << "a pool keeps growing";
-    EXPECT_LE(last.objects, half.objects + kPoolSlack) << "the scene keeps growing";
+    EXPECT_LE(last.pooled, peak.pooled + kPoolSlack) << "a pool keeps growing";
+    EXPECT_LE(last.objects, peak.objects + kPoolSlack) << "the scene keeps growing";
     EXPECT_EQ(log.errors, 0) << "first: " << log.first;
 }

@@ -348,18 +348,35 @@ TEST(IslandConquestTest, ASecondConquestWithinTheDelayRunsItsOwnSecondStep) {
 
 // ---- a switched-off island ----------------------------------------------------------------
 
-TEST(IslandConquestTest, HiddenInhabitantsOfASwitchedOffIslandKeepTheirTeam) {
-    ConquestGame w(false);
-    Island& yellow = w.of(kYellow);
-    ASSERT_FALSE(yellow.islandEnabled());
-    const std::vector<LivingCharacter*> workers = yellow.hunters();
-    ASSERT_FALSE(workers.empty());
-    LivingCharacter& red = w.Conquer(kRed, yellow);
-    w.g.Step(kPastSecondStep);
-    EXPECT_EQ(yellow.team, kRed);
-    EXPECT_EQ(yellow._market()->team, kRed);
-    EXPECT_EQ(red.team, kRed);
-    for (const LivingCharacter* c : workers) EXPECT_EQ(c->team, kYellow);
+// Per team, the workers the islands of that team list (not destroyed).
+std::vector<int> WorkersHeld(const IslandGenerator& archipelago, bool hunters) {
+    std::vector<int> held(4, 0);
+    for (const Island* island : archipelago.islands())
+        for (const LivingCharacter* c : hunters ? island->hunters() : island->miners())
+            if (!c->destroyed()) ++held[static_cast<std::size_t>(island->team)];
+    return held;
+}
+
+// The hand-over's recount comes after the workers changed team, hidden ones too: the
+// counters show what the islands hold from then on, not the old owner's split.
+TEST(IslandConquestTest, TheCountersMatchTheIslandsWorkersOnceTheHandOverIsDone) {
+    for (const bool nearTheCamera : {true, false}) {
+        SCOPED_TRACE(nearTheCamera ? "switched on" : "switched off");
+        ConquestGame w(nearTheCamera);
+        Island& yellow = w.of(kYellow);
+        ASSERT_EQ(yellow.islandEnabled(), nearTheCamera);
+        const std::vector<LivingCharacter*> workers = yellow.hunters();
+        ASSERT_FALSE(workers.empty());
+        w.Conquer(kRed, yellow);
+        w.g.Step(kPastSecondStep);
+        EXPECT_EQ(yellow.team, kRed);
+        for (const LivingCharacter* c : workers) {
+            EXPECT_EQ(c->team, kRed);
+            EXPECT_EQ(c->gameObject().activeSelf(), nearTheCamera);
+        }
+        EXPECT_EQ(w.g.hunterCounter->counts, WorkersHeld(*w.g.archipelago(), true));
+        EXPECT_EQ(w.g.minerCounter->counts, WorkersHeld(*w.g.archipelago(), false));
+    }
 }
 
 TEST(IslandConquestTest, ACrewAboardTheIslandsShipStandsOnNoIslandAndKeepsItsTeam) {

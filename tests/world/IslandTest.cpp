@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -150,12 +151,11 @@ TEST_F(IslandTest, AlliesAreListedByKind) {
     EXPECT_EQ(blue.allyTroops(), std::vector<LivingCharacter*>{fighter});
     EXPECT_EQ(blue.hunters(), std::vector<LivingCharacter*>{hunter});
     EXPECT_EQ(blue.miners(), std::vector<LivingCharacter*>{miner});
-    // Workers stay listed when they leave; leaders and Fighters do not.
     for (LivingCharacter* c : {player, fighter, hunter, miner}) blue.RemoveTroop(*c);
     EXPECT_EQ(blue.allyCharacters(), std::vector<LivingCharacter*>{leader});
     EXPECT_TRUE(blue.allyTroops().empty());
-    EXPECT_EQ(blue.hunters().size(), 1u);
-    EXPECT_EQ(blue.miners().size(), 1u);
+    EXPECT_TRUE(blue.hunters().empty());
+    EXPECT_TRUE(blue.miners().empty());
     EXPECT_EQ(blue.team, TeamType::Blue);
 }
 
@@ -423,6 +423,72 @@ TEST_F(IslandTest, CameraBandSwitchesOffBeyondTheDisableDistanceAndOnWithinTheEn
         island(0).CheckEnableIsland({s.distance, 0, 0}, 40 * 40, 60 * 60);
         EXPECT_EQ(island(0).islandEnabled(), s.enabled) << "at " << s.distance;
     }
+}
+
+// ---- dead workers ----------------------------------------------------------------------
+
+void Kill(LivingCharacter& c) { c.Harvest(c.fullValue, nullptr); }
+
+// Hands out of `pool` on island `on` until the pool gives `body` back (the pools hold two).
+LivingCharacter* SpawnUntil(IslandScene& w, const std::string& pool, int on,
+                            const LivingCharacter* body) {
+    for (int i = 0; i < 4; ++i)
+        if (LivingCharacter* c = w.Spawn(pool, on); c == body) return c;
+    return nullptr;
+}
+
+TEST_F(IslandTest, ADeadWorkerLeavesItsIslandsList) {
+    Island& red = island(1);
+    const struct {
+        const char* kind;
+        const std::vector<LivingCharacter*>& list;
+        const char* key;
+    } cases[] = {{"Hunter", red.hunters(), "1hunterCount"}, {"Miner", red.miners(), "1minerCount"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        LivingCharacter* dead = w.Spawn(c.kind, 1);
+        LivingCharacter* alive = w.Spawn(c.kind, 1);
+        Kill(*dead);
+        EXPECT_EQ(c.list, std::vector<LivingCharacter*>{alive});
+        // Switched off and on, the island shows only the living.
+        red.EnableAI(false);
+        red.EnableAI(true);
+        EXPECT_FALSE(dead->gameObject().activeSelf());
+        // Handed out again on its own island it is listed once, and saved once.
+        ASSERT_EQ(SpawnUntil(w, c.kind, 1, dead), dead);
+        EXPECT_EQ(std::count(c.list.begin(), c.list.end(), dead), 1);
+        EXPECT_EQ(c.list.size(), 2u);
+        red.SaveIsland(1);
+        EXPECT_EQ(w.store.GetInt(c.key, -1), 2);
+    }
+}
+
+TEST_F(IslandTest, ADeadWorkerHandedOutToAnotherTeamIsNotHiddenWithItsOldIsland) {
+    Island& red = island(1);
+    LivingCharacter* body = w.Spawn("Hunter", 1);
+    w.Spawn("Hunter", 1);
+    Kill(*body);
+    ASSERT_EQ(SpawnUntil(w, "Hunter", 0, body), body);
+    EXPECT_EQ(body->team, TeamType::Blue);
+    red.EnableAI(false);
+    EXPECT_TRUE(body->gameObject().activeSelf()) << "Blue's hunter vanished with Red's island";
+    EXPECT_EQ(island(0).hunters(), std::vector<LivingCharacter*>{body});
+}
+
+TEST_F(IslandTest, OffScreenDepotsShareTheirRateAmongTheLivingWorkersOnly) {
+    Island& red = island(1);
+    std::vector<LivingCharacter*> miners;
+    for (int i = 0; i < 3; ++i) miners.push_back(w.Spawn("Miner", 1));
+    Kill(*miners[0]);
+    Storage& gold = *w.islands[1].goldDepot;
+    const int before = gold.currValue();
+    // Two miners at 15 s each: 5 gold at once and the next 7.5 s later (Red's depot keeps 2
+    // of every 5); the dead one counted too would bring the next at 5 s.
+    red.EnableAI(false);
+    w.Step(7 * 60);
+    EXPECT_EQ(gold.currValue() - before, 2);
+    w.Step(60);
+    EXPECT_EQ(gold.currValue() - before, 4);
 }
 
 TEST_F(IslandTest, SavingWritesTeamWorkersTheHerdTargetAndDepots) {

@@ -30,7 +30,7 @@ void FighterIdle::Act(StateController& c) {
     }
     if (self->currValue() == 0 || !agent || !agent->enabled()) return;
 
-    auto* leader = dynamic_cast<LivingCharacter*>(c._target);
+    auto* leader = dynamic_cast<LivingCharacter*>(c._target.get());
     if (leader && (leader->_jumpState != JumpingState::None || leader->destroyed())) {
         Search(c, *self);
         if (!c._target) {

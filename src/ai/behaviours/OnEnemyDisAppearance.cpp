@@ -5,6 +5,6 @@
 
 bool OnEnemyDisAppearance::Deside(StateController& c) {
     if (!c._target || c._target->destroyed()) return true;
-    auto* enemy = dynamic_cast<LivingCharacter*>(c._target);
+    auto* enemy = dynamic_cast<LivingCharacter*>(c._target.get());
     return enemy && enemy->_jumpState != JumpingState::None;
 }

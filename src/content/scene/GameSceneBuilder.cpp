@@ -176,8 +176,10 @@ void MakeJoystick(Scene& s, Transform& parent, const GameTuning& t, CanvasScaler
     auto& joystick = area.AddComponent<Inputer>();
     joystick._scaler = &scaler;
     joystick.maxMagnitude = t.joystickMaxMagnitude;
-    Image& base =
-        W::Panel(s, "Joystick", &parent, W::At({0, 0}, {0, 0}, {220, 220}), Color{1, 1, 1, 0.35f});
+    // Pivoted on its centre: the joystick places the pivot under the finger, and the knob's
+    // offset counts from there.
+    const W::Place ring{{0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {220, 220}};
+    Image& base = W::Panel(s, "Joystick", &parent, ring, Color{1, 1, 1, 0.35f});
     base.sprite = "JoystickBase";
     base.raycastTarget = false;
     Image& knob = W::Panel(s, "Knob", &base.transform(), W::At({0.5f, 0.5f}, {0, 0}, {100, 100}),

@@ -4,6 +4,7 @@
 #include "host/scene/Scene.h"
 
 Scene& Component::scene() const { return gameObject_->scene(); }
+Scene* Component::CurrentScene() { return Scene::Current(); }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy(); }
 

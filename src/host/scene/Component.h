@@ -36,6 +36,8 @@ public:
     template <class T> T* GetComponentInParent() const;
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
+    // The scene that is current (made so by its last Step or MakeCurrent), or nullptr.
+    static Scene* CurrentScene();
     // First active object's component of type T in the current scene, in creation order.
     template <class T> static T* FindObjectOfType();
     template <class T> static std::vector<T*> FindObjectsOfType();
