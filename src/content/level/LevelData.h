@@ -6,6 +6,7 @@
 
 #include "core/ResourceType.h"
 #include "host/math/Math.h"
+#include "rivals/RivalStats.h"
 
 // One level as its file describes it, checked and with every default filled in: plain data
 // for the scene builder and the geometry functions. levels/README.md is the designer's side
@@ -121,4 +122,7 @@ struct LevelData {
     float enableDistance = 40;  // units (not squared); below disableDistance
     float disableDistance = 60;
     std::vector<Island> islands;  // 1..4, in file order
+    // The computer teams spend and sail (their tuning, with the level's overrides); none:
+    // they play as in the first levels, never buying or leaving their islands.
+    std::optional<RivalStats> rivals;
 };
