@@ -18,6 +18,7 @@
 #include "content/wiring/SceneWiring.h"
 #include "economy/Market.h"
 #include "economy/Ship.h"
+#include "rivals/Rivals.h"
 #include "entities/LimitlessHarvester.h"
 #include "entities/Storage.h"
 #include "flow/Level.h"
@@ -380,6 +381,11 @@ GameObject& Build(Scene& s, const LevelData& level, GameContent& content) {
     archipelago._deerStats = &levelRoot.deerStats;
     archipelago._buildingStats = &content.tuning.buildingStats;
     root.AddComponent<Level>();
+    if (level.rivals) {
+        auto& rivals = root.AddComponent<Rivals>();
+        rivals.stats = *level.rivals;
+        rivals._prices = &content.tuning.prices;
+    }
     for (const LevelData::Island& island : level.islands)
         MakeIsland(s, root.transform(), island, content);
     return root;
