@@ -80,6 +80,7 @@ void Rivals::Update() {
     GameManager* gm = GameManager::instance();
     if (!gm || !gm->gameOn() || !Ready()) return;
     clock_ += Time::deltaTime();
+    if (nextDecision_ < 0) nextDecision_ = stats.decisionInterval;
     for (Crossing& c : crossings_) Advance(c);
     crossings_.erase(std::remove_if(crossings_.begin(), crossings_.end(),
                                     [](const Crossing& c) { return !c.from; }),

@@ -70,6 +70,6 @@ private:
     std::array<int, 4> purchases_{};
     std::array<int, 4> launches_{};
     double clock_ = 0;
-    double nextDecision_ = 0;
+    double nextDecision_ = -1;  // the first decision comes one interval into the level
     bool reportedNotReady_ = false;
 };
