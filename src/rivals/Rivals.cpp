@@ -192,7 +192,13 @@ void Rivals::Advance(Crossing& c) {
         if (c.to->team == c.team || Attackers(*c.to, c.team) == 0) End(c);
         return;
     }
-    if (!ship || ship->team != c.team) return End(c);  // sunk or lost with its island
+    if (!ship) return End(c);  // sunk
+    if (ship->team != c.team) {
+        // Its island was taken meanwhile and the ship went with it: the crew lands wherever it
+        // is rather than sail on under another flag.
+        if (ship->autopiloted()) ship->LandCrew();
+        return End(c);
+    }
     if (c.phase == Phase::Gathering) {
         // One frame awake first: the island's people were maybe switched off.
         if (c.from->team != c.team || !ship->BoardCrew()) return End(c);
