@@ -150,7 +150,7 @@ void Rivals::ConsiderAttack(TeamType team) {
         Island* target = nullptr;
         float best = std::numeric_limits<float>::max();
         for (Island* i : islands()) {
-            if (!i || i == from || i->team == team) continue;
+            if (!i || i == from || i->team == team || SparesPlayer(*i)) continue;
             const float d = Flat(from->transform().position(), i->transform().position());
             if (d < best) best = d, target = i;
         }
@@ -304,6 +304,15 @@ void Rivals::Steer(Crossing& c, Ship& ship) {
     // The helm steers relative to the bow: the heading as the bow sees it.
     const Vector3 local = glm::inverse(ship.transform().rotation()) * heading;
     ship.Movement(Math::Normalized(Vector3{local.x, 0, local.z}));
+}
+
+bool Rivals::SparesPlayer(const Island& island) const {
+    // Blue's last island falls with Blue's ship: a player away from it (at sea, or fighting
+    // on another island) would drown, or be left on an island with no ship to leave by.
+    if (island.team != TeamType::Blue) return false;
+    for (const Island* i : islands())
+        if (i && i != &island && i->team == TeamType::Blue) return false;
+    return CountLiving(island.allyCharacters(), TeamType::Blue) == 0;
 }
 
 Island* Rivals::Nearest(Vector3 at) const {

@@ -60,6 +60,8 @@ private:
     void Advance(Crossing& c);
     void Steer(Crossing& c, Ship& ship);
     void End(Crossing& c);
+    // Blue's only island while the player is away from it: never a target.
+    bool SparesPlayer(const Island& island) const;
     Island* Nearest(Vector3 at) const;
     float Radius(const Island& island) const;
     const std::vector<Island*>& islands() const;
