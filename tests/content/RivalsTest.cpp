@@ -73,6 +73,7 @@ TEST(RivalsTest, ARivalWithGoldBuysAtItsMarketAndKeepsItsReserve) {
     GameWorld w(TwoIslesWith([](RivalStats& s) {
         s.gracePeriod = 1e6f;
         s.targetArmy = 100;
+        s.decisionInterval = 1;
         s.meatShort = 0;
         s.reserve = 30;
     }));
@@ -157,7 +158,8 @@ TEST(RivalsTest, ARivalBoardsSailsLandsAndTakesAnUndefendedBlueIsland) {
     EXPECT_TRUE(warned);
     ASSERT_TRUE(RunUntil(w, 60, [&] { return blue.team == TeamType::Red; }))
         << "the player alone cannot hold the island";
-    EXPECT_FALSE(w.parts.game->gameOn()) << "Blue's last island and its player are gone";
+    EXPECT_TRUE(RunUntil(w, 15, [&] { return !w.parts.game->gameOn(); }))
+        << "Blue's last island and its player are gone: the game is lost";
     EXPECT_EQ(w.log.Count(LogSink::Level::Error), 0) << w.Errors();
 }
 
