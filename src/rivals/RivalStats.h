@@ -13,6 +13,9 @@ struct RivalStats {
     // has at least `minArmy` and `attackMargin` more than the target's defenders; never
     // before `gracePeriod` seconds of the level have passed.
     int attackMargin = 6;
+    // A feud: the computer teams make for each other's islands first, Blue's only once no
+    // other computer team holds one.
+    bool feud = false;
     int minArmy = 12;
     float gracePeriod = 480;
     float decisionInterval = 4;  // seconds between decisions: the pace of buying

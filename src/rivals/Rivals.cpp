@@ -146,13 +146,17 @@ void Rivals::ConsiderAttack(TeamType team) {
         if (!ship || ship->team != team || ship->controlled()) continue;
         const int army = Defenders(*from);
         if (army < stats.minArmy) continue;
-        // The nearest island of another team.
+        // The nearest island of another team (in a feud, of another computer team first).
         Island* target = nullptr;
-        float best = std::numeric_limits<float>::max();
-        for (Island* i : islands()) {
-            if (!i || i == from || i->team == team || SparesPlayer(*i)) continue;
-            const float d = Flat(from->transform().position(), i->transform().position());
-            if (d < best) best = d, target = i;
+        for (const bool rivalsOnly : {stats.feud, false}) {
+            float best = std::numeric_limits<float>::max();
+            for (Island* i : islands()) {
+                if (!i || i == from || i->team == team || SparesPlayer(*i)) continue;
+                if (rivalsOnly && i->team == TeamType::Blue) continue;
+                const float d = Flat(from->transform().position(), i->transform().position());
+                if (d < best) best = d, target = i;
+            }
+            if (target) break;
         }
         if (!target || army < Defenders(*target) + stats.attackMargin) continue;
         Crossing c;
@@ -164,6 +168,9 @@ void Rivals::ConsiderAttack(TeamType team) {
         from->StayAwake(true);
         target->StayAwake(true);
         crossings_.push_back(c);
+        Log::Message(std::string(TeamTypeName(team)) + " sails from " + from->name() + " for " +
+                     target->name() + " with " + std::to_string(army) + " against " +
+                     std::to_string(Defenders(*target)));
         ++launches_[static_cast<std::size_t>(team)];
         return;
     }

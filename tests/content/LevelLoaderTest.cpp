@@ -387,6 +387,8 @@ const Rejection kRejections[] = {
      "levels/bad.json: /rivals/grace: unknown field of the rivals' tuning"},
     {"RivalsMarginNotWhole", [](Json& j) { j["rivals"] = {{"attackMargin", 2.5}}; },
      "levels/bad.json: /rivals/attackMargin: expected a whole number, got 2.5"},
+    {"RivalsFeudNotASwitch", [](Json& j) { j["rivals"] = {{"feud", "yes"}}; },
+     "levels/bad.json: /rivals/feud: expected true or false, got \"yes\""},
     {"RivalsGraceNegative", [](Json& j) { j["rivals"] = {{"gracePeriod", -1}}; },
      "levels/bad.json: /rivals/gracePeriod: expected a number of 0 or more, got -1"},
     {"DistanceNotPositive", [](Json& j) { j["disableDistance"] = -5; },

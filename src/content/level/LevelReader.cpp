@@ -566,7 +566,7 @@ void LevelReader::ReadRivals(const Json& j, const std::string& path, LevelData& 
         return;
     }
     if (!Object(j, path,
-                {"reserve", "targetArmy", "meatShort", "maxHunters", "maxMiners", "attackMargin",
+                {"reserve", "targetArmy", "meatShort", "maxHunters", "maxMiners", "attackMargin", "feud",
                  "minArmy", "gracePeriod", "decisionInterval", "seaClearance", "boardingWait",
                  "maxCrossing"},
                 "the rivals' tuning (or true / false)"))
@@ -590,6 +590,12 @@ void LevelReader::ReadRivals(const Json& j, const std::string& path, LevelData& 
     whole("maxMiners", r.maxMiners);
     whole("attackMargin", r.attackMargin);
     whole("minArmy", r.minArmy);
+    if (const Json* feud = Field(j, path, "feud")) {
+        if (feud->is_boolean())
+            r.feud = feud->get<bool>();
+        else
+            Problem(Join(path, "feud"), "expected true or false, got " + Got(*feud));
+    }
     r.gracePeriod = NumberField(j, path, "gracePeriod", r.gracePeriod, Range::NonNegative);
     r.decisionInterval =
         NumberField(j, path, "decisionInterval", r.decisionInterval, Range::Positive);
