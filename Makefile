@@ -3,7 +3,7 @@
 PRESET ?= default
 JOBS ?= $(shell nproc)
 
-.PHONY: play test bench build bootstrap asan-test fuzz clean
+.PHONY: play test quick bench build bootstrap asan-test fuzz clean
 
 bootstrap:
 	@scripts/bootstrap
@@ -27,10 +27,15 @@ play: build
 test: build
 	@ctest --preset $(PRESET)
 
+# The edit-build-test loop: every test but the long ones (label `slow`: the soak, the kills).
+quick: build
+	@ctest --preset $(PRESET) --label-exclude slow -j $(JOBS)
+
 asan-test: bootstrap
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 	@ctest --preset asan
+	@ctest --test-dir build/asan --label-regex slow --output-on-failure -j 4
 
 bench: build
 	@for b in build/$(PRESET)/bench/bench_*; do echo "== $$b"; $$b; done
@@ -38,7 +43,7 @@ bench: build
 # Every libFuzzer target for FUZZ_SECONDS each (clang, address and undefined sanitizers), on
 # a scratch copy of its corpus under build/fuzz/runs; one summary line per target.
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := LevelFuzzer SaveFuzzer InputFuzzer
+FUZZ_TARGETS := LevelFuzzer SaveFuzzer InputFuzzer TuningFuzzer
 fuzz: bootstrap
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS) --target $(FUZZ_TARGETS)

@@ -85,7 +85,7 @@ private:
 // the camera nears them). Each iteration is a fresh game of 60 s game time (less if it ends
 // first), its build not timed. x_realtime = game seconds per wall-clock second
 // (target at least 100, aim 300).
-void BM_HeadlessBotGame(benchmark::State& state) {
+void HeadlessGame60s(benchmark::State& state, bool bot) {
     Bench bench(false);
     if (!bench.problem().empty()) {
         state.SkipWithError(bench.problem().c_str());
@@ -95,7 +95,7 @@ void BM_HeadlessBotGame(benchmark::State& state) {
     double gameSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        HeadlessGame& game = bench.NewGame(seed++, true);
+        HeadlessGame& game = bench.NewGame(seed++, bot);
         const double start = game.time();
         state.ResumeTiming();
         for (int f = 0; f < kGameSecondsPerIteration * kFramesPerSecond && !game.ended(); ++f)
@@ -105,7 +105,52 @@ void BM_HeadlessBotGame(benchmark::State& state) {
     state.counters["x_realtime"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
     state.counters["log_errors"] = bench.errors();
 }
+void BM_HeadlessBotGame(benchmark::State& state) { HeadlessGame60s(state, true); }
 BENCHMARK(BM_HeadlessBotGame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The same with nobody playing: the computer islands alone, Blue's hero standing. A bot game
+// should cost little more (aim: at least 0.8 of this speed).
+void BM_HeadlessIdleGame(benchmark::State& state) { HeadlessGame60s(state, false); }
+BENCHMARK(BM_HeadlessIdleGame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// Minute M of a bot game of the four-island level, the minutes before it played off the
+// clock: a game grows more people and battles as it goes. Each iteration is a fresh game
+// (the next seed when one ends before minute M); x_realtime as above.
+void BM_BotGameMinute(benchmark::State& state) {
+    const int minute = static_cast<int>(state.range(0));
+    Bench bench(false);
+    if (!bench.problem().empty()) {
+        state.SkipWithError(bench.problem().c_str());
+        return;
+    }
+    std::uint64_t seed = 1;
+    double gameSeconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        HeadlessGame* game = nullptr;
+        for (int tries = 0; tries < 20 && !game; ++tries) {
+            game = &bench.NewGame(seed++, true);
+            for (int f = 0; f < (minute - 1) * 60 * kFramesPerSecond && !game->ended(); ++f)
+                game->Step();
+            if (game->ended()) game = nullptr;
+        }
+        if (!game) {
+            state.SkipWithError("every game ended before that minute");
+            return;
+        }
+        const double start = game->time();
+        state.ResumeTiming();
+        for (int f = 0; f < 60 * kFramesPerSecond && !game->ended(); ++f) game->Step();
+        gameSeconds += game->time() - start;
+    }
+    state.counters["x_realtime"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+    state.counters["log_errors"] = bench.errors();
+}
+BENCHMARK(BM_BotGameMinute)
+    ->DenseRange(1, 8)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 // One frame of the four-island level with every island switched on, after 30 s of play so
 // that every island's people are working, fighting and buying (target at most 1.5 ms).

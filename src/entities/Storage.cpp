@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <utility>
 
 #include "economy/GlobalStorage.h"
@@ -42,6 +44,14 @@ constexpr int kLayersForMoreIcons = 10;
 // The ledger's part of a delivery, truncated toward zero in single precision
 // (0.6 of 5 is 3, 0.7 of 10 is 7).
 int Share(int count, float part) { return static_cast<int>(static_cast<float>(count) * part); }
+
+// A depot's content stops at the largest int, as the ledger's rows do: a long game or a
+// resumed save near the top must not wrap it round to a debt.
+int Added(int value, int count) {
+    return static_cast<int>(std::clamp<std::int64_t>(static_cast<std::int64_t>(value) + count,
+                                                     std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
+}
 }  // namespace
 
 void Storage::OnStart() {
@@ -74,20 +84,20 @@ void Storage::Populate(int _count, Transform* _target) {
     if (!custumCollectionEnabled_) {
         if (team != TeamType::Blue) {
             const int share = Share(_count, kShareOffScreen);
-            currValue_ += _count - share;
+            currValue_ = Added(currValue_, _count - share);
             PayLedger(share);
         } else {
-            currValue_ += _count;
+            currValue_ = Added(currValue_, _count);
         }
         CalculateEndMove(index, true);
     } else if (team != TeamType::Blue) {
         const int share = Share(_count, kShareOnScreen);
-        currValue_ += _count - share;
+        currValue_ = Added(currValue_, _count - share);
         PayLedger(share);
         CalculateEndMove(index, true);
     } else {
         // Blue keeps the whole load; its layer is laid when the icon lands.
-        currValue_ += _count;
+        currValue_ = Added(currValue_, _count);
         if (_count != 0) {
             Transform* stack = CalculateNewPos();
             if (!_pallet) _pallet = FindPallet();

@@ -33,8 +33,8 @@ std::optional<Summary> ReadSummary(const std::string& output) {
     Summary s;
     const int read = std::sscanf(
         output.c_str() + at,
-        "islands play: the bot played %lld frames (%lf s of game): Blue has %d fighters, %d "
-        "hunters and %d miners (%d, %d and %d at the start); the hero travelled %lf units",
+        "islands play: the bot played %lld frames (%lf s of game): Blue has %d %*[a-z], %d "
+        "%*[a-z] and %d %*[a-z] (%d, %d and %d at the start); the hero travelled %lf units",
         &s.frames, &s.seconds, &s.fighters, &s.hunters, &s.miners, &s.firstFighters,
         &s.firstHunters, &s.firstMiners, &s.travelled);
     if (read != 9) return std::nullopt;
@@ -80,6 +80,22 @@ TEST_F(BotWindowTest, TheBotWalksTheHeroAndBuysUnitsInTheWindowAndEscStillPauses
     // The game was saved at the close with what the bot made of it.
     EXPECT_EQ(Saved("load"), 1);
     EXPECT_EQ(Saved(kBlueFighters), s->fighters);
+}
+
+// At the first frames Blue has the hero alone: one fighter, said as one.
+TEST_F(BotWindowTest, TheSummarySaysCountsOfOneInTheSingular) {
+    const AppProcess run = Bot(2);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::optional<Summary> s = ReadSummary(run.output);
+    ASSERT_TRUE(s) << run.output;
+    ASSERT_EQ(s->fighters, 1);
+    EXPECT_NE(run.output.find("Blue has 1 fighter, "), std::string::npos) << run.output;
+    const auto said = [&](int n, const std::string& noun) {
+        return run.output.find(std::to_string(n) + " " + noun + (n == 1 ? " " : "s ")) !=
+               std::string::npos;
+    };
+    EXPECT_TRUE(said(s->hunters, "hunter")) << run.output;
+    EXPECT_TRUE(said(s->miners, "miner")) << run.output;
 }
 
 TEST_F(BotWindowTest, MouseInputIsRefusedWithTheBotAndTheDemoHasNoBot) {

@@ -174,6 +174,7 @@ TEST_F(DesktopTest, ProblemsAreReportedAndFailTheRun) {
         {{"--at", "5:press:1"}, "'press' needs a point X,Y"},
         {{"--at", "5:resize:0,100"}, "'resize' needs a size W,H"},
         {{"--screenshot", unwritable}, "could not write " + unwritable},
+        {{"--undrawn", "10"}, "--undrawn 10: expected fewer frames than --frames 10"},
     };
     for (const Case& c : cases) {
         const AppProcess run = Demo(10, c.extra);
@@ -182,6 +183,20 @@ TEST_F(DesktopTest, ProblemsAreReportedAndFailTheRun) {
             << "expected '" << c.message << "' in:\n"
             << run.output;
     }
+}
+
+// A click on a name no widget has is the script's mistake: the run stops at that frame with
+// exit 2 and the names it could have clicked then, the buttons apart.
+TEST_F(DesktopTest, AClickOnAnUnknownWidgetStopsTheRunAndListsTheNames) {
+    const AppProcess run = Demo(40, {"--at", "5:click:DemoButon"});
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_NE(run.output.find("scripted input at frame 5: no active widget named 'DemoButon' on "
+                              "a screen canvas to click; the buttons on the screen now: "
+                              "DemoButton; the other active widgets: "),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("Title"), std::string::npos) << run.output;
+    EXPECT_LT(Saved("demo.frames"), 10) << "the run went on past the mistake";
 }
 
 TEST_F(DesktopTest, WithoutADisplayPlayStopsAndAScriptedRunDrawsOffScreen) {

@@ -71,6 +71,24 @@ TEST_F(BotGameTest, WinsTheLevelInFiveToTwentyFiveMinutes) {
     }
 }
 
+// A normal game says nothing to worry about: no warning and no error, on every level, from
+// the start to the win (chasers whose quarry jumps over the sea included).
+TEST_F(BotGameTest, AGameOnEveryLevelLogsNoWarning) {
+    const std::uint64_t seed = 5;
+    for (std::size_t level = 1; level <= content_.levels.size(); ++level) {
+        log_.entries.clear();
+        HeadlessGame& game = Start(static_cast<int>(level), seed, true);
+        while (!game.ended() && game.time() < kMaxGame) game.Step();
+        EXPECT_TRUE(game.ended()) << "level " << level;
+        int said = 0;
+        std::string first;
+        for (const auto& e : log_.entries)
+            if (e.level != LogSink::Level::Message && said++ == 0) first = e.text;
+        EXPECT_EQ(said, 0) << "level " << level << ", seed " << seed << "; the first: " << first;
+        game_.reset();
+    }
+}
+
 // A drag on the touch area walks the hero the way it points: right is +x, up the screen +z.
 TEST_F(BotGameTest, SteeringWalksTheHeroTheWayTheDragPoints) {
     const struct {

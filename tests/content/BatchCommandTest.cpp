@@ -96,7 +96,13 @@ TEST_F(BatchCommandTest, ThreeShortGamesTwoAtATimeGiveATableACsvAndAPage) {
     EXPECT_GE(std::count(html.begin(), html.end(), '<'), 10);
     EXPECT_NE(html.find("<svg"), std::string::npos);
     EXPECT_NE(html.find("Win rate per level"), std::string::npos);
-    EXPECT_NE(html.find("Level 1: game time"), std::string::npos);
+    EXPECT_NE(html.find(": game times"), std::string::npos);
+    // Every game lasted the minute: the first seed is both the fastest and the slowest, and
+    // the page says how to play it again.
+    EXPECT_NE(html.find("fastest: seed 5"), std::string::npos) << html;
+    EXPECT_NE(html.find("<code>islands sim --level 1 --seed 5 --max-minutes 1</code>"),
+              std::string::npos)
+        << html;
     EXPECT_EQ(html.find("<script"), std::string::npos);
 
     EXPECT_FALSE(fs::exists(DesktopSave())) << "a batch never writes the desktop's saved game";
@@ -200,3 +206,29 @@ TEST_F(BatchCommandTest, BadInputEndsWithOneLineBeforeAnyGame) {
 }
 
 }  // namespace
+
+// The skill reaches every game, and the page's replay commands carry it.
+TEST_F(BatchCommandTest, TheBotSkillGoesToEveryGameAndIntoTheReplayCommands) {
+    const std::string args = Path("args");
+    const std::string script = Path("skill-sim");
+    std::ofstream(script) << "#!/bin/sh\necho \"$@\" >> '" << args
+                          << "'\necho '{\"result\":\"undecided\",\"gameSeconds\":30,"
+                             "\"conquests\":[]}'\n";
+    ASSERT_EQ(chmod(script.c_str(), 0755), 0);
+    const IslandsRun r = Run("batch", {"--games", "2", "--level", "1", "--bot-skill", "casual",
+                                       "--sim-program", script, "--report", Path("b.html")});
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    const std::string given = Read(args);
+    int games = 0;
+    for (std::size_t at = given.find("--bot-skill casual"); at != std::string::npos;
+         at = given.find("--bot-skill casual", at + 1))
+        ++games;
+    EXPECT_EQ(games, 2) << given;
+    const std::string html = Read(Path("b.html"));
+    EXPECT_NE(html.find("the bot (casual) playing Blue"), std::string::npos) << html;
+    EXPECT_NE(html.find("--seed 1 --max-minutes 30 --bot-skill casual</code>"), std::string::npos)
+        << html;
+    EXPECT_NE(html.find("<code>islands play --bot --level 1 --seed 1 --bot-skill casual</code>"),
+              std::string::npos)
+        << html;
+}

@@ -9,8 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "support/FuzzRuns.h"
@@ -66,6 +68,8 @@ const Seed kSeeds[] = {
      "\"GlobalStorage resouceCount\" is -2147483648, outside 1 to 4"},
     {"SaveFuzzer", FuzzRuns::Save, "order-not-permutation", true,
      "is not a permutation of the level's 4 islands"},
+    // A depot's content saved at the largest int, delivered to at once.
+    {"SaveFuzzer", FuzzRuns::Save, "depot-content-at-int-max", true, ""},
     {"InputFuzzer", FuzzRuns::Input, "next-and-restart", true, ""},
     {"InputFuzzer", FuzzRuns::Input, "double-down-lone-up", true,
      "pointer down while already down"},
@@ -129,4 +133,21 @@ TEST(FuzzCorpusRegressionTest, ASaveWithEveryCountHugeResumesWithTheCountsHeldDo
         EXPECT_TRUE(out.Logged("outside 0 to 120 (damaged save); 120 is used"));
         EXPECT_TRUE(out.onAtQuit);
     }
+}
+
+// Found by the save fuzzer: a depot's content saved at the largest int overflowed on the next
+// delivery. It now stays at the top and is saved so again.
+TEST(FuzzCorpusRegressionTest, ADepotSavedAtTheLargestIntStaysThereThroughDeliveries) {
+    const FuzzRuns::Outcome out =
+        Replay(FuzzRuns::Save, Corpus("SaveFuzzer") / "depot-content-at-int-max");
+    ASSERT_TRUE(out.onAtQuit);
+    int atTop = 0;
+    for (const auto& [key, value] : out.saved) {
+        if (!key.ends_with("currValue")) continue;
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(std::holds_alternative<int>(value));
+        EXPECT_GE(std::get<int>(value), 0) << "a depot's content wrapped round";
+        atTop += std::get<int>(value) == std::numeric_limits<int>::max();
+    }
+    EXPECT_EQ(atTop, 1);
 }

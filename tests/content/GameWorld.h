@@ -29,7 +29,8 @@ class GameWorld {
 public:
     static constexpr float kDt = 1.0f / 60.0f;
 
-    // `edit` may change the content (tuning, levels) before anything is built.
+    // `edit` may change the content (fileTuning, overrides, levels) before anything is built;
+    // `tuning` itself is remade from those at every build.
     explicit GameWorld(const std::function<void(GameContent&)>& edit = {});
     // Edits for the constructor. Every island of every level awake wherever the camera is, so
     // that the computer islands run their real workers rather than their depots' off-screen

@@ -4,10 +4,27 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "content/GameWorld.h"
+#include "content/scene/GameSceneBuilder.h"
+#include "content/scene/MiniMapPlacement.h"
+#include "content/scene/PointerLayout.h"
+#include "economy/GlobalStorage.h"
 #include "economy/Market.h"
+#include "economy/Ship.h"
+#include "economy/ShipMenu.h"
+#include "entities/LivingPlayer.h"
+#include "host/nav/NavMesh.h"
+#include "host/render/Camera.h"
+#include "host/nav/NavMeshAgent.h"
+#include "host/ui/EventSystem.h"
+#include "presentation/CamController.h"
+#include "presentation/MiniMap.h"
 #include "host/scene/GameObject.h"
 #include "host/ui/Button.h"
 #include "host/ui/Canvas.h"
@@ -62,8 +79,10 @@ TEST_P(HudLayoutTest, OnABuyButtonTheNameAndThePriceEachKeepToTheirOwnBand) {
         const Rect area = button->GetComponent<RectTransform>()->screenRect();
         Text* name = nullptr;
         Text* price = nullptr;
-        for (Text* t : button->GetComponentsInChildren<Text>(true))
-            (t->gameObject().name == "Price" ? price : name) = t;
+        for (Text* t : button->GetComponentsInChildren<Text>(true)) {
+            if (t->gameObject().name == "Price") price = t;
+            if (t->gameObject().name == "Label") name = t;
+        }
         ASSERT_NE(name, nullptr);
         ASSERT_NE(price, nullptr);
         EXPECT_FALSE(price->text.empty()) << "the price is shown";
@@ -141,6 +160,159 @@ TEST_P(HudLayoutTest, TheJoysticksRingSitsUnderTheFingerAndItsKnobFollowsTheDrag
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudLayoutTest, ::testing::ValuesIn(kScreens),
+                         [](const ::testing::TestParamInfo<ScreenSize>& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
+
+// The window sizes a player opens: the default portrait window, a smaller one and a wide
+// laptop screen.
+const ScreenSize kWindows[] = {{540, 960}, {405, 720}, {1280, 720}};
+
+// Frames until `done` holds, at most `seconds` of game time; whether it came to hold.
+bool RunUntil(GameWorld& w, const std::function<bool()>& done, float seconds) {
+    const int frames = static_cast<int>(seconds / GameWorld::kDt);
+    for (int i = 0; i < frames; ++i) {
+        if (done()) return true;
+        w.Step();
+    }
+    return done();
+}
+
+struct Piece {
+    std::string name;
+    Rect rect;
+};
+
+
+// What the player reads in the scene as it stands: every shown piece of the display and
+// every shown screen-edge pointer (with its number), in screen pixels.
+std::vector<Piece> ShownPieces(GameWorld& w) {
+    std::vector<Piece> pieces;
+    for (RectTransform* r : GameSceneBuilder::HudPieces(w.parts))
+        if (r->gameObject().activeInHierarchy())
+            pieces.push_back({r->gameObject().name, PointerLayout::Footprint(*r)});
+    for (const auto& o : w.scene.objects()) {
+        auto* pointer = o->GetComponent<ObjectUIPointer>();
+        if (!pointer || !o->activeInHierarchy() || !pointer->m_Visuals ||
+            !pointer->m_Visuals->activeInHierarchy() || !pointer->m_RectTransform)
+            continue;
+        pieces.push_back({o->name, PointerLayout::Footprint(*pointer->m_RectTransform)});
+        // Moved out of the way, it still stands by the edge it was put on, toward its target.
+        const Vector3 s =
+            pointer->m_Camera->WorldToScreenPoint(pointer->m_Target.get()->transform().position());
+        const Vector2 edge{std::clamp(s.x, pointer->m_MinX, pointer->m_MaxX),
+                           std::clamp(s.y, pointer->m_MinY, pointer->m_MaxY)};
+        const Vector2 at = pointer->m_RectTransform->screenRect().center();
+        EXPECT_LE(std::hypot(at.x - edge.x, at.y - edge.y), 0.4f * Screen::height())
+            << o->name << " at (" << at.x << ", " << at.y << ") strayed from its place on the "
+            << "edge (" << edge.x << ", " << edge.y << ")";
+    }
+    return pieces;
+}
+
+// Nothing shown covers anything else, and all of it is on the screen.
+void ExpectApart(GameWorld& w, const char* scene, int minPointers) {
+    SCOPED_TRACE(scene);
+    const Rect screen{0, 0, static_cast<float>(Screen::width()),
+                      static_cast<float>(Screen::height())};
+    const std::vector<Piece> pieces = ShownPieces(w);
+    int pointers = 0;
+    for (const Piece& p : pieces) pointers += p.name.ends_with("Pointer") ? 1 : 0;
+    EXPECT_GE(pointers, minPointers) << "too few pointers at the edge to try the layout with";
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        EXPECT_TRUE(Inside(pieces[i].rect, screen))
+            << pieces[i].name << " " << Describe(pieces[i].rect) << " is cut off";
+        for (std::size_t j = i + 1; j < pieces.size(); ++j)
+            EXPECT_FALSE(Overlap(pieces[i].rect, pieces[j].rect))
+                << pieces[i].name << " " << Describe(pieces[i].rect) << " covers "
+                << pieces[j].name << " " << Describe(pieces[j].rect);
+    }
+}
+
+// Puts the player on the ground nearest `point`, as if it had walked there.
+void WalkTo(GameWorld& w, Vector3 point) {
+    const std::optional<Vector3> ground = NavMesh::SamplePosition(point, 15);
+    ASSERT_TRUE(ground) << "no ground near (" << point.x << ", " << point.z << ")";
+    ASSERT_TRUE(w.player()->agent()->Warp(*ground));
+    w.Step(2);
+}
+
+void Click(GameWorld& w, Component& widget) {
+    const Vector2 at = widget.GetComponent<RectTransform>()->screenRect().center();
+    w.systems.events().PointerDown(at);
+    w.Step();
+    w.systems.events().PointerUp(at);
+    w.Step();
+}
+
+class HudApartTest : public ::testing::TestWithParam<ScreenSize> {
+protected:
+    void SetUp() override { Screen::SetResolution(GetParam().width, GetParam().height); }
+    void TearDown() override { Screen::Reset(); }
+};
+
+TEST_P(HudApartTest, AtTheStartNoPointerCoversACounterOrAnotherPointer) {
+    GameWorld w;
+    w.Load();
+    w.Step(3);
+    // On a portrait screen the depots, the ship and the other island lie off screen.
+    ExpectApart(w, "start of level 1", Screen::width() < Screen::height() ? 3 : 0);
+}
+
+TEST_P(HudApartTest, WhileSailingTheMapIsSmallCoversNoIslandAndNothingOverlaps) {
+    GameWorld w;
+    w.Load();
+    w.Step();
+    Island& away = *w.islands()[1];
+    Ship* ship = w.islands()[0]->_ship();
+    ASSERT_NE(ship, nullptr);
+    WalkTo(w, ship->transform().position());
+    ASSERT_TRUE(w.parts.shipMenu->gameObject().activeSelf());
+    Click(w, *w.parts.sailButton);
+    ASSERT_TRUE(RunUntil(
+        w, [&] { return w.player()->_jumpState == JumpingState::OnShip; }, 15));
+    // Steered toward the other island for a while, the joystick held.
+    const Vector2 touch{Screen::width() * 0.3f, Screen::height() * 0.35f};
+    w.systems.events().PointerDown(touch);
+    w.Step();
+    w.systems.events().PointerMove(touch + Vector2{0, Screen::height() * 0.15f});
+    MiniMap& map = *w.parts.miniMap;
+    ASSERT_TRUE(map.gameObject().activeInHierarchy()) << "the map shows while sailing";
+    const float screenArea = static_cast<float>(Screen::width() * Screen::height());
+    for (int second = 0; second < 6; ++second) {
+        w.RunSeconds(1);
+        const Rect drawn = map.GetComponent<RectTransform>()->screenRect();
+        EXPECT_LE(drawn.width * drawn.height, screenArea / 8) << "the map " << Describe(drawn);
+        const Rect target = w.parts.miniMapPlacement->IslandOnScreen(away);
+        EXPECT_FALSE(Overlap(drawn, target))
+            << "second " << second << ": the map " << Describe(drawn) << " covers "
+            << away.name() << " " << Describe(target);
+        ExpectApart(w, "sailing", 0);
+    }
+    w.systems.events().PointerUp(touch);
+}
+
+TEST_P(HudApartTest, InABattleNothingOverlaps) {
+    GameWorld w;
+    w.Load();
+    w.Step();
+    // The player with a few fighters on the enemy's island, the camera on the battle.
+    Market& market = *w.islands()[0]->_market();
+    w.parts.ledger->resourses[0][1] = w.content.tuning.prices.fighterPrice * 6;
+    market.ShowMenu(true);
+    for (int i = 0; i < 6; ++i) w.parts.buyButtons[0]->onClick();
+    market.ShowMenu(false);
+    Island& away = *w.islands()[1];
+    WalkTo(w, away.transform().position());
+    w.parts.cameraRig->ActivateBattleMotion({}, 3);
+    for (int half = 0; half < 4; ++half) {
+        w.RunSeconds(0.5f);
+        ExpectApart(w, "battle", 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, HudApartTest, ::testing::ValuesIn(kWindows),
                          [](const ::testing::TestParamInfo<ScreenSize>& info) {
                              return std::to_string(info.param.width) + "x" +
                                     std::to_string(info.param.height);

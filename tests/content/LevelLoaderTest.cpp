@@ -98,6 +98,7 @@ TEST_F(LevelLoaderTest, EveryLevelInTheFolderLoadsInNameOrder) {
     EXPECT_GT(withShip, 0);
     EXPECT_EQ(withoutShip, 0);
     EXPECT_GT(buildings, 10);
+    for (const LevelData& level : list.levels) EXPECT_GT(level.par, 0) << level.file << ": a par";
     EXPECT_TRUE(list.warnings.empty());
     EXPECT_EQ(log.Count(LogSink::Level::Warning), 0);
 }
@@ -113,6 +114,7 @@ TEST_F(LevelLoaderTest, FixtureLoadsWithItsDefaultsFilledIn) {
     EXPECT_EQ(level.fullMap, Vector2(200, 100));
     EXPECT_EQ(level.enableDistance, 40);
     EXPECT_EQ(level.disableDistance, 60);
+    EXPECT_EQ(level.par, 0) << "no par: a win earns no stars";
     ASSERT_EQ(level.islands.size(), 2u);
 
     const LevelData::Island& a = level.islands[0];
@@ -227,6 +229,8 @@ Json Copies(const Json& island, int n) {
 }
 
 const Rejection kRejections[] = {
+    {"ParNotAboveZero", [](Json& j) { j["par"] = 0; },
+     R"(levels/bad.json: /par: expected a number above 0, got 0)"},
     {"UnknownDepotKind", [](Json& j) { j["islands"][1]["depots"][0]["kind"] = "fish"; },
      R"(levels/bad.json: /islands/1/depots/0/kind: expected "meat" or "gold", got "fish")"},
     {"DepotKindNotText", [](Json& j) { j["islands"][1]["depots"][0]["kind"] = 3; },

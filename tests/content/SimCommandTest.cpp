@@ -3,12 +3,15 @@
 
 #include <signal.h>
 
+#include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
 #include "IslandsRun.h"
+#include "content/scene/TeamColors.h"
+#include "core/TeamType.h"
 #include "engine/store/SqliteStore.h"
 
 namespace {
@@ -152,10 +155,26 @@ TEST_F(SimCommandTest, ReportWritesASelfContainedPageOfPlots) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::string html = Read(page);
     EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u) << html.substr(0, 200);
-    EXPECT_EQ(Count(html, "<svg"), 4) << "fighters, gold, meat and the timeline";
-    EXPECT_EQ(Count(html, "</svg>"), 4);
-    for (const char* title : {"fighters per team", "gold per team", "meat per team"})
+    // Fighters, gold, meat and islands per team, Blue's purchases, the islands' owners, the
+    // hero's health, the bot's phases and the timeline: as wide as the page.
+    EXPECT_EQ(Count(html, "<svg"), 9);
+    EXPECT_EQ(Count(html, "</svg>"), 9);
+    EXPECT_EQ(Count(html, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100%\""), 9);
+    for (const char* title :
+         {"fighters per team", "gold per team", "meat per team", "islands per team",
+          "Blue: characters made by the markets, by kind", "Who held each island",
+          "The hero&#39;s health", "What the bot was doing"})
         EXPECT_NE(html.find(title), std::string::npos) << title;
+    // The teams in the colours the game draws them in.
+    for (const TeamType team : {TeamType::Blue, TeamType::Red}) {
+        const Color c = TeamColors::Of(team);
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "#%02x%02x%02x", static_cast<int>(std::lround(c.r * 255)),
+                      static_cast<int>(std::lround(c.g * 255)),
+                      static_cast<int>(std::lround(c.b * 255)));
+        EXPECT_NE(html.find(std::string("stroke=\"") + hex + "\""), std::string::npos)
+            << TeamTypeName(team) << " is not drawn " << hex;
+    }
     EXPECT_NE(html.find("start: level 1 &quot;"), std::string::npos) << "the start, escaped";
     // A sample every five seconds of the minute, and the last: 13 points per team's line.
     EXPECT_GE(Count(html, "<polyline"), 6);
@@ -217,6 +236,8 @@ TEST_F(SimCommandTest, BadFlagsEndWithOneLineAndANonZeroExit) {
         {{"--seconds", "1e300"}, "--seconds: expected a positive number of seconds"},
         {{"--resume", "--level", "2"}, "--level cannot go with --resume"},
         {{"--levels", "/nonexistent-levels"}, "no level can be played from /nonexistent-levels"},
+        {{"--bot-skill", "Expert"}, "--bot-skill: expected novice, casual or expert, got \"Expert\""},
+        {{"--bot-skill", "novice", "--idle"}, "--bot-skill goes with the bot, not with --idle"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;

@@ -10,6 +10,7 @@
 #include "engine/nav/DetourNavigationWorld.h"
 #include "host/nav/NavMesh.h"
 #include "host/nav/NavMeshAgent.h"
+#include "host/render/Camera.h"
 #include "host/scene/GameObject.h"
 #include "host/scene/Scene.h"
 #include "host/services/Log.h"
@@ -718,6 +719,35 @@ TEST_F(NavigationTest, ShipOutsideTheSeaStaysPutAndSaysSoOnce) {
     EXPECT_EQ(nav.agentCount(), 1u);
 }
 
+// A followed point that moves a little each frame is looked up cheaply while it stays over
+// the same polygon; wherever it goes (across polygons, over the building, up in the air, off
+// the ground) the destination is the mesh point a fresh search gives.
+TEST_F(NavigationTest, AFollowedPointGetsTheMeshPointAFreshSearchGives) {
+    ASSERT_TRUE(nav.Build(Town()));
+    NavMeshAgent& a = Agent("chaser", {-15, 0, -15});
+    int checked = 0, refused = 0;
+    for (int f = 0; f < 600; ++f) {
+        const float t = static_cast<float>(f) / 600.0f;
+        // A loop through the town and the hall, rising and falling, and out over the edge.
+        const Vector3 target{-30 + 60 * t, 3.0f * std::sin(t * 20), 8 * std::sin(t * 9)};
+        const bool set = a.SetDestination(target);
+        const auto fresh = NavMesh::SamplePosition(target, 5);
+        if (!set) {
+            ++refused;
+            EXPECT_FALSE(fresh.has_value() && glm::distance(*fresh, target) < 4.99f) << f;
+            continue;
+        }
+        ASSERT_TRUE(fresh.has_value()) << f;
+        EXPECT_LT(glm::distance(a.destination(), *fresh), 1e-3f) << f;
+        ++checked;
+        scene.Step(kDt);
+    }
+    EXPECT_GT(checked, 400);
+    EXPECT_GT(refused, 0);  // beyond the ground's edge
+}
+
+// Asked for a point off the mesh an agent keeps its course silently: it is an ordinary
+// request (a chased body jumping over the sea), not a fault to report.
 TEST_F(NavigationTest, DestinationOffTheMeshIsRefusedAndTheOldCourseKept) {
     ASSERT_TRUE(nav.Build(Town()));
     NavMeshAgent& a = Agent("scout", {-15, 0, -15});
@@ -731,8 +761,54 @@ TEST_F(NavigationTest, DestinationOffTheMeshIsRefusedAndTheOldCourseKept) {
         });
     EXPECT_GT(refused, 60);
     EXPECT_LT(Flat(a.transform().position(), {15, 0, -15}), 0.01f);
-    EXPECT_EQ(Warnings("'scout': the destination (100, 0, 0) is not within 5 units"), 1);
+    EXPECT_EQ(log.Count(LogSink::Level::Warning), 0);
 }
+
+// A crowd holds at first what the build settings say; more agents make it grow, and those
+// already walking go on from where they were, on their paths, without a word. Grown beyond
+// its first size, agents far from the camera are steered more cheaply: they arrive too.
+class GrowingCrowdTest : public NavigationTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(GrowingCrowdTest, AFullCrowdGrowsAndEveryAgentWalksOn) {
+    GameObject& eye = scene.CreateObject("camera");
+    eye.transform().SetPosition({GetParam(), 20, 0});
+    eye.AddComponent<Camera>();
+    NavBuildInput in = Town();
+    in.walkers.agent.maxAgents = 4;
+    ASSERT_TRUE(nav.Build(in));
+    std::vector<NavMeshAgent*> agents;
+    const auto add = [&](int i) {
+        const float z = -16 + 2.0f * static_cast<float>(i);
+        NavMeshAgent& a = Agent("walker " + std::to_string(i), {-15, 0, z});
+        EXPECT_TRUE(a.isOnNavMesh()) << i;
+        EXPECT_TRUE(a.SetDestination({15, 0, -z})) << i;
+        agents.push_back(&a);
+    };
+    for (int i = 0; i < 4; ++i) add(i);
+    Run(30);
+    std::vector<Vector3> before;
+    for (NavMeshAgent* a : agents) before.push_back(a->transform().position());
+    for (int i = 4; i < 17; ++i) add(i);  // grows twice: to 8, then 16, then 32
+    EXPECT_EQ(nav.agentCount(), 17u);
+    scene.Step(kDt);
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        EXPECT_LT(Flat(agents[i]->transform().position(), before[i]), 0.2f) << "jumped: " << i;
+        EXPECT_TRUE(agents[i]->hasPath()) << "lost its path: " << i;
+    }
+    Run(1800, [&] {
+        for (NavMeshAgent* a : agents)
+            if (a->pathPending() || a->hasPath()) return false;
+        return true;
+    });
+    for (std::size_t i = 0; i < agents.size(); ++i)
+        EXPECT_LT(Flat(agents[i]->transform().position(), agents[i]->destination()), 1.0f)
+            << "did not arrive: " << i;
+    EXPECT_EQ(log.Count(LogSink::Level::Warning), 0);
+    EXPECT_EQ(log.Count(LogSink::Level::Error), 0);
+}
+
+// The camera above the town (every agent steered in full) and far off (every agent coarse).
+INSTANTIATE_TEST_SUITE_P(Navigation, GrowingCrowdTest, ::testing::Values(0.0f, 500.0f));
 
 TEST_F(NavigationTest, AgentWithoutAWorldSaysSoAndStaysPut) {
     Scene bare;

@@ -288,6 +288,48 @@ TEST_F(PhysicsTest, OverlapSeesAMovedObjectFromTheNextPhysicsPhase) {
     EXPECT_TRUE(Found({11.9f, 0, 0}));
 }
 
+// A body that stood still for many phases is not read again until something it hangs on
+// changes: a grandparent's place or turn, a new parent, its own centre.
+TEST_F(PhysicsTest, AStillBodyFollowsAnyChangeUpItsChain) {
+    GameObject *top = nullptr, *middle = nullptr, *other = nullptr, *child = nullptr;
+    scene.Load([&](Scene& s) {
+        top = &s.CreateObject("top");
+        middle = &s.CreateObject("middle", &top->transform());
+        middle->transform().localPosition = {0, 0, 5};
+        other = &s.CreateObject("other");
+        other->transform().localPosition = {-20, 0, 0};
+        child = &Ball(s, "child", {0, 0, 0}, 0.5f, 0, false, &middle->transform());
+    });
+    for (int i = 0; i < 10; ++i) scene.Step(kDt);
+    ASSERT_TRUE(Found({0, 0, 5}));
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        Vector3 now;
+    } cases[] = {
+        {"the grandparent moves", [&] { top->transform().localPosition = {10, 0, 0}; },
+         {10, 0, 5}},
+        {"the grandparent turns",
+         [&] { top->transform().localRotation = Math::Euler({0, 90, 0}); }, {15, 0, 0}},
+        // The ball stays put and grows to a radius of 1.
+        {"the parent is scaled", [&] { middle->transform().localScale = {2, 2, 2}; },
+         {15, 0.9f, 0}},
+        {"its centre moves",
+         [&] { child->GetComponent<SphereCollider>()->center = {0, 1, 0}; }, {15, 2.9f, 0}},
+        {"it hangs on another parent",
+         [&] { child->transform().SetParent(&other->transform(), false); }, {-20, 1.4f, 0}},
+        {"that parent moves back", [&] { other->transform().localPosition = {0, 0, 0}; },
+         {0, 1.4f, 0}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(Found(c.now)) << "before " << c.what;
+        c.change();
+        for (int i = 0; i < 3; ++i) scene.Step(kDt);
+        EXPECT_TRUE(Found(c.now)) << c.what;
+    }
+}
+
 TEST_F(PhysicsTest, InactiveObjectsAndDisabledCollidersTakeNoPart) {
     GameObject* asleep = nullptr;
     GameObject* parent = nullptr;

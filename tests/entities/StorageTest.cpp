@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -341,6 +342,25 @@ TEST_F(StorageTest, ADamagedSavedLayerCountIsReportedAndClamped) {
                                    "\"3island0spawnIndex\" is " + std::to_string(c.saved)));
         d.Populate(10, nullptr);  // lays a layer, or none past the top, without faults
         EXPECT_EQ(d.spawnIndex(), c.used == 0 ? 1 : c.used);
+    }
+}
+
+// A saved content at the top of the int range (a damaged save, or a very long game) stays
+// there through further deliveries, whoever's depot it is: it never wraps round to a debt.
+TEST_F(StorageTest, AContentAtTheTopOfTheRangeStaysThereThroughDeliveries) {
+    struct Case {
+        const char* name;
+        Storage& depot;
+        int saved;
+    };
+    for (const Case c : {Case{"red", redGold(), INT_MAX}, Case{"red near", redGold(), INT_MAX - 2},
+                         Case{"blue", blueGold(), INT_MAX}}) {
+        SCOPED_TRACE(c.name);
+        w.store.SetInt("2island0currValue", c.saved);
+        c.depot.LoadValues("2island", 0);
+        ASSERT_EQ(c.depot.currValue(), c.saved);
+        for (int i = 0; i < 3; ++i) c.depot.Populate(10, &worker.transform());
+        EXPECT_EQ(c.depot.currValue(), INT_MAX);
     }
 }
 

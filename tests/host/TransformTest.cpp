@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "host/scene/GameObject.h"
@@ -74,6 +76,55 @@ TEST(Transform, PointsGoThroughEveryParentsPlaceTurnAndScale) {
         EXPECT_NEAR(back.x, c.local.x, kNear) << c.what;
         EXPECT_NEAR(back.y, c.local.y, kNear) << c.what;
         EXPECT_NEAR(back.z, c.local.z, kNear) << c.what;
+    }
+}
+
+// World values are kept between reads: each change of a local value anywhere up the chain,
+// and each new parent, shows in the next read exactly as a fresh computation gives it.
+TEST(Transform, WorldValuesFollowEveryChangeUpTheChain) {
+    Scene scene;
+    Transform *top = nullptr, *middle = nullptr, *child = nullptr, *other = nullptr;
+    scene.Load([&](Scene& s) {
+        top = &s.CreateObject("top").transform();
+        middle = &s.CreateObject("middle", top).transform();
+        child = &s.CreateObject("child", middle).transform();
+        other = &s.CreateObject("other").transform();
+    });
+    child->localPosition = {1, 2, 3};
+    // The chain's own arithmetic, link by link from the child up, with nothing kept.
+    const auto fresh = [&] {
+        Vector3 p = child->localPosition;
+        Quaternion r = child->localRotation;
+        Vector3 sc = child->localScale;
+        for (const Transform* t = child->parent(); t; t = t->parent()) {
+            p = t->localRotation * (t->localScale * p) + t->localPosition;
+            r = t->localRotation * r;
+            sc = t->localScale * sc;
+        }
+        return std::tuple{p, r, sc};
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"nothing", [] {}},
+        {"the top moves", [&] { top->localPosition = {10, 0, 0}; }},
+        {"the top turns", [&] { top->localRotation = Math::Euler({0, 90, 0}); }},
+        {"the middle is scaled", [&] { middle->localScale = {2, 3, 4}; }},
+        {"the middle moves along x alone", [&] { middle->localPosition.x += 1; }},
+        {"the child turns", [&] { child->localRotation = Math::Euler({10, 0, 0}); }},
+        {"the middle moves back", [&] { middle->localPosition.x -= 1; }},
+        {"the child hangs on another parent", [&] { child->SetParent(other, false); }},
+        {"that parent turns", [&] { other->localRotation = Math::Euler({0, 0, 30}); }},
+        {"the child goes back", [&] { child->SetParent(middle, false); }},
+    };
+    for (const auto& c : cases) {
+        (void)child->position(), (void)child->rotation(), (void)child->lossyScale();
+        c.change();
+        const auto [p, r, sc] = fresh();
+        EXPECT_NEAR(glm::distance(child->position(), p), 0, kNear) << c.what;
+        EXPECT_NEAR(glm::length(child->rotation() - r), 0, kNear) << c.what;
+        EXPECT_NEAR(glm::distance(child->lossyScale(), sc), 0, kNear) << c.what;
     }
 }
 

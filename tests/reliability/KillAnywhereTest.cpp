@@ -34,7 +34,7 @@ constexpr int kLeastKills = 100;
 constexpr std::uint32_t kSeed = 20240917;
 // Kills land from kEarliestKillMs after the start to the later of kLatestKillMs and three
 // times what a game of one save takes on this machine (its start-up mostly), so that a slow or
-// busy machine still sees kills amid the saves.
+// busy machine still sees kills amid the saves, but before nine tenths of a whole game's run.
 constexpr int kLatestKillMs = 300;
 constexpr int kEarliestKillMs = 20;
 constexpr int kLimitSeconds = 60;  // for one resumed start-up
@@ -201,8 +201,21 @@ void KillRounds(int worker, const fs::path& dir, const fs::path& levels,
     const auto firstMs = std::chrono::duration_cast<std::chrono::milliseconds>(
                              std::chrono::steady_clock::now() - started)
                              .count();
-    std::uniform_int_distribution<int> delayMs(
-        kEarliestKillMs, std::max(kLatestKillMs, 3 * static_cast<int>(firstMs)));
+    // A whole killed game, timed once: a kill later than its end would be no kill, and a fast
+    // game ends well within three start-ups.
+    const auto wholeStarted = std::chrono::steady_clock::now();
+    const AppProcess whole = AppProcess::RunLogged(GameArgs(file, kKilledGame, levels),
+                                                   dir / "whole.out", kLimitSeconds);
+    if (whole.exitCode != 0)
+        return tally.problems.push_back("the whole game failed (exit " +
+                                        std::to_string(whole.exitCode) + "):\n" + whole.output);
+    const auto wholeMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::steady_clock::now() - wholeStarted)
+                             .count();
+    const int latestMs = std::min(std::max(kLatestKillMs, 3 * static_cast<int>(firstMs)),
+                                  static_cast<int>(wholeMs * 9 / 10));
+    std::uniform_int_distribution<int> delayMs(kEarliestKillMs,
+                                               std::max(kEarliestKillMs + 1, latestMs));
     for (int round = 0; round < kRoundsPerWorker; ++round) {
         const std::string where =
             "worker " + std::to_string(worker) + " round " + std::to_string(round) + ": ";

@@ -105,11 +105,11 @@ void QuitAndCheck(HeadlessGame& game, WatchedStore& store, FuzzRuns::Outcome& ou
         Broken("a game on at quit left no \"load\" = 1 in the flushed store", out);
 }
 
-void RunGame(GameContent& content, WatchedStore& store, std::uint64_t seed,
+void RunGame(GameContent& content, WatchedStore& store, std::uint64_t seed, int frames,
              FuzzRuns::Outcome& out) {
     HeadlessGame game(content, store, NoBot(seed));
     out.played = true;
-    Play(game, FuzzRuns::kFrames, out);
+    Play(game, frames, out);
     QuitAndCheck(game, store, out);
 }
 
@@ -294,7 +294,7 @@ FuzzRuns::Outcome FuzzRuns::Level(const std::uint8_t* data, std::size_t size) {
     WatchedStore store;
     store.SetInt(kLoadKey, 0);
     store.SetInt(kLevelKey, 1);
-    RunGame(*content, store, 1, out);
+    RunGame(*content, store, 1, kFrames, out);
     return out;
 }
 
@@ -322,7 +322,7 @@ FuzzRuns::Outcome FuzzRuns::Save(const std::uint8_t* data, std::size_t size) {
     store.SetInt(kLoadKey, 1);
     store.Flush();
     store.notFinite.clear();  // those were the damage, not the game
-    RunGame(Content(), store, seed, out);
+    RunGame(Content(), store, seed, kResumedFrames, out);
     return out;
 }
 

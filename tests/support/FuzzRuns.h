@@ -20,7 +20,11 @@ class GameContent;
 // Only one run at a time: a game installs the process-wide store and random source.
 class FuzzRuns {
 public:
-    static constexpr int kFrames = 300;     // frames a game plays after its start-up
+    static constexpr int kFrames = 300;  // frames a new level's game plays after its start-up
+    // Frames a resumed game plays: what a save brings back is read in the start-up and its
+    // first seconds (the depots deliver at once); 2 s reach all but 0.4% of what 5 s reach on
+    // the fuzzers' corpus, at two thirds of the cost of an input.
+    static constexpr int kResumedFrames = 120;
     static constexpr int kMaxFrames = 900;  // an input program's cap, its own steps included
 
     struct Outcome {
@@ -40,7 +44,7 @@ public:
     static Outcome Level(const std::uint8_t* data, std::size_t size);
     // The bytes write values (any int or float, of either type, under the saved game's keys
     // and others) over an empty store or a genuine save of a level, with "load" = 1; the game
-    // resumes from that store, plays, and saves again when the app quits.
+    // resumes from that store, plays kResumedFrames frames, and saves again when the app quits.
     static Outcome Save(const std::uint8_t* data, std::size_t size);
     // The bytes are pointer events (anywhere, off the screen too), clicks on the HUD's
     // buttons, pauses and frames, fed to a new game of a level.

@@ -12,12 +12,16 @@
 #include <limits>
 #include <thread>
 
+#include "app/batch/BatchPlan.h"
 #include "app/batch/BatchRunner.h"
+#include "app/batch/BatchSweep.h"
 #include "app/batch/BatchSummary.h"
+#include "app/bot/BotSkill.h"
 #include "app/sim/Flags.h"
 #include "app/sim/LevelChoice.h"
 #include "app/sim/ProgressBar.h"
 #include "app/sim/StopSignals.h"
+#include "app/sim/TuningChoice.h"
 
 namespace fs = std::filesystem;
 
@@ -93,14 +97,115 @@ CLI::App& BatchCommand::Add(CLI::App& app, BatchOptions& o) {
     LevelChoice::AddFolderOption(batch, o.levels);
     batch.add_flag("--idle", o.idle, "Games without the bot: nobody steers Blue");
     batch.add_flag("--no-progress", o.noProgress, "No progress bar on stderr");
+    TuningChoice::AddOptions(batch, o.tuning, o.sets);
+    batch
+        .add_option("--vary", o.vary,
+                    "Play a sweep: every value of PATH in turn (repeatable: every combination), "
+                    "each level and seed once per variant; the table, the CSV and the page then "
+                    "tell the variants apart")
+        ->type_name("PATH=V1,V2,...")
+        ->allow_extra_args(false);
+    batch
+        .add_option("--plan", o.plan,
+                    "Play nothing: write one shell command per game (its islands sim --json) to "
+                    "FILE for a job runner such as GNU parallel; their results go to --results")
+        ->type_name("FILE");
+    batch
+        .add_option("--results", o.results,
+                    "The folder a --plan's games write their results to (made; it must be new "
+                    "or empty; default: beside FILE, named after it with -results)")
+        ->type_name("DIR");
+    batch
+        .add_option("--collect", o.collect,
+                    "Play nothing: read the results of a --plan's games from DIR and tell them "
+                    "as this batch would (table, --csv, --report); games without a result are "
+                    "failures")
+        ->type_name("DIR");
+    batch.add_option("--bot-skill", o.botSkill,
+                     "The bot's skill in every game: novice, casual or expert (see islands sim "
+                     "--help)")
+        ->type_name("SKILL")
+        ->capture_default_str();
     // Which program plays the games (default: this one); for checking how failures are told.
     batch.add_option("--sim-program", o.simProgram)->group("");
     return batch;
 }
 
+namespace {
+// The tables, the failures, the CSV and the page of finished games, and the exit code.
+int Tell(ProgressBar& progress, const BatchOptions& o, const std::vector<BatchGame>& results,
+         const BatchPlan::About& a, Flags::File& csv, Flags::File& report,
+         const std::vector<std::string>& levelNames = {}) {
+    const std::vector<BatchSummary::Row> rows = BatchSummary::Rows(results);
+    // Each game's own hash, of the values it played, is in the CSV.
+    std::printf("tuning: %s\n", a.tuning.c_str());
+    if (a.variants.empty())
+        BatchSummary::PrintTable(stdout, rows);
+    else
+        BatchSummary::PrintSweep(stdout, rows, a.variants);
+    int failed = 0;
+    for (const BatchGame& g : results)
+        if (g.failed()) {
+            ++failed;
+            std::fprintf(stderr, "islands batch: %slevel %d seed %llu failed: %s\n",
+                         a.variants.empty() ? "" : ("v" + std::to_string(g.variant + 1) + " ").c_str(),
+                         g.level, static_cast<unsigned long long>(g.seed), g.failure.c_str());
+        }
+    if (csv && !BatchSummary::WriteCsv(csv.get(), results, a.variants))
+        return Fail(progress, "--csv " + o.csv + ": writing the file failed");
+    const std::string about =
+        std::to_string(a.games) + " games per level" +
+        (a.variants.empty() ? "" : " and variant (" + std::to_string(a.variants.size()) + " variants)") +
+        ", seeds " + std::to_string(a.seed) + " to " +
+        std::to_string(a.seed + static_cast<std::uint64_t>(a.games - 1)) + ", at most " +
+        Flags::Shown(a.maxMinutes) + " minutes of game time each" +
+        (a.idle ? std::string(", without the bot")
+                : ", the bot (" + o.botSkill + ") playing Blue") +
+        (a.tuning.empty() ? "" : ", tuning " + a.tuning) + "; " + std::to_string(failed) +
+        " failed.";
+    std::string replayFlags = " --max-minutes " + Flags::Shown(a.maxMinutes);
+    if (a.idle) replayFlags += " --idle";
+    const std::string watchFlags = o.botSkill != "expert" ? " --bot-skill " + o.botSkill : "";
+    replayFlags += watchFlags;
+    if (report && !BatchSummary::WriteHtml(report.get(), results, rows, about, a.variants,
+                                           levelNames, replayFlags, watchFlags))
+        return Fail(progress, "--report " + o.reportFile + ": writing the page failed");
+    if (failed > 0) {
+        std::printf(
+            "%d of %zu games failed (see stderr); they count neither as wins nor as losses\n",
+            failed, results.size());
+        return 1;
+    }
+    return 0;
+}
+
+int Collect(ProgressBar& progress, const BatchOptions& o) {
+    if (!o.plan.empty()) return Fail(progress, "--collect cannot go with --plan");
+    if (!o.vary.empty() || !o.sets.empty() || !o.tuning.empty())
+        return Fail(progress,
+                    "--collect tells the games its plan played: --vary, --set and --tuning go "
+                    "with --plan");
+    std::string error;
+    Flags::File csv, report;
+    if (!o.reportFile.empty() && !(report = Flags::OpenForWriting("--report", o.reportFile, error)))
+        return Fail(progress, error);
+    if (!o.csv.empty() && !(csv = Flags::OpenForWriting("--csv", o.csv, error)))
+        return Fail(progress, error);
+    const BatchPlan::Collected c = BatchPlan::Collect(o.collect);
+    if (!c.error.empty()) return Fail(progress, c.error);
+    if (c.missing > 0)
+        std::fprintf(stderr,
+                     "islands batch: %d of %zu games of the plan have no result yet; they are "
+                     "told as failures\n",
+                     c.missing, c.games.size());
+    return Tell(progress, o, c.games, c.about, csv, report);
+}
+}  // namespace
+
 int BatchCommand::Run(const BatchOptions& o, const std::string& program) {
     const StopSignals stopSignals;
     ProgressBar progress(stderr, !o.noProgress);
+    if (!o.collect.empty()) return Collect(progress, o);
 
     int games = 0;
     if (!Flags::Whole(o.games, games) || games < 1)
@@ -119,6 +224,12 @@ int BatchCommand::Run(const BatchOptions& o, const std::string& program) {
         !problem.empty())
         return Fail(progress, problem);
 
+    if (!BotSkill::Named(o.botSkill))
+        return Fail(progress, "--bot-skill: expected novice, casual or expert, got \"" +
+                                  o.botSkill + "\"");
+    if (o.idle && o.botSkill != "expert")
+        return Fail(progress, "--bot-skill goes with the bot, not with --idle");
+
     std::string error;
     const std::optional<fs::path> found = LevelChoice::Folder(o.levels, program, error);
     if (!found) return Fail(progress, error);
@@ -136,7 +247,23 @@ int BatchCommand::Run(const BatchOptions& o, const std::string& program) {
     for (int l = 1; l <= static_cast<int>(list.levels.size()); ++l)
         if (level == 0 || l == level) levels.push_back(l);
 
-    Flags::File csv, report;
+    const TuningChoice::Choice tuning = TuningChoice::Choose(o.tuning, o.sets, folder, program);
+    if (!tuning.ok()) {
+        for (std::size_t i = 0; i + 1 < tuning.errors.size(); ++i)
+            std::fprintf(stderr, "islands batch: %s\n", tuning.errors[i].c_str());
+        return Fail(progress, tuning.errors.back());
+    }
+    const std::optional<std::vector<BatchSweep::Variant>> variants =
+        BatchSweep::Grid(o.vary, error);
+    if (!variants) return Fail(progress, error);
+    if (!o.plan.empty() && (!o.csv.empty() || !o.reportFile.empty()))
+        return Fail(progress,
+                    "--csv and --report are written when the plan's results are collected "
+                    "(islands batch --collect DIR --csv ...), not with --plan");
+    if (o.plan.empty() && !o.results.empty())
+        return Fail(progress, "--results names the folder of a --plan's results; give --plan too");
+
+    Flags::File csv, report, planFile;
     if (!o.reportFile.empty() && !(report = Flags::OpenForWriting("--report", o.reportFile, error)))
         return Fail(progress, error);
     if (!o.csv.empty() && !(csv = Flags::OpenForWriting("--csv", o.csv, error)))
@@ -147,17 +274,59 @@ int BatchCommand::Run(const BatchOptions& o, const std::string& program) {
         simProgram = fs::read_symlink("/proc/self/exe", ec);
         if (ec) simProgram = fs::absolute(program, ec);
     }
-    const WorkDir work(MakeWorkDir(error));
-    if (work.path().empty()) return Fail(progress, error);
-
     std::vector<BatchRunner::Job> plan;
-    for (int level : levels)
-        for (int k = 0; k < games; ++k)
-            plan.push_back({level, seed + static_cast<std::uint64_t>(k)});
+    for (std::size_t v = 0; v < variants->size(); ++v) {
+        std::vector<std::string> args;
+        for (const std::string& set : (*variants)[v].sets) args.insert(args.end(), {"--set", set});
+        for (int level : levels)
+            for (int k = 0; k < games; ++k)
+                plan.push_back({level, seed + static_cast<std::uint64_t>(k), static_cast<int>(v), args});
+    }
     std::vector<std::string> simArgs = {"--json",   "--no-progress", "--report-every",
                                         "0",        "--max-minutes", Flags::Shown(o.maxMinutes),
                                         "--levels", folder.string()};
     if (o.idle) simArgs.push_back("--idle");
+    // The file the batch checked, so that every game reads that one, wherever it runs.
+    if (o.botSkill != "expert") simArgs.insert(simArgs.end(), {"--bot-skill", o.botSkill});
+    if (!tuning.file.empty()) simArgs.insert(simArgs.end(), {"--tuning", tuning.file});
+    for (const TuningSetting& set : tuning.overrides) simArgs.insert(simArgs.end(), {"--set", set.text});
+
+    BatchPlan::About about;
+    about.games = games;
+    about.seed = seed;
+    about.maxMinutes = o.maxMinutes;
+    about.idle = o.idle;
+    if (!o.vary.empty())
+        for (const BatchSweep::Variant& v : *variants) about.variants.push_back(v.name);
+    about.tuning = tuning.file.empty() ? "built in" : tuning.file;
+    for (const TuningSetting& set : tuning.overrides) about.tuning += " --set " + set.text;
+
+    if (!o.plan.empty()) {
+        fs::path results = o.results;
+        if (results.empty()) {
+            const fs::path p = fs::absolute(o.plan, ec);
+            results = p.parent_path() / (p.stem().string() + "-results");
+        }
+        results = fs::absolute(results, ec);
+        // The folder first: a plan file is only begun once its results have a place.
+        if (const std::string problem = BatchPlan::MakeFolder(results); !problem.empty())
+            return Fail(progress, problem);
+        if (!(planFile = Flags::OpenForWriting("--plan", o.plan, error))) return Fail(progress, error);
+        if (const std::string problem =
+                BatchPlan::Write(planFile.get(), results, simProgram, simArgs, plan, about);
+            !problem.empty())
+            return Fail(progress, problem);
+        std::printf(
+            "wrote %zu games to %s; their results go to %s\n"
+            "run them with, say:  parallel --jobs %d < %s\n"
+            "then tell them with: islands batch --collect %s\n",
+            plan.size(), o.plan.c_str(), results.string().c_str(), jobs,
+            BatchPlan::Quote(o.plan).c_str(), BatchPlan::Quote(results.string()).c_str());
+        return 0;
+    }
+
+    const WorkDir work(MakeWorkDir(error));
+    if (work.path().empty()) return Fail(progress, error);
     const BatchRunner runner(simProgram, simArgs, work.path(), jobs);
     std::vector<BatchGame> results = runner.Run(
         plan,
@@ -176,32 +345,10 @@ int BatchCommand::Run(const BatchOptions& o, const std::string& program) {
                      StopSignals::Name(stoppedBy).c_str(),
                      results.size(), plan.size());
 
-    const std::vector<BatchSummary::Row> rows = BatchSummary::Rows(results);
-    BatchSummary::PrintTable(stdout, rows);
-    int failed = 0;
-    for (const BatchGame& g : results)
-        if (g.failed()) {
-            ++failed;
-            std::fprintf(stderr, "islands batch: level %d seed %llu failed: %s\n", g.level,
-                         static_cast<unsigned long long>(g.seed), g.failure.c_str());
-        }
-    if (csv && !BatchSummary::WriteCsv(csv.get(), results))
-        return Fail(progress, "--csv " + o.csv + ": writing the file failed");
-    const std::string about =
-        std::to_string(games) + " games per level, seeds " + std::to_string(seed) + " to " +
-        std::to_string(seed + static_cast<std::uint64_t>(games - 1)) + ", at most " +
-        Flags::Shown(o.maxMinutes) + " minutes of game time each" +
-        (o.idle ? ", without the bot" : ", the bot playing Blue") + "; " + std::to_string(failed) +
-        " failed.";
-    if (report && !BatchSummary::WriteHtml(report.get(), results, rows, about))
-        return Fail(progress, "--report " + o.reportFile + ": writing the page failed");
+    std::vector<std::string> levelNames;
+    for (const LevelData& l : list.levels) levelNames.push_back(l.name);
+    const int told = Tell(progress, o, results, about, csv, report, levelNames);
     // As a shell tells a program a signal ended, though this one ended it cleanly.
     if (stoppedBy != 0) return 128 + stoppedBy;
-    if (failed > 0) {
-        std::printf(
-            "%d of %zu games failed (see stderr); they count neither as wins nor as losses\n",
-            failed, results.size());
-        return 1;
-    }
-    return 0;
+    return told;
 }

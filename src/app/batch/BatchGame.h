@@ -5,7 +5,8 @@
 
 // One game of a batch as its child process told it (or failed to).
 struct BatchGame {
-    int level = 0;  // from 1
+    int level = 0;    // from 1
+    int variant = 0;  // of a sweep's variants (--vary), from 0; 0 when there is no sweep
     std::uint64_t seed = 0;
     // "won", "lost", "undecided" (the time limit came first) or "failed" (the child exited
     // non-zero, was killed, or printed no summary that parses: see `failure`); "" when it
@@ -15,6 +16,7 @@ struct BatchGame {
     int conquests = 0;
     double wallSeconds = 0;  // measured, for the record only
     std::string failure;     // why it failed; "" otherwise
+    std::string tuning;      // the hash of the tuning it played, as its summary said; "" = none
 
     bool failed() const { return result == "failed"; }
     bool finished() const { return !result.empty(); }

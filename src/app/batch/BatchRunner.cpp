@@ -40,6 +40,7 @@ BatchGame Failure(const BatchRunner::Job& job, std::string why) {
     BatchGame game;
     game.level = job.level;
     game.seed = job.seed;
+    game.variant = job.variant;
     game.result = "failed";
     game.failure = std::move(why);
     return game;
@@ -87,7 +88,11 @@ BatchGame BatchRunner::Outcome(const Job& job, int status, const std::string& ou
     BatchGame game;
     game.level = job.level;
     game.seed = job.seed;
+    game.variant = job.variant;
     game.result = result;
+    if (summary.contains("tuning") && summary["tuning"].is_object() &&
+        summary["tuning"].contains("hash") && summary["tuning"]["hash"].is_string())
+        game.tuning = summary["tuning"]["hash"].get<std::string>();
     game.gameSeconds = summary["gameSeconds"].get<double>();
     game.conquests = static_cast<int>(summary["conquests"].size());
     return game;
@@ -113,6 +118,7 @@ std::vector<BatchGame> BatchRunner::Run(const std::vector<Job>& jobs,
             const std::size_t i = next++;
             std::vector<std::string> args = {program_.string(), "sim"};
             args.insert(args.end(), simArgs_.begin(), simArgs_.end());
+            args.insert(args.end(), jobs[i].args.begin(), jobs[i].args.end());
             args.insert(args.end(), {"--level", std::to_string(jobs[i].level), "--seed",
                                      std::to_string(jobs[i].seed), "--save", file(i, ".db")});
             std::vector<char*> argv;

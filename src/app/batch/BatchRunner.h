@@ -16,6 +16,8 @@ public:
     struct Job {
         int level = 0;
         std::uint64_t seed = 0;
+        int variant = 0;
+        std::vector<std::string> args;  // the game's own, after the batch's simArgs
     };
 
     // `simArgs` go after `sim` and before each game's own --level, --seed and --save.

@@ -42,20 +42,19 @@ constexpr float kStuckMove = 0.5f;
 constexpr double kStuckTime = 0.8;
 constexpr double kDodgeTime = 0.6;
 // The army: this many fighters per defender of the target, and never fewer than this.
-constexpr float kArmyPerDefender = 1.4f;
-constexpr int kMinArmy = 4;
 // After this long on one island (seconds) a smaller margin will do, and later smaller still
 // (an island short of meat never feeds the army the plan asks for).
-constexpr double kPatience = 360;
 constexpr int kPatientMargin = 3;
 // Workers bought on a home island before fighters, and more hunters as the army grows.
-constexpr int kMiners = 2;
 constexpr int kHuntersBase = 1;
 constexpr int kFightersPerHunter = 4;
 // Depots worth a walk, and the meat stock below which the hero goes hunting.
 constexpr int kDepotWorthGold = 12;
 constexpr int kDepotWorthMeat = 10;
 constexpr int kMeatPerFighter = 3;
+// Below this much meat beyond a meal's worth for each of Blue's people here, the depots'
+// meat comes first.
+constexpr int kLowMeat = 30;
 // A depot just emptied is left alone this long (seconds), and counts as reached this near.
 constexpr double kDepotRest = 20;
 constexpr float kDepotReach = 2.0f;
@@ -115,7 +114,26 @@ int Defenders(const Island& island) {
 }
 }  // namespace
 
-Bot::Bot(EventSystem& events) : hand_(events) {}
+Bot::Bot(EventSystem& events, BotSkill skill, std::uint64_t seed)
+    : skill_(std::move(skill)), noise_(seed ^ 0x5eed0b07b07ULL), hand_(events) {}
+
+double Bot::Uniform() {
+    // SplitMix64: the bot's own stream, so that its noise leaves the game's draws alone.
+    std::uint64_t z = (noise_ += 0x9e3779b97f4a7c15ULL);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    z ^= z >> 31;
+    return static_cast<double>(z >> 11) * (1.0 / 9007199254740992.0);
+}
+
+double Bot::Normal() {
+    const double u = std::max(Uniform(), 1e-12), v = Uniform();
+    return std::sqrt(-2 * std::log(u)) * std::cos(6.283185307179586 * v);
+}
+
+Vector3 Bot::Aimed(Vector3 goal) const {
+    return Vector3{goal.x + aimError_.x, goal.y, goal.z + aimError_.y};
+}
 
 void Bot::Attach(const GameSceneParts& parts) {
     parts_ = parts;
@@ -125,6 +143,8 @@ void Bot::Attach(const GameSceneParts& parts) {
     target_ = nullptr;
     homeSince_ = endSince_ = boardedAt_ = waitSince_ = -1;
     nextPress_ = 0;
+    nextLook_ = 0;
+    aimDrawn_ = -1;
     aboard_ = false;
     doing_ = "waiting";
 }
@@ -143,7 +163,21 @@ int Bot::Stock(ResourceType resource) const {
     return r.size() > kBlue && r[kBlue].size() > k ? r[kBlue][k] : 0;
 }
 
-void Bot::BeforeFrame(Scene& scene) { Decide(scene.time()); }
+void Bot::BeforeFrame(Scene& scene) {
+    const double now = scene.time();
+    if (skill_.reaction > 0) {
+        // Between looks the finger goes on as it was.
+        if (now < nextLook_) return;
+        nextLook_ = now + skill_.reaction * (0.5 + Uniform());
+    }
+    if (skill_.steerNoise > 0) steerError_ = static_cast<float>(Normal()) * skill_.steerNoise;
+    if (skill_.aimNoise > 0 && (aimDrawn_ < 0 || now - aimDrawn_ > 2 || now < aimDrawn_)) {
+        aimDrawn_ = now;
+        aimError_ = Vector2{static_cast<float>(Normal()), static_cast<float>(Normal())} *
+                    skill_.aimNoise;
+    }
+    Decide(now);
+}
 
 // ---- the plan ------------------------------------------------------------------------------
 
@@ -193,15 +227,17 @@ void Bot::AtHome(LivingPlayer& player, Island& home, double now) {
     Ship* ship = ShipOf(home);
     const int army =
         target
-            ? std::max(kMinArmy, static_cast<int>(std::ceil(kArmyPerDefender * Defenders(*target))))
+            ? std::max(skill_.minArmy,
+                       static_cast<int>(std::ceil(skill_.armyPerDefender * Defenders(*target))))
             : 0;
 
     // Ready: sail for the target.
     // An army that cannot grow (its meat runs short, or the gold comes slowly) goes once it
     // outnumbers the defenders well enough.
     const double waited = now - homeSince_;
-    const int margin = waited > 2.5 * kPatience ? 0 : waited > 1.7 * kPatience ? 1 : kPatientMargin;
-    const bool patient = target && waited > kPatience && fighters >= Defenders(*target) + margin;
+    const double patience = skill_.patience;
+    const int margin = waited > 2.5 * patience ? 0 : waited > 1.7 * patience ? 1 : kPatientMargin;
+    const bool patient = target && waited > patience && fighters >= Defenders(*target) + margin;
     if (target && ship && (fighters >= army || patient)) {
         target_ = target;
         doing_ = "boarding";
@@ -231,14 +267,29 @@ void Bot::AtHome(LivingPlayer& player, Island& home, double now) {
         return;
     }
 
+    // Meat running low and meat in the depots: the people eat before anything is bought.
+    const int people = fighters + hunters + miners;
+    if (Stock(ResourceType::Meat) < kMeatPerFighter * people + kLowMeat)
+        if (Storage* depot = MeatDepot(home, at, now)) {
+            doing_ = "emptying a depot";
+            if (WalkTo(player, Zone(*depot), kDepotReach, now) ||
+                depot->GetValue() < kDepotWorthMeat)
+                visited_.push_back({depot, now + kDepotRest});
+            return;
+        }
+
     // Buy what the plan lacks when the gold is there.
     Market* market = home._market();
     if (market && prices && market->team == TeamType::Blue) {
         const int gold = Stock(ResourceType::Gold);
-        const int wantHunters = kHuntersBase + fighters / kFightersPerHunter +
-                                (Stock(ResourceType::Meat) < kMeatPerFighter * fighters ? 1 : 0);
+        const int wantHunters =
+            kHuntersBase +
+            (skill_.huntersWithArmy
+                 ? fighters / kFightersPerHunter +
+                       (Stock(ResourceType::Meat) < kMeatPerFighter * fighters ? 1 : 0)
+                 : 0);
         int want = -1;  // index into the buy buttons: fighter, hunter, miner
-        if (miners < kMiners && gold >= prices->minerPrice)
+        if (miners < skill_.miners && gold >= prices->minerPrice)
             want = 2;
         else if (hunters < wantHunters && gold >= prices->hunterPrice)
             want = 1;
@@ -295,7 +346,7 @@ void Bot::AtHome(LivingPlayer& player, Island& home, double now) {
         }
     if (work) {
         doing_ = work->gameObject().GetComponent<LivingDeer>() ? "hunting" : "mining";
-        if (WalkTo(player, work->transform().position(), 1.8f, now)) hand_.Rest();
+        if (WalkTo(player, Aimed(work->transform().position()), 1.8f, now)) hand_.Rest();
         return;
     }
     doing_ = "idle";
@@ -354,7 +405,7 @@ void Bot::InBattle(LivingPlayer& player, Island& island, double now) {
         return;
     }
     doing_ = "fighting";
-    if (WalkTo(player, enemy->transform().position(), 1.6f, now)) hand_.Rest();
+    if (WalkTo(player, Aimed(enemy->transform().position()), 1.6f, now)) hand_.Rest();
 }
 
 void Bot::AtSea(Ship& ship, double now) {
@@ -437,7 +488,8 @@ void Bot::AtSea(Ship& ship, double now) {
     if (sailing_.dodging(now)) heading = Vector3{heading.z, 0, -heading.x};  // to starboard
     // The joystick steers relative to the bow: send the heading as the bow sees it.
     const Vector3 local = glm::inverse(ship.transform().rotation()) * heading;
-    hand_.Steer(*parts_.joystick, Vector2{local.x, local.z});
+    const float c = std::cos(steerError_), s = std::sin(steerError_);
+    hand_.Steer(*parts_.joystick, Vector2{local.x * c - local.z * s, local.x * s + local.z * c});
 }
 
 // ---- walking and pressing ------------------------------------------------------------------
@@ -507,7 +559,9 @@ bool Bot::WalkTo(LivingPlayer& player, Vector3 goal, float reach, double now) {
 
 void Bot::Steer(Vector3 worldDirection) {
     // The joystick's right is the world's +x and its up the world's +z.
-    hand_.Steer(*parts_.joystick, Vector2{worldDirection.x, worldDirection.z});
+    const float c = std::cos(steerError_), s = std::sin(steerError_);
+    const float x = worldDirection.x, z = worldDirection.z;
+    hand_.Steer(*parts_.joystick, Vector2{x * c - z * s, x * s + z * c});
 }
 
 bool Bot::SailOffers(const Ship* ship, const char* label) const {
@@ -529,6 +583,18 @@ bool Bot::Press(Button* button, double now) {
 }
 
 // ---- reading the map -----------------------------------------------------------------------
+
+Storage* Bot::MeatDepot(Island& home, Vector3 at, double now) {
+    Storage* depot = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (Storage* s : home.storages()) {
+        if (!s || s->team != TeamType::Blue || s->_type != ResourceType::Meat) continue;
+        if (s->GetValue() < kDepotWorthMeat || Resting(s, now)) continue;
+        const float d = Flat(at, s->transform().position());
+        if (d < best) best = d, depot = s;
+    }
+    return depot;
+}
 
 bool Bot::Resting(const Storage* depot, double now) {
     std::erase_if(visited_, [now](const auto& v) { return v.second <= now; });

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "app/bot/BotHand.h"
+#include "app/bot/BotSkill.h"
 #include "content/scene/GameSceneParts.h"
 #include "core/ResourceType.h"
 #include "host/math/Math.h"
@@ -34,13 +36,15 @@ class Storage;
 // frame; the events it queues are dispatched at the start of that frame.
 class Bot {
 public:
-    explicit Bot(EventSystem& events);
+    // `seed` seeds the bot's own noise (a skill below expert's); the game's seed does.
+    explicit Bot(EventSystem& events, BotSkill skill = BotSkill::Expert(), std::uint64_t seed = 0);
 
     void Attach(const GameSceneParts& parts);
     void BeforeFrame(Scene& scene);
 
     // What it is doing, for the curious (a desktop overlay, a test's message).
     const char* doing() const { return doing_; }
+    const BotSkill& skill() const { return skill_; }
 
 private:
     // Notices a mover (the hero, the ship) that has stopped getting anywhere and times a
@@ -89,6 +93,19 @@ private:
     float Radius(const Island& island) const;
     const std::vector<Island*>& islands() const;
     int Stock(ResourceType resource) const;  // Blue's, in the ledger
+    // The nearest Blue meat depot worth emptying on `home`; none when there is none.
+    Storage* MeatDepot(Island& home, Vector3 at, double now);
+    // The skill's noise: a uniform number in [0, 1) and a normal one, from the bot's stream.
+    double Uniform();
+    double Normal();
+    Vector3 Aimed(Vector3 goal) const;
+
+    BotSkill skill_;
+    std::uint64_t noise_ = 0;    // the stream's state
+    double nextLook_ = 0;        // a slower player looks again then
+    float steerError_ = 0;       // radians, drawn at each look
+    Vector2 aimError_{0, 0};     // units, drawn every little while
+    double aimDrawn_ = -1;
 
     BotHand hand_;
     GameSceneParts parts_;

@@ -17,7 +17,7 @@ HeadlessGame::HeadlessGame(GameContent& content, KeyValueStore& store, Options o
     Random::InitState(options.seed);
     scene_->MakeCurrent();
     systems_->Install(*scene_);
-    if (options.bot) bot_ = std::make_unique<Bot>(systems_->events());
+    if (options.bot) bot_ = std::make_unique<Bot>(systems_->events(), options.skill, options.seed);
     GameSceneBuilder::Hooks hooks;
     hooks.beforeStart = [this, user = std::move(options.beforeStart)](GameSceneParts& p) {
         // Every build is a new game for the end flags: Next and Restart reload.

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/bot/BotSkill.h"
 #include "content/scene/GameSceneParts.h"
 
 class Bot;
@@ -29,6 +30,7 @@ public:
         // Runs at the end of every build of the scene, before the start-up (see
         // GameSceneBuilder::Hooks).
         std::function<void(GameSceneParts&)> beforeStart;
+        BotSkill skill = BotSkill::Expert();
     };
 
     HeadlessGame(GameContent& content, KeyValueStore& store, Options options);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/bot/Bot.h"
+#include "app/sim/Flags.h"
 #include "core/TeamType.h"
 #include "entities/LivingPlayer.h"
 #include "flow/CountDisplay.h"
@@ -44,10 +45,11 @@ void BotSummary::Measure(const Scene& scene) {
 std::string BotSummary::Line() const {
     char text[256];
     std::snprintf(text, sizeof text,
-                  "the bot played %lld frames (%.1f s of game): Blue has %d fighters, %d hunters "
-                  "and %d miners (%d, %d and %d at the start); the hero travelled %.1f units; "
-                  "last %s",
-                  frames_, time_, now_[0], now_[1], now_[2], first_[0], first_[1], first_[2],
-                  static_cast<double>(travelled_), bot_.doing());
-    return text;
+                  " (%d, %d and %d at the start); the hero travelled %.1f units; last %s",
+                  first_[0], first_[1], first_[2], static_cast<double>(travelled_), bot_.doing());
+    char head[96];
+    std::snprintf(head, sizeof head, "the bot played %s (%.1f s of game): Blue has ",
+                  Flags::Count(frames_, "frame").c_str(), time_);
+    return head + Flags::Count(now_[0], "fighter") + ", " + Flags::Count(now_[1], "hunter") +
+           " and " + Flags::Count(now_[2], "miner") + text;
 }

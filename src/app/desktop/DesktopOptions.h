@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ struct DesktopOptions {
     // the machine draws them, ending the way closing the window ends a game. 0: play until
     // the window is closed, at the game's requested frame rate with real frame time.
     int frames = 0;
+    // Of a scripted run: the first frames played but not drawn, to reach a late moment of a
+    // long game quickly (a screenshot of a conquest). Below `frames`.
+    int undrawn = 0;
     // A PNG of the window written after the last frame of a scripted run; empty: none.
     std::string screenshot;
     std::vector<ScriptedInput> script;
@@ -29,4 +33,12 @@ struct DesktopOptions {
     // false: the mouse does not reach the game (someone else queues its pointer events, the
     // bot); the pause screen still takes a click, and the window's buttons work as ever.
     bool mouseIsFinger = true;
+    // Every frame a fixed 1/60 s of game time, whatever the frame took (the game then plays
+    // as `islands sim` plays it), though paced at the game's frame rate.
+    bool fixedStep = false;
+    // Asked after every step of the game; true closes the window as a close would.
+    std::function<bool()> stopAfterStep;
+    // Told of every pointer event the mouse gives the game, as it is queued (a recording).
+    enum class Pointer { Down, Move, Up };
+    std::function<void(Pointer, Vector2)> onPointer;
 };

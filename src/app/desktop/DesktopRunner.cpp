@@ -5,6 +5,7 @@
 #include <imgui_impl_sdl.h>
 
 #include <algorithm>
+#include <set>
 
 #include "app/desktop/DebugOverlay.h"
 #include "app/desktop/audio/GameAudio.h"
@@ -19,12 +20,17 @@
 #include "app/desktop/WorldOverlay.h"
 #include "app/desktop/WorldRenderer.h"
 #include "engine/runtime/EngineSystems.h"
+#include "extras/GameRecord.h"
+#include "extras/LevelStrip.h"
 #include "host/render/Camera.h"
+#include "host/scene/GameObject.h"
 #include "host/scene/Time.h"
 #include "host/services/Haptics.h"
 #include "host/services/Log.h"
 #include "host/services/Profile.h"
 #include "host/services/Store.h"
+#include "host/ui/Button.h"
+#include "host/ui/Canvas.h"
 #include "host/ui/EventSystem.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Screen.h"
@@ -193,6 +199,27 @@ void DesktopRunner::PushMouseAt(unsigned type, int x, int y) {
     SDL_PushEvent(&e);
 }
 
+std::string DesktopRunner::ClickableNames(Scene& scene) const {
+    std::set<std::string> buttons, others;
+    if (pausedByKey_)
+        for (const PauseScreen::Item& item : pause_.Layout(DrawableSize(), settings_))
+            buttons.insert(item.name);
+    for (const auto& o : scene.objects()) {
+        if (!o->activeInHierarchy() || o->name.empty()) continue;
+        auto* rt = o->GetComponent<RectTransform>();
+        if (!rt || !rt->canvas()) continue;
+        (o->GetComponent<Button>() ? buttons : others).insert(o->name);
+    }
+    for (const std::string& name : buttons) others.erase(name);
+    const auto joined = [](const std::set<std::string>& names) {
+        std::string text;
+        for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+        return names.empty() ? std::string("none") : text;
+    };
+    return "the buttons on the screen now: " + joined(buttons) +
+           "; the other active widgets: " + joined(others);
+}
+
 void DesktopRunner::PushScripted(Scene& scene, int frame) {
     for (auto it = releases_.begin(); it != releases_.end();) {
         if (it->frame == frame) {
@@ -242,9 +269,12 @@ void DesktopRunner::PushScripted(Scene& scene, int frame) {
                     }
                 }
                 if (!target) {
+                    // A mistyped name is the script's mistake, not the game's: the run stops
+                    // here with the names that could have been clicked at this frame.
                     Log::Error(where + "no active widget named '" + in.target +
-                               "' on a screen canvas to click");
-                    failed_ = true;
+                               "' on a screen canvas to click; " + ClickableNames(scene));
+                    usageError_ = true;
+                    quit_ = true;
                     break;
                 }
                 const Vector2 centre = target->screenRect().center();
@@ -338,6 +368,17 @@ void DesktopRunner::PushScripted(Scene& scene, int frame) {
     }
 }
 
+LevelStrip* DesktopRunner::PauseLevels(const Scene& scene) {
+    for (const auto& o : scene.objects())
+        if (auto* strip = o->GetComponent<LevelStrip>(); strip && strip->pauseScreen) return strip;
+    return nullptr;
+}
+
+void DesktopRunner::ShowPauseLevels(const Scene& scene, bool show) {
+    if (LevelStrip* strip = PauseLevels(scene))
+        if (Canvas* canvas = strip->GetComponentInParent<Canvas>()) canvas->gameObject().SetActive(show);
+}
+
 // The game hears one pause however many reasons there are (minimised and Esc both), and one
 // resume when the last of them goes. A finger held when the game pauses is lifted.
 void DesktopRunner::SetPaused(Scene& scene, EngineSystems& systems, bool minimised, bool byKey) {
@@ -347,6 +388,7 @@ void DesktopRunner::SetPaused(Scene& scene, EngineSystems& systems, bool minimis
     if (paused == notifiedPause_) return;
     if (paused && pointerHeld_) {
         systems.events().PointerUp(pointer_);
+        if (options_.onPointer) options_.onPointer(DesktopOptions::Pointer::Up, pointer_);
         pointerHeld_ = false;
         finger_.reset();
     }
@@ -358,6 +400,7 @@ void DesktopRunner::SetPaused(Scene& scene, EngineSystems& systems, bool minimis
         settings_.Save();
         if (!Profile::Flush()) Log::Error("Desktop: the settings could not be written");
     }
+    ShowPauseLevels(scene, pausedByKey_);
 }
 
 Vector2 DesktopRunner::FingerPoints(float x, float y) const {
@@ -369,6 +412,17 @@ Vector2 DesktopRunner::FingerPoints(float x, float y) const {
 
 bool DesktopRunner::Press(Scene& scene, EngineSystems& systems, float x, float y) {
     if (pausedByKey_) {
+        // A reached level's tile starts it anew: resuming saves the game first, and the
+        // chosen level then leaves that game behind.
+        if (pause_.page == PauseScreen::Page::Pause)
+            if (LevelStrip* strip = PauseLevels(scene)) {
+                const int level = strip->LevelAt(ToPixels(x, y));
+                if (level > 0 && strip->_record) {
+                    SetPaused(scene, systems, minimised_, false);
+                    strip->_record->ChooseLevel(level);
+                    return false;
+                }
+            }
         // A button of the pause screen does what it says; elsewhere on the pause page a
         // click plays on, as Esc does.
         const Vector2 at = ToPixels(x, y);
@@ -385,6 +439,7 @@ bool DesktopRunner::Press(Scene& scene, EngineSystems& systems, float x, float y
     if (notifiedPause_ || pointerHeld_ || (gamepad_ && gamepad_->holding())) return false;
     pointer_ = ToPixels(x, y);
     systems.events().PointerDown(pointer_);
+    if (options_.onPointer) options_.onPointer(DesktopOptions::Pointer::Down, pointer_);
     pointerHeld_ = true;
     return true;
 }
@@ -393,12 +448,14 @@ void DesktopRunner::Move(EngineSystems& systems, float x, float y) {
     if (!pointerHeld_) return;
     pointer_ = ToPixels(x, y);
     systems.events().PointerMove(pointer_);
+    if (options_.onPointer) options_.onPointer(DesktopOptions::Pointer::Move, pointer_);
 }
 
 void DesktopRunner::Lift(EngineSystems& systems, float x, float y) {
     if (!pointerHeld_) return;
     pointer_ = ToPixels(x, y);
     systems.events().PointerUp(pointer_);
+    if (options_.onPointer) options_.onPointer(DesktopOptions::Pointer::Up, pointer_);
     pointerHeld_ = false;
 }
 
@@ -504,7 +561,9 @@ void DesktopRunner::Render(Scene& scene, float dt) {
                        window_->pointsPerPixel()};
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
     if (camera) overlay_->Draw(scene, *camera, list, screen);
-    hud_->Draw(scene, list, screen);
+    LevelStrip* levels = pausedByKey_ ? PauseLevels(scene) : nullptr;
+    Canvas* levelsCanvas = levels ? levels->GetComponentInParent<Canvas>() : nullptr;
+    hud_->Draw(scene, list, screen, levelsCanvas);
     if (pausedByKey_) {
         ImDrawList& top = *ImGui::GetForegroundDrawList();
         const ImVec2 full = ImGui::GetIO().DisplaySize;
@@ -527,6 +586,9 @@ void DesktopRunner::Render(Scene& scene, float dt) {
             text_->DrawCentred(top, item.label, {(lo.x + hi.x) / 2, (lo.y + hi.y) / 2}, height,
                                caption ? Color::White() : Color{0.1f, 0.1f, 0.1f, 1});
         }
+        // The level strip, on the pause page only, over the dim.
+        if (levelsCanvas && pause_.page == PauseScreen::Page::Pause)
+            hud_->DrawCanvas(*levelsCanvas, top, screen);
     }
     debug_->Draw(scene, world_->drawnCount(), hud_->widgetCount());
     ImGui::Render();
@@ -609,7 +671,8 @@ int DesktopRunner::Run(Scene& scene, EngineSystems& systems, KeyValueStore& stor
         const float measured = static_cast<float>(now - last) / static_cast<float>(ticksPerSecond);
         last = now;
         if (frame > 1) debug_->Measure(measured);
-        if (!scripted) dt = frame == 1 ? kScriptedDt : std::clamp(measured, 0.0f, kLongestFrame);
+        if (!scripted && !options_.fixedStep)
+            dt = frame == 1 ? kScriptedDt : std::clamp(measured, 0.0f, kLongestFrame);
 
         const bool paused = minimised_ || pausedByKey_;
         if (!paused) {
@@ -618,11 +681,12 @@ int DesktopRunner::Run(Scene& scene, EngineSystems& systems, KeyValueStore& stor
             if (beforeFrame) beforeFrame(scene);
             scene.Step(dt);
             if (scene.loadCount() != settingsLoad_) ApplySettings(scene, false);
+            if (options_.stopAfterStep && options_.stopAfterStep()) quit_ = true;
         }
         audio_->AfterFrame(scene, paused);
         if (!(minimised_ && !scripted)) {
             clock_ += paused ? 0 : dt;
-            Render(scene, paused ? 0 : dt);
+            if (!scripted || frame > options_.undrawn) Render(scene, paused ? 0 : dt);
         }
         if (scripted && frame == options_.frames) {
             if (!options_.screenshot.empty()) {
@@ -676,5 +740,5 @@ int DesktopRunner::Run(Scene& scene, EngineSystems& systems, KeyValueStore& stor
     overlay_.reset();
     hud_.reset();
     window_.reset();
-    return failed_ ? 1 : 0;
+    return usageError_ ? 2 : failed_ ? 1 : 0;
 }

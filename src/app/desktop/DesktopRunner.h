@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/desktop/DesktopOptions.h"
@@ -20,6 +21,7 @@ class EngineSystems;
 class HudRenderer;
 class ImGuiRenderer;
 class KeyValueStore;
+class LevelStrip;
 class TextPainter;
 class WorldOverlay;
 class WorldRenderer;
@@ -32,7 +34,8 @@ union SDL_Event;
 // The window is the phone's screen: Screen's size follows its pixels (the safe area is the
 // whole window), so canvas scalers and the camera follow a resize. Minimising the window
 // is the app going to the background (Scene::NotifyPause(true), and false on restoring it);
-// Esc pauses and resumes the same way. Closing the window is the app's quit:
+// Esc pauses and resumes the same way; the pause screen shows the level strip, whose reached
+// levels a click starts anew (any other click plays on). Closing the window is the app's quit:
 // Scene::NotifyQuit, then the store is flushed. F3 shows the debug overlay.
 class DesktopRunner {
 public:
@@ -47,7 +50,8 @@ public:
     // flushed at the quit. `beforeFrame`, when given, runs before every frame the scene
     // steps (after the window's events), where a bot queues its input. Returns 0; 1 when the
     // window cannot open, the screenshot cannot be written or a scripted input could not be
-    // played (each said through Log).
+    // played (each said through Log); 2 when a scripted click names no widget on the screen
+    // (the run stops there and the error lists the names it could have used).
     int Run(Scene& scene, EngineSystems& systems, KeyValueStore& store, const Scene::Builder& build,
             const std::function<void(Scene&)>& beforeFrame = {});
 
@@ -67,6 +71,8 @@ private:
     void OnPauseScreen(PauseScreen::Action action, Scene& scene, EngineSystems& systems);
     Vector2 DrawableSize() const;
     void PushScripted(Scene& scene, int frame);
+    // What a scripted click could name at this moment, for the error on a name that is none.
+    std::string ClickableNames(Scene& scene) const;
     void PushMouse(unsigned type, Vector2 pixel);   // game pixels, origin bottom-left
     void PushMouseAt(unsigned type, int x, int y);  // window points, origin top-left
     void Handle(const SDL_Event& e, Scene& scene, EngineSystems& systems);
@@ -79,6 +85,9 @@ private:
     bool Press(Scene& scene, EngineSystems& systems, float x, float y);
     void Move(EngineSystems& systems, float x, float y);
     void Lift(EngineSystems& systems, float x, float y);
+    // The level strip the pause screen shows (on a canvas of its own), or none.
+    static LevelStrip* PauseLevels(const Scene& scene);
+    void ShowPauseLevels(const Scene& scene, bool show);
 
     DesktopOptions options_;
     Settings settings_;  // the profile's, read at the start and written back at the quit
@@ -106,6 +115,7 @@ private:
     std::optional<long long> finger_;  // SDL's id of the finger that holds the pointer
     Vector2 pointer_{0, 0};
     bool failed_ = false;
+    bool usageError_ = false;  // a scripted input the run could not mean: exit 2
     float clock_ = 0;  // seconds drawn, for the waves
     bool reportedNoCamera_ = false;
 };

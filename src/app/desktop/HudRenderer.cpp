@@ -10,12 +10,16 @@
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
 
-void HudRenderer::Draw(Scene& scene, ImDrawList& list, const ScreenSpace& screen) {
+void HudRenderer::Draw(Scene& scene, ImDrawList& list, const ScreenSpace& screen,
+                       const Canvas* skip) {
     widgets_ = 0;
-    for (Canvas* canvas : Canvas::RootCanvases(scene)) {
-        canvas->ApplyScreen();
-        for (Transform* child : canvas->transform().children()) DrawTree(*child, list, screen);
-    }
+    for (Canvas* canvas : Canvas::RootCanvases(scene))
+        if (canvas != skip) DrawCanvas(*canvas, list, screen);
+}
+
+void HudRenderer::DrawCanvas(Canvas& canvas, ImDrawList& list, const ScreenSpace& screen) {
+    canvas.ApplyScreen();
+    for (Transform* child : canvas.transform().children()) DrawTree(*child, list, screen);
 }
 
 void HudRenderer::DrawTree(Transform& t, ImDrawList& list, const ScreenSpace& screen) {

@@ -5,6 +5,7 @@
 #include "app/desktop/ImagePainter.h"
 #include "app/desktop/ScreenSpace.h"
 
+class Canvas;
 class Scene;
 class TextPainter;
 class Transform;
@@ -18,7 +19,10 @@ class Transform;
 class HudRenderer {
 public:
     explicit HudRenderer(const TextPainter& text) : text_(text) {}
-    void Draw(Scene& scene, ImDrawList& list, const ScreenSpace& screen);
+    // `skip`: a canvas left out (drawn apart, over something else, with DrawCanvas).
+    void Draw(Scene& scene, ImDrawList& list, const ScreenSpace& screen,
+              const Canvas* skip = nullptr);
+    void DrawCanvas(Canvas& canvas, ImDrawList& list, const ScreenSpace& screen);
 
     int widgetCount() const { return widgets_; }  // images and texts drawn by the last Draw
 

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "app/desktop/ScreenSpace.h"
+#include "app/desktop/ExtrasSprites.h"
 #include "host/scene/GameObject.h"
 #include "host/services/Log.h"
 #include "host/ui/Image.h"
@@ -178,6 +179,7 @@ void ImagePainter::Draw(ImDrawList& l, const std::array<ImVec2, 4>& corners, con
     }
     const auto found = s.empty() ? Shapes().find("button") : Shapes().find(s);
     if (found == Shapes().end()) {
+        if (ExtrasSprites::Draw(l, s, lo, hi, c, alpha)) return;
         if (reported_.insert(s).second)
             Log::Warning("Image on '" + image.gameObject().name + "': no drawn sprite called '" +
                          s + "'; drawn as a plain rectangle (sprites: see ImagePainter.h)");

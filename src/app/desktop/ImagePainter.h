@@ -31,6 +31,7 @@ class Image;
 //        the rectangle's upper side (turns with it), with a coin, a drumstick or a ship in it
 //   "JoystickBase", "JoystickKnob"                a ring with a faint disc, a knob
 //   "IslandIcon", "PlayerIcon"                    a dot with a rim, an arrow
+//   and those of ExtrasSprites ("Star", "Hand")
 // Shapes other than the plain rectangle, the arrows and the pins fill the bounding box. A
 // name not listed is drawn plain and reported once.
 class ImagePainter {

@@ -1,17 +1,25 @@
 #include "app/desktop/PlayCommand.h"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <random>
 #include <system_error>
 
 #include "app/bot/Bot.h"
+#include "app/bot/HeadlessGame.h"
 #include "app/desktop/BotSummary.h"
 #include "app/desktop/DemoScene.h"
 #include "app/desktop/DesktopRunner.h"
+#include "app/replay/BuildVersion.h"
+#include "app/replay/InputPlayback.h"
+#include "app/replay/InputRecorder.h"
 #include "app/sim/Flags.h"
 #include "app/sim/LevelChoice.h"
+#include "app/sim/TuningChoice.h"
+#include "app/sim/ProgressBar.h"
+#include "app/sim/SimReport.h"
 #include "content/GameContent.h"
 #include "content/scene/GameSceneBuilder.h"
 #include "engine/runtime/EngineSystems.h"
@@ -25,6 +33,9 @@
 #include "host/services/Store.h"
 
 namespace {
+
+// The seconds between the teams' lines, as `islands sim` prints them by default.
+constexpr double kSimReportEvery = 30;
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "islands play: %s\n", message.c_str());
@@ -54,6 +65,65 @@ private:
     KeyValueStore* previous_;
 };
 
+// A person's game, its inputs kept for `islands replay` and its event lines printed as sim
+// prints them.
+int Record(const std::string& file, DesktopOptions window, int level, std::uint64_t seed,
+           GameContent& content, Scene& scene, EngineSystems& systems, KeyValueStore& store) {
+    InputRecord header;
+    header.version = BuildVersion();
+    header.level = level;
+    header.seed = seed;
+    InputRecorder recorder(header);
+    // Written at the end; a file that cannot be written is told now, before the game.
+    {
+        std::string error;
+        if (!recorder.record().Write(file, error)) return Fail("--record " + error);
+    }
+    ProgressBar noBar(stdout, false);
+    SimReport report(stdout, noBar, kSimReportEvery);
+    GameSceneParts parts;
+    window.fixedStep = true;
+    window.onPointer = [&recorder](DesktopOptions::Pointer kind, Vector2 at) {
+        using Kind = InputRecord::Input::Kind;
+        recorder.Pointer(kind == DesktopOptions::Pointer::Down ? Kind::Down
+                         : kind == DesktopOptions::Pointer::Up ? Kind::Up
+                                                               : Kind::Move,
+                         at);
+    };
+    window.stopAfterStep = [&] {
+        if (recorder.stopped()) return false;
+        report.AfterFrame(scene.time());
+        if (report.ended()) {
+            recorder.Stop();
+            report.Finish(scene.time());
+            report.Note(scene.time(), InputPlayback::HeroText(parts));
+        }
+        return false;  // the person plays on; the record has ended
+    };
+    GameSceneBuilder::Hooks hooks;
+    hooks.beforeStart = [&](GameSceneParts& built) {
+        recorder.Start();
+        if (recorder.stopped()) return;
+        parts = built;
+        report.Attach(built);
+    };
+    DesktopRunner runner(window);
+    const int status =
+        runner.Run(scene, systems, store, GameSceneBuilder::Builder(content, nullptr, hooks),
+                   [&](Scene&) { recorder.BeforeStep(); });
+    if (!recorder.stopped()) {
+        recorder.Stop();
+        report.Finish(scene.time());
+        report.Note(scene.time(), InputPlayback::HeroText(parts));
+    }
+    std::fflush(stdout);
+    std::string error;
+    if (!recorder.record().Write(file, error)) return Fail("--record " + error);
+    Log::Message("islands play: the game's inputs are in " + file + " (islands replay " + file +
+                 ")");
+    return status;
+}
+
 }  // namespace
 
 CLI::App& PlayCommand::Add(CLI::App& app, PlayOptions& o) {
@@ -77,6 +147,7 @@ CLI::App& PlayCommand::Add(CLI::App& app, PlayOptions& o) {
                     "with --frames or --bot: a scratch save in memory)")
         ->type_name("PATH");
     LevelChoice::AddFolderOption(play, o.levels);
+    TuningChoice::AddOptions(play, o.tuning, o.sets);
     play.add_option("--width", o.window.width,
                     "Window width in screen points (default: 540 x 960 where the display holds "
                     "it, else the largest 9:16 window that fits; then the size the window was "
@@ -92,6 +163,11 @@ CLI::App& PlayCommand::Add(CLI::App& app, PlayOptions& o) {
                     "the window (draws off screen where there is no display)")
         ->type_name("N")
         ->check(CLI::PositiveNumber);
+    play.add_option("--undrawn", o.window.undrawn,
+                    "With --frames: play the first N frames without drawing them, to reach a "
+                    "late moment of a long game quickly; below --frames")
+        ->type_name("N")
+        ->check(CLI::NonNegativeNumber);
     play.add_option("--screenshot", o.window.screenshot,
                     "With --frames: write a PNG of the window after the last frame")
         ->type_name("FILE");
@@ -112,15 +188,40 @@ CLI::App& PlayCommand::Add(CLI::App& app, PlayOptions& o) {
                   "The computer plays Blue in the window, through the same touches and buttons "
                   "a person uses. The mouse then does not reach the game (Esc, a click on the "
                   "pause screen, minimising and closing the window work as ever); at the end a "
-                  "line on standard output says what the bot did");
+                  "line on standard output says what the bot did. With --level (and --seed) it "
+                  "plays exactly the game `islands sim` plays with them, at the same fixed "
+                  "steps, prints the same event lines, and closes the window at the game's end "
+                  "(or after --max-minutes, as sim does)");
+    play.add_option("--max-minutes", o.maxMinutes,
+                    "With --bot and --level: the game time to play at most, in minutes, as "
+                    "`islands sim --max-minutes`")
+        ->type_name("M")
+        ->capture_default_str();
+    play.add_option("--bot-skill", o.botSkill,
+                    "With --bot: how well it plays, novice, casual or expert (see islands sim "
+                    "--help)")
+        ->type_name("SKILL")
+        ->capture_default_str();
+    play.add_option("--record", o.record,
+                    "Keep the game's inputs in FILE (with the level, seed, tuning and build) for "
+                    "`islands replay FILE`; needs --level (a new game). The game then steps a "
+                    "fixed 1/60 s a frame, and the event lines `islands sim` prints go to "
+                    "standard output; the record ends at the game's end or the window's close")
+        ->type_name("FILE");
     return play;
 }
 
 int PlayCommand::Run(const PlayOptions& o, const std::string& program) {
     DesktopOptions window = o.window;
     const bool scripted = window.frames > 0;
-    if (!scripted && (!window.screenshot.empty() || !o.at.empty() || !window.recordSound.empty()))
-        return Fail("--screenshot, --record-sound and --at need --frames N (a scripted run)");
+    if (!scripted && (!window.screenshot.empty() || !o.at.empty() ||
+                      !window.recordSound.empty() || window.undrawn > 0))
+        return Fail("--screenshot, --record-sound, --at and --undrawn need --frames N (a "
+                    "scripted run)");
+    if (scripted && window.undrawn >= window.frames)
+        return Fail("--undrawn " + std::to_string(window.undrawn) +
+                    ": expected fewer frames than --frames " + std::to_string(window.frames) +
+                    " (the last one is drawn)");
     for (const std::string& text : o.at) {
         std::string error;
         std::optional<ScriptedInput> in = ScriptedInput::Parse(text, error);
@@ -132,6 +233,21 @@ int PlayCommand::Run(const PlayOptions& o, const std::string& program) {
         window.script.push_back(*in);
     }
     if (o.bot && o.demo) return Fail("--bot plays the game, not --demo");
+    const std::optional<BotSkill> skill = BotSkill::Named(o.botSkill);
+    if (!skill)
+        return Fail("--bot-skill: expected novice, casual or expert, got \"" + o.botSkill +
+                    "\"");
+    if (!o.bot && skill->name != "expert") return Fail("--bot-skill goes with --bot");
+    if (!o.record.empty() && (o.bot || o.demo))
+        return Fail("--record keeps a person's game, not --bot's or --demo's (the bot's game is "
+                    "`islands sim`'s with the same --level and --seed)");
+    if (o.maxMinutes != 30 && !(o.bot && !o.level.empty()))
+        return Fail("--max-minutes goes with --bot and --level (watching a game sim reports)");
+    if (const std::string problem = Flags::GameTime("--max-minutes", o.maxMinutes);
+        !problem.empty())
+        return Fail(problem);
+    if (!o.record.empty() && o.level.empty())
+        return Fail("--record needs --level N: a record starts a new game");
     if (o.bot)
         for (const ScriptedInput& in : window.script)
             if (in.action == ScriptedInput::Action::Click ||
@@ -160,6 +276,7 @@ int PlayCommand::Run(const PlayOptions& o, const std::string& program) {
 
     // Declared before the scene: the scene's objects point into the content.
     GameContent content;
+    TuningChoice::Choice chosen;
     if (!o.demo) {
         std::string error;
         const std::optional<std::filesystem::path> folder =
@@ -169,6 +286,16 @@ int PlayCommand::Run(const PlayOptions& o, const std::string& program) {
         if (const std::string problem = LevelChoice::Problem(*folder, list, level);
             !problem.empty())
             return Fail(problem);
+        const TuningChoice::Choice tuning = TuningChoice::Choose(o.tuning, o.sets, *folder, program);
+        if (!tuning.ok()) {
+            for (std::size_t i = 0; i + 1 < tuning.errors.size(); ++i)
+                std::fprintf(stderr, "islands play: %s\n", tuning.errors[i].c_str());
+            return Fail(tuning.errors.back());
+        }
+        TuningChoice::Use(tuning, content);
+        chosen = tuning;
+    } else if (!o.tuning.empty() || !o.sets.empty()) {
+        return Fail("--tuning and --set tune the game, not --demo");
     }
 
     // A scripted run and the bot are not the player's game: unless --save names a file, they
@@ -182,6 +309,13 @@ int PlayCommand::Run(const PlayOptions& o, const std::string& program) {
     KeyValueStore& store = save.store();
     if (level > 0) LevelChoice::StartNewGame(store, level);
     InstalledStore installed(store);
+    if (!o.demo) {
+        // The level the start-up will play, and so the values it plays with (a resumed game's
+        // own level).
+        const int played = store.GetInt("_level", 1);
+        content.TuneFor(played);
+        Log::Message("islands play: tuning " + TuningChoice::Line(chosen, content, played));
+    }
     // The player's settings and progress, in a file of their own beside the save.
     // Resolved again: a newer game's save plays in memory, but the profile still has its file.
     ProfileStore profile = ProfileStore::Open(SavePaths::Resolve(o.save).value_or(""));
@@ -191,23 +325,43 @@ int PlayCommand::Run(const PlayOptions& o, const std::string& program) {
 
     EngineSystems systems;
     Scene scene;
-    DesktopRunner runner(window);
-    if (o.demo) return runner.Run(scene, systems, store, [](Scene& s) { DemoScene::Build(s); });
-    if (!o.bot) return runner.Run(scene, systems, store, GameSceneBuilder::Builder(content));
+    // (Built after the bot's hooks: they set the window's fixed steps and its end.)
+    if (o.demo)
+        return DesktopRunner(window).Run(scene, systems, store,
+                                         [](Scene& s) { DemoScene::Build(s); });
+    if (!o.bot && !o.record.empty()) return Record(o.record, window, level, seed, content, scene, systems, store);
+    if (!o.bot)
+        return DesktopRunner(window).Run(scene, systems, store, GameSceneBuilder::Builder(content));
 
-    Bot bot(systems.events());
+    Bot bot(systems.events(), *skill, seed);
     BotSummary summary(bot);
+    // A new game at a level is the game `islands sim` reports for that level and seed: the
+    // same fixed steps and event lines, ending where sim ends.
+    const bool watch = level > 0;
+    ProgressBar noBar(stdout, false);
+    SimReport report(stdout, noBar, kSimReportEvery);
+    if (watch) {
+        window.fixedStep = true;
+        const long last = std::lround(o.maxMinutes * 60 / HeadlessGame::kDt);
+        window.stopAfterStep = [&report, &scene, last, steps = 0L]() mutable {
+            report.AfterFrame(scene.time());
+            return report.ended() || ++steps >= last;
+        };
+    }
     GameSceneBuilder::Hooks hooks;
     hooks.beforeStart = [&](GameSceneParts& parts) {
         bot.Attach(parts);
         summary.Attach(parts);
+        if (watch) report.Attach(parts);
     };
+    DesktopRunner runner(window);
     const int status = runner.Run(
         scene, systems, store, GameSceneBuilder::Builder(content, nullptr, hooks), [&](Scene& s) {
             summary.Measure(s);
             bot.BeforeFrame(s);
         });
     summary.Measure(scene);
+    if (watch) report.Finish(scene.time());
     std::printf("islands play: %s\n", summary.Line().c_str());
     std::fflush(stdout);
     return status;

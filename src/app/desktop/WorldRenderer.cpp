@@ -7,6 +7,9 @@
 #include "app/desktop/MeshBuilder.h"
 #include "app/desktop/ShapeLibrary.h"
 #include "economy/Ship.h"
+#include "entities/LivingCharacter.h"
+#include "entities/LivingPlayer.h"
+#include "host/physics/BoxCollider.h"
 #include "flow/GameManager.h"
 #include "flow/UIManager.h"
 #include "host/physics/MeshCollider.h"
@@ -81,6 +84,10 @@ constexpr Color kGroundDefault{0.55f, 0.78f, 0.36f, 1};
 constexpr float kSeaSize = 4000;   // a square kept under the camera
 constexpr Vector2 kFog{120, 600};  // units from the eye where the haze starts and is whole
 const Vector3 kLight = glm::normalize(Vector3{-0.45f, 0.8f, -0.35f});
+// Shapes that stand tall enough to hide a character behind them.
+bool Furniture(const std::string& mesh) {
+    return mesh == "Market" || mesh == "Building" || mesh == "Mine";
+}
 
 glm::mat4 ModelOf(const Transform& t) {
     return glm::translate(glm::mat4(1), t.position()) * glm::mat4_cast(t.rotation());
@@ -125,6 +132,14 @@ const GpuMesh* WorldRenderer::MeshFor(Renderer& r) {
     }
     auto& slot = shapes_[r.mesh];
     slot = std::make_unique<GpuMesh>(*shape);
+    if (!shape->positions.empty()) {
+        OcclusionFade::Box& box = bounds_[r.mesh];
+        box.lo = box.hi = shape->positions.front();
+        for (const Vector3& p : shape->positions) {
+            box.lo = glm::min(box.lo, p);
+            box.hi = glm::max(box.hi, p);
+        }
+    }
     return slot.get();
 }
 
@@ -176,6 +191,7 @@ void WorldRenderer::Prune() {
     std::erase_if(poses_, [this](const auto& kv) {
         return kv.second.alive.expired() || kv.second.seen < frame_ - 120;
     });
+    std::erase_if(fades_, [](const auto& kv) { return kv.second.alive.expired(); });
 }
 
 void WorldRenderer::Visit(GameObject& o, Vector3 eye, float dt) {
@@ -263,8 +279,76 @@ void WorldRenderer::Collect(Scene& scene, Vector3 eye, float dt) {
     shallows_.clear();
     for (const auto& o : scene.objects())
         if (!o->transform().parent()) Visit(*o, eye, dt);
+    FadeOccluders(eye, dt);
     std::sort(transparent_.begin(), transparent_.end(),
               [](const Item& a, const Item& b) { return a.distance > b.distance; });
+}
+
+std::vector<Vector3> WorldRenderer::FocusPoints() const {
+    std::vector<Vector3> points;
+    const LivingPlayer* hero = nullptr;
+    std::vector<Vector3> people;
+    for (const Item& item : opaque_) {
+        const auto* c = item.renderer->gameObject().GetComponentInParent<LivingCharacter>();
+        if (!c) continue;
+        const auto* player = dynamic_cast<const LivingPlayer*>(c);
+        if (player && player->team == TeamType::Blue) hero = player;
+        people.push_back(c->transform().position());
+    }
+    if (!hero) return points;
+    const Vector3 at = hero->transform().position();
+    // Feet and head: a hero half hidden is hidden.
+    points.push_back(at + Vector3{0, 0.4f, 0});
+    points.push_back(at + Vector3{0, 1.7f, 0});
+    for (const Vector3& p : people)
+        if (Math::SqrMagnitude(p - at) <= OcclusionFade::kNear * OcclusionFade::kNear)
+            points.push_back(p + Vector3{0, 1.0f, 0});
+    return points;
+}
+
+void WorldRenderer::FadeOccluders(Vector3 eye, float dt) {
+    const std::vector<Vector3> points = FocusPoints();
+    std::vector<Item> stay;
+    stay.reserve(opaque_.size());
+    for (Item& item : opaque_) {
+        Renderer& r = *item.renderer;
+        const auto bounds = Furniture(r.mesh) ? bounds_.find(r.mesh) : bounds_.end();
+        if (bounds == bounds_.end()) {
+            stay.push_back(item);
+            continue;
+        }
+        const OcclusionFade::Box box =
+            OcclusionFade::WorldBox(item.model, bounds->second.lo, bounds->second.hi);
+        FadeSlot& fade = fades_[&r];
+        if (fade.alive.expired()) {
+            fade.alive = r.lifeToken();
+            fade.alpha = 1;
+        }
+        const float target = OcclusionFade::Hides(eye, box, points) ? OcclusionFade::kFaded : 1;
+        fade.alpha = OcclusionFade::Ease(fade.alpha, target, dt);
+        if (fade.alpha > 0.99f) {
+            stay.push_back(item);
+            continue;
+        }
+        item.alpha = fade.alpha;
+        transparent_.push_back(item);
+    }
+    opaque_ = std::move(stay);
+}
+
+Vector3 WorldRenderer::DrawnEye(Scene& scene, Vector3 eye) {
+    for (const auto& o : scene.objects()) {
+        if (!o->activeInHierarchy() || !o->GetComponent<Ship>()) continue;
+        const auto* hull = o->GetComponent<BoxCollider>();
+        if (!hull) continue;
+        const Transform& t = o->transform();
+        const glm::mat4 toWorld = ModelOf(t) * glm::scale(glm::mat4(1), t.lossyScale());
+        const OcclusionFade::Box box{hull->center - hull->size * 0.5f,
+                                     hull->center + hull->size * 0.5f};
+        const Vector3 drawn = OcclusionFade::AboveDeck(eye, glm::inverse(toWorld), toWorld, box);
+        if (drawn != eye) return drawn;
+    }
+    return eye;
 }
 
 void WorldRenderer::DrawItem(const Item& item) const {
@@ -286,6 +370,7 @@ void WorldRenderer::DrawItem(const Item& item) const {
         if (item.pose && part.motion != ShapeMesh::Motion::None)
             model = model * item.pose->PartMatrix(part.motion, part.pivot);
         program_.Set(uModel_, model);
+        c.a *= item.alpha;
         program_.Set(uColor_, c);
         item.mesh->Draw(part.first, part.count);
     }
@@ -310,7 +395,8 @@ void WorldRenderer::DrawShallows(const glm::mat4& model, const Ground& g) const 
 void WorldRenderer::Draw(Scene& scene, const Camera& camera, float dt, float time) {
     ++frame_;
     Prune();
-    const Vector3 eye = camera.transform().position();
+    const Vector3 cameraAt = camera.transform().position();
+    const Vector3 eye = DrawnEye(scene, cameraAt);
     Collect(scene, eye, dt);
 
     glEnable(GL_DEPTH_TEST);
@@ -319,7 +405,9 @@ void WorldRenderer::Draw(Scene& scene, const Camera& camera, float dt, float tim
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     program_.Use();
-    program_.Set(uViewProj_, camera.projectionMatrix() * camera.worldToCameraMatrix());
+    // Drawn from `eye`: the camera's view moved by how far the eye was lifted.
+    program_.Set(uViewProj_, camera.projectionMatrix() * camera.worldToCameraMatrix() *
+                                 glm::translate(glm::mat4(1), cameraAt - eye));
     program_.Set(uLight_, kLight);
     program_.Set(uEye_, eye);
     program_.Set(uFog_, Vector3{kSky.r, kSky.g, kSky.b});

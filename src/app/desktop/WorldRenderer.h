@@ -11,6 +11,7 @@
 #include "app/desktop/AnimationPose.h"
 #include "app/desktop/GpuMesh.h"
 #include "app/desktop/ShaderProgram.h"
+#include "app/desktop/render/OcclusionFade.h"
 #include "core/TeamType.h"
 
 class Camera;
@@ -24,7 +25,9 @@ class Transform;
 // Renderer on an active object as its shape (ShapeLibrary) at its transform (position,
 // rotation, lossy scale), flat shaded, each part in its material's colour, animated from the
 // object's AnimationController (AnimationPose). Characters and deer throw a soft blob
-// shadow. Materials with alpha below 1 are drawn last, far to near.
+// shadow. Materials with alpha below 1 are drawn last, far to near. Furniture between the eye
+// and the hero fades out of the way, and an eye inside a ship's hull draws from above its
+// deck (OcclusionFade).
 //
 // Holds GL objects: made and used with one GL context current, destroyed before it goes.
 // Reads the scene; the only state it changes is consuming the animation triggers it plays.
@@ -52,6 +55,11 @@ private:
         bool ground = false;
         int tintPart = -1;  // a part drawn in `tint` when it has no material (a ship's sail)
         Color tint;
+        float alpha = 1;  // times every part's own alpha (faded furniture)
+    };
+    struct FadeSlot {
+        std::weak_ptr<const void> alive;
+        float alpha = 1;
     };
     struct Ground {
         std::weak_ptr<const void> alive;
@@ -77,6 +85,11 @@ private:
     void DrawItem(const Item& item) const;
     void DrawShallows(const glm::mat4& model, const Ground& ground) const;
     void Prune();
+    // The hero and the people near him, as the points the eye must see.
+    std::vector<Vector3> FocusPoints() const;
+    void FadeOccluders(Vector3 eye, float dt);
+    // The eye moved above the deck of a ship whose hull it sits in (else `eye`).
+    static Vector3 DrawnEye(Scene& scene, Vector3 eye);
 
     ShaderProgram program_;
     GLint uModel_, uViewProj_, uColor_, uLight_, uEye_, uFog_, uFogRange_, uMode_, uTime_;
@@ -84,6 +97,8 @@ private:
     std::unique_ptr<GpuMesh> disc_;
     std::map<const MeshCollider*, Ground> grounds_;
     std::map<const Renderer*, PoseSlot> poses_;
+    std::map<const Renderer*, FadeSlot> fades_;
+    std::map<std::string, OcclusionFade::Box> bounds_;  // each shape's own, local
     std::set<std::string> reportedMeshes_;
     std::set<std::string> reportedGrounds_;  // names of objects whose ground is missing
     struct Shadow {

@@ -6,13 +6,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "app/bot/Bot.h"
 #include "app/bot/HeadlessGame.h"
 #include "app/sim/Flags.h"
 #include "app/sim/LevelChoice.h"
 #include "app/sim/ProgressBar.h"
 #include "app/sim/StopSignals.h"
+#include "app/sim/TuningChoice.h"
 #include "app/sim/SimHtmlReport.h"
 #include "app/sim/SimLogSink.h"
 #include "app/sim/SimReport.h"
@@ -102,6 +105,12 @@ CLI::App& SimCommand::Add(CLI::App& app, SimOptions& o) {
                  "Keep every island's people switched on, wherever the camera is (the computer "
                  "islands then run their real AI instead of the off-screen simulation)");
     sim.add_flag("--no-progress", o.noProgress, "No progress bar on stderr");
+    TuningChoice::AddOptions(sim, o.tuning, o.sets);
+    sim.add_option("--bot-skill", o.botSkill,
+                   "How well the bot plays: novice (slow to react, steers and aims loosely, sails with a "
+                   "thin army, buys no miners), casual, or expert (the bot at its best)")
+        ->type_name("SKILL")
+        ->capture_default_str();
     return sim;
 }
 
@@ -131,6 +140,13 @@ int SimCommand::Run(const SimOptions& o, const std::string& program) {
         return Fail(progress, "--pause-every: expected 0 or a positive number of seconds, got " +
                                   Flags::Shown(o.pauseEvery));
 
+    const std::optional<BotSkill> skill = BotSkill::Named(o.botSkill);
+    if (!skill)
+        return Fail(progress, "--bot-skill: expected novice, casual or expert, got \"" +
+                                  o.botSkill + "\"");
+    if (o.idle && skill->name != "expert")
+        return Fail(progress, "--bot-skill goes with the bot, not with --idle");
+
     std::string error;
     const std::optional<fs::path> folder = LevelChoice::Folder(o.levels, program, error);
     if (!folder) return Fail(progress, error);
@@ -148,6 +164,13 @@ int SimCommand::Run(const SimOptions& o, const std::string& program) {
         for (const LevelProblem& p : list.problems) sink.Write(LogSink::Level::Error, p.Text());
     if (!problem.empty()) return Fail(progress, problem);
     content.levels = list.levels;
+    const TuningChoice::Choice tuning = TuningChoice::Choose(o.tuning, o.sets, *folder, program);
+    if (!tuning.ok()) {
+        for (std::size_t i = 0; i + 1 < tuning.errors.size(); ++i)
+            std::fprintf(stderr, "islands sim: %s\n", tuning.errors[i].c_str());
+        return Fail(progress, tuning.errors.back());
+    }
+    TuningChoice::Use(tuning, content);
     Flags::File reportFile;
     if (!o.reportFile.empty()) {
         reportFile = Flags::OpenForWriting("--report", o.reportFile, error);
@@ -196,6 +219,7 @@ int SimCommand::Run(const SimOptions& o, const std::string& program) {
         HeadlessGame::Options options;
         options.seed = seed;
         options.bot = !o.idle;
+        options.skill = *skill;
         options.beforeStart = [&report](GameSceneParts& p) { report.Attach(p); };
         HeadlessGame game(content, store, std::move(options));
 
@@ -205,6 +229,7 @@ int SimCommand::Run(const SimOptions& o, const std::string& program) {
         for (long f = 0; f < frames && !report.ended() && StopSignals::stopped() == 0; ++f) {
             game.Step();
             report.AfterFrame(game.time());
+            if (const Bot* bot = game.bot()) report.BotDoing(game.time(), bot->doing());
             if (o.pauseEvery > 0 && game.time() + 1e-6 >= nextPause && !report.ended()) {
                 game.Pause(true);
                 game.Pause(false);
@@ -233,12 +258,20 @@ int SimCommand::Run(const SimOptions& o, const std::string& program) {
         facts.save = save.persistent() && facts.saveError.empty() ? save.file().string() : "";
         if (stoppedBy != 0) facts.stopped = StopSignals::Name(stoppedBy);
         // The summary reads the scene's counters: it is written while the game still stands.
+        const int played = store.GetInt("_level", 1);
         if (o.json) {
             progress.Clear();
-            std::printf("%s\n", report.SummaryJson(gameSeconds, facts).c_str());
+            // The report's summary with the tuning added, keys kept in their order.
+            nlohmann::ordered_json summary =
+                nlohmann::ordered_json::parse(report.SummaryJson(gameSeconds, facts));
+            summary["tuning"] =
+                nlohmann::ordered_json::parse(TuningChoice::Json(tuning, content, played));
+            std::printf("%s\n", summary.dump().c_str());
             std::fflush(stdout);
         } else {
             report.Summary(gameSeconds, facts);
+            std::printf("tuning: %s\n", TuningChoice::Line(tuning, content, played).c_str());
+            std::fflush(stdout);
         }
         if (reportFile && !SimHtmlReport::Write(reportFile.get(), report, facts, gameSeconds))
             return Fail(progress, "--report " + o.reportFile + ": writing the page failed");

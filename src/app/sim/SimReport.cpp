@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "app/sim/Flags.h"
@@ -9,6 +11,7 @@
 #include "content/templates/EffectTemplates.h"
 #include "economy/GlobalStorage.h"
 #include "economy/Market.h"
+#include "entities/LivingPlayer.h"
 #include "entities/Storage.h"
 #include "flow/CountDisplay.h"
 #include "flow/GameManager.h"
@@ -16,6 +19,7 @@
 #include "flow/Level.h"
 #include "flow/UIManager.h"
 #include "host/scene/GameObject.h"
+#include "presentation/Inputer.h"
 #include "world/Island.h"
 #include "world/IslandGenerator.h"
 
@@ -71,10 +75,24 @@ void SimReport::OnLoad() {
                        ", " + Flags::Count(static_cast<long long>(island->miners().size()), "miner") +
                        ", " + std::to_string(island->deers().size()) + " deer" +
                        (island->_ship() ? ", a ship" : ""));
-        if (Market* market = island->_market())
-            market->onNewSpawn.AddListener(market->lifeToken(), [this, market] {
+        ownership_.push_back({island->name(), {{now_, teams_.back()}}});
+        if (Market* market = island->_market()) {
+            // The kind made is the list that grew.
+            auto sizes = std::make_shared<std::array<std::size_t, 3>>(std::array<std::size_t, 3>{
+                island->allyTroops().size(), island->hunters().size(), island->miners().size()});
+            market->onNewSpawn.AddListener(market->lifeToken(), [this, market, island, sizes] {
                 tally_[static_cast<std::size_t>(market->team)].spawns += 1;
+                const std::array<std::size_t, 3> now{island->allyTroops().size(),
+                                                     island->hunters().size(),
+                                                     island->miners().size()};
+                for (int k = 0; k < 3; ++k)
+                    if (now[static_cast<std::size_t>(k)] > (*sizes)[static_cast<std::size_t>(k)]) {
+                        purchases_.push_back({now_, static_cast<int>(market->team), k});
+                        break;
+                    }
+                *sizes = now;
             });
+        }
     }
     ledger_ = LedgerTable();
     TakeSample(now_);
@@ -112,7 +130,21 @@ void SimReport::AfterFrame(double time) {
                  Team(team),
              team);
         conquestList_.push_back({time, islands_[i]->name(), Team(teams_[i]), Team(team)});
+        if (i < ownership_.size()) ownership_[i].owners.push_back({time, team});
         teams_[i] = team;
+    }
+    const LivingPlayer* hero = parts_.joystick ? parts_.joystick->_player : nullptr;
+    if (hero && !hero->destroyed() && hero->fullValue > 0) {
+        const double health = static_cast<double>(hero->currValue()) / hero->fullValue;
+        heroLow_ = heroLow_ < 0 ? health : std::min(heroLow_, health);
+        if (!nearDead_ && health < kNearDeath && health > 0) {
+            nearDead_ = true;
+            char text[64];
+            std::snprintf(text, sizeof text, "near-death: the hero is down to %d%% health",
+                          static_cast<int>(std::lround(health * 100)));
+            events_.push_back({time, Event::Kind::NearDeath, text, 0});
+        }
+        if (health > kRecovered) nearDead_ = false;
     }
     if (!islands_.empty() && time + 1e-6 >= nextSample_) {
         TakeSample(time);
@@ -147,7 +179,28 @@ int SimReport::IslandsOf(int team) const {
     return n;
 }
 
+std::string SimReport::PhaseOf(const std::string& doing) {
+    if (doing == "sailing" || doing == "waiting for the crew" || doing == "landing" ||
+        doing == "adrift" || doing == "jumping")
+        return "sail";
+    if (doing == "fighting" || doing == "waiting for the island") return "fight";
+    if (doing == "stepping back" || doing == "falling back to the ship") return "retreat";
+    if (doing == "pressing Next" || doing == "pressing Restart") return "end";
+    return "home";
+}
+
+void SimReport::BotDoing(double time, const std::string& doing) {
+    const std::string phase = PhaseOf(doing);
+    if (!phases_.empty() && phases_.back().name == phase) {
+        phases_.back().to = time;
+        return;
+    }
+    if (!phases_.empty()) phases_.back().to = time;
+    phases_.push_back({time, time, phase});
+}
+
 void SimReport::Finish(double time) {
+    if (!phases_.empty()) phases_.back().to = std::max(phases_.back().to, time);
     if (time > lastReport_ + 1e-6) Interval(time);
     if (!islands_.empty() && (samples_.empty() || time > samples_.back().time + 1e-6))
         TakeSample(time);
@@ -161,7 +214,10 @@ void SimReport::TakeSample(double time) {
         sample.fighters[tt] = Population(t, 0);
         sample.meat[tt] = Ledger(t, 0);
         sample.gold[tt] = Ledger(t, 1);
+        sample.islands[tt] = IslandsOf(t);
     }
+    sample.hero = heroLow_;
+    heroLow_ = -1;
     samples_.push_back(sample);
 }
 

@@ -33,7 +33,8 @@ public:
         std::string island, from, to;
     };
     struct Event {  // a mark on the timeline
-        enum class Kind { Start, Conquest, Win, Loss };
+        // A near-death is kept for the page only: the log's lines stay as they were.
+        enum class Kind { Start, Conquest, Win, Loss, NearDeath };
         double time = 0;
         Kind kind = Kind::Start;
         std::string text;
@@ -42,7 +43,26 @@ public:
     struct Sample {
         double time = 0;
         std::array<int, kTeams> fighters{}, meat{}, gold{};  // meat and gold in the ledger
+        std::array<int, kTeams> islands{};                   // islands held
+        double hero = -1;  // the hero's lowest health since the last sample, 0..1; -1: none
     };
+    struct Purchase {  // a character a market made
+        double time = 0;
+        int team = 0;
+        int kind = 0;  // 0 fighter, 1 hunter, 2 miner
+    };
+    struct Ownership {  // an island's owners: from each time on, a team
+        std::string island;
+        std::vector<std::pair<double, int>> owners;
+    };
+    struct Phase {  // what the bot was about, from `from` to `to`
+        double from = 0, to = 0;
+        std::string name;  // "home", "sail", "fight", "retreat", "end"
+    };
+    // Below this share of its health the hero counts as nearly dead (once until it recovers
+    // above kRecovered).
+    static constexpr double kNearDeath = 0.2;
+    static constexpr double kRecovered = 0.5;
     // What the run knows beyond the game itself, for the closing summary.
     struct Facts {
         std::uint64_t seed = 0;
@@ -57,6 +77,10 @@ public:
 
     void Attach(GameSceneParts& parts);
     void AfterFrame(double time);
+    // What the bot is doing now (Bot::doing()), for the phases on the page's timeline.
+    void BotDoing(double time, const std::string& doing);
+    // The phase a bot's doing belongs to.
+    static std::string PhaseOf(const std::string& doing);
     // The teams' lines for the time since the last ones, if any has passed.
     void Finish(double time);
     // An event line of the run's own (a pause, say), not marked on the timeline.
@@ -73,6 +97,9 @@ public:
     const std::vector<Conquest>& conquestList() const { return conquestList_; }
     const std::vector<Event>& events() const { return events_; }
     const std::vector<Sample>& samples() const { return samples_; }
+    const std::vector<Purchase>& purchases() const { return purchases_; }
+    const std::vector<Ownership>& ownership() const { return ownership_; }
+    const std::vector<Phase>& phases() const { return phases_; }
     // The teams the summary and plots speak of: as many as the level has islands.
     int teamCount() const;
     int level() const;  // the level played, from 1; 0 before the start
@@ -119,4 +146,9 @@ private:
     std::vector<Conquest> conquestList_;
     std::vector<Event> events_;
     std::vector<Sample> samples_;
+    std::vector<Purchase> purchases_;
+    std::vector<Ownership> ownership_;
+    std::vector<Phase> phases_;
+    double heroLow_ = -1;
+    bool nearDead_ = false;
 };

@@ -22,9 +22,9 @@ std::string Px(double v) {
 }
 
 std::string Open(double height, const std::string& title) {
-    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Px(kWidth) + "\" height=\"" +
-           Px(height) + "\" viewBox=\"0 0 " + Px(kWidth) + " " + Px(height) +
-           "\" font-family=\"sans-serif\" font-size=\"12\">\n<rect width=\"100%\" "
+    // As wide as the page, the drawing scaled to it.
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100%\" viewBox=\"0 0 " +
+           Px(kWidth) + " " + Px(height) + "\" font-family=\"sans-serif\" font-size=\"12\">\n<rect width=\"100%\" "
            "height=\"100%\" fill=\"#fff\"/>\n<text x=\"" +
            Px(kLeft) + "\" y=\"20\" font-size=\"15\" font-weight=\"bold\">" +
            SvgChart::Escape(title) + "</text>\n";
@@ -157,6 +157,83 @@ std::string SvgChart::Bars(const std::string& title, const std::string& yLabel,
                     "middle");
         svg += Text(x + slot / 2, kTop + kPlotH + 16, b.label, "middle",
                     bars.size() > 12 ? " font-size=\"9\"" : "");
+    }
+    return svg + "</svg>\n";
+}
+
+std::string SvgChart::Histogram(const std::string& title, const std::string& xLabel,
+                                const std::string& yLabel, const std::vector<Bin>& bins,
+                                double xEnd, double yTop, const std::string& colour,
+                                double bandFrom, double bandTo, const std::string& bandLabel) {
+    double yMax = yTop;
+    if (yMax <= 0)
+        for (const Bin& b : bins) yMax = std::max(yMax, b.count);
+    std::string svg = Open(kHeight, title);
+    const double xStep = TickStep(xEnd > 0 ? xEnd : 1);
+    const double end = RoundEnd(xEnd > 0 ? xEnd : 1, xStep);
+    const auto px = [&](double x) { return kLeft + std::clamp(x / end, 0.0, 1.0) * kPlotW; };
+    if (bandTo > bandFrom) {
+        svg += "<rect x=\"" + Px(px(bandFrom)) + "\" y=\"" + Px(kTop) + "\" width=\"" +
+               Px(px(bandTo) - px(bandFrom)) + "\" height=\"" + Px(kPlotH) +
+               "\" fill=\"#1e9e3a\" fill-opacity=\"0.10\"/>\n";
+        svg += Text((px(bandFrom) + px(bandTo)) / 2, kTop + 14, bandLabel, "middle",
+                    " fill=\"#1e7e34\"");
+    }
+    const double axisTop = YAxis(svg, std::max(yMax, 1.0), yLabel, yTop);
+    svg += Line(kLeft, kTop + kPlotH, kLeft + kPlotW, kTop + kPlotH, "#444");
+    // Tick labels on the axis, never one per bar: they stay apart however many bars.
+    for (double v = 0; v <= end + xStep / 2; v += xStep) {
+        svg += Line(px(v), kTop + kPlotH, px(v), kTop + kPlotH + 4, "#444");
+        svg += Text(px(v), kTop + kPlotH + 16, Num(v), "middle");
+    }
+    svg += Text(kLeft + kPlotW / 2, kTop + kPlotH + 34, xLabel, "middle");
+    for (const Bin& b : bins) {
+        const double x0 = px(b.from), x1 = px(b.to);
+        const double h = std::clamp(b.count / axisTop, 0.0, 1.0) * kPlotH;
+        if (b.count > 0)
+            svg += "<rect x=\"" + Px(x0 + 1) + "\" y=\"" + Px(kTop + kPlotH - h) +
+                   "\" width=\"" + Px(std::max(x1 - x0 - 2, 0.5)) + "\" height=\"" + Px(h) +
+                   "\" fill=\"" + colour + "\"/>\n";
+        // A note only where it fits over its bar.
+        if (!b.note.empty() && b.count > 0 &&
+            static_cast<double>(b.note.size()) * 6.5 <= x1 - x0 + 2)
+            svg += Text((x0 + x1) / 2, kTop + kPlotH - h - 4, b.note, "middle");
+    }
+    return svg + "</svg>\n";
+}
+
+std::string SvgChart::Strips(const std::string& title, const std::string& xLabel,
+                             const std::vector<Strip>& strips, double end,
+                             const std::vector<Key>& legend) {
+    const double rowH = 22, axisY = kTop + 10;
+    const double height = axisY + 14 + rowH * static_cast<double>(strips.size()) + 34;
+    const double step = TickStep(end > 0 ? end : 1);
+    const double xEnd = RoundEnd(end > 0 ? end : 1, step);
+    const auto px = [&](double x) { return kLeft + std::clamp(x / xEnd, 0.0, 1.0) * kPlotW; };
+    std::string svg = Open(height, title);
+    for (double v = 0; v <= xEnd + step / 2; v += step) {
+        svg += Line(px(v), axisY, px(v), axisY + 10 + rowH * static_cast<double>(strips.size()),
+                    "#e4e4e4");
+        svg += Text(px(v), axisY - 4, Num(v), "middle");
+    }
+    svg += Text(kLeft + kPlotW + 8, axisY, xLabel, "start");
+    for (std::size_t i = 0; i < strips.size(); ++i) {
+        const double y = axisY + 8 + rowH * static_cast<double>(i);
+        svg += Text(kLeft - 6, y + 13, strips[i].name, "end");
+        for (const Span& s : strips[i].spans) {
+            const double x0 = px(s.from), x1 = px(s.to);
+            if (x1 - x0 < 0.05) continue;
+            svg += "<rect x=\"" + Px(x0) + "\" y=\"" + Px(y) + "\" width=\"" + Px(x1 - x0) +
+                   "\" height=\"" + Px(rowH - 6) + "\" fill=\"" + s.colour + "\"/>\n";
+        }
+    }
+    double x = kLeft;
+    const double keyY = axisY + 14 + rowH * static_cast<double>(strips.size()) + 12;
+    for (const Key& k : legend) {
+        svg += "<rect x=\"" + Px(x) + "\" y=\"" + Px(keyY - 10) + "\" width=\"14\" height=\"10\" "
+               "fill=\"" + k.colour + "\"/>\n";
+        svg += Text(x + 18, keyY, k.name, "start");
+        x += 30 + 7.0 * static_cast<double>(k.name.size());
     }
     return svg + "</svg>\n";
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/tuning/TuningPatch.h"
 #include "core/ResourceType.h"
 #include "host/math/Math.h"
 #include "rivals/RivalStats.h"
@@ -121,7 +122,12 @@ struct LevelData {
     Vector2 fullMap{490, 490};  // x and z extent of the map, centred on the world origin
     float enableDistance = 40;  // units (not squared); below disableDistance
     float disableDistance = 60;
+    // Seconds of game time a good win takes: the win screen's stars measure against it.
+    // 0 when the file gives none (no stars).
+    float par = 0;
     std::vector<Island> islands;  // 1..4, in file order
+    // The level's own tuning values, over the tuning file's (the file's `tuning` object).
+    TuningPatch tuning;
     // The computer teams spend and sail (their tuning, with the level's overrides); none:
     // they play as in the first levels, never buying or leaving their islands.
     std::optional<RivalStats> rivals;

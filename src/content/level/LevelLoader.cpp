@@ -94,6 +94,36 @@ LevelLoader::Result LevelLoader::Parse(const std::string& text, const std::strin
     }
 }
 
+std::optional<Json> LevelLoader::ReadJson(const std::string& text, const std::string& file,
+                                          std::vector<LevelProblem>& problems) {
+    if (text.size() > kMaxFileBytes) {
+        problems.push_back({file, "", "expected a file of at most " +
+                                          std::to_string(kMaxFileBytes) +
+                                          " bytes (1 MiB), got more; it is not read"});
+        return std::nullopt;
+    }
+    const std::size_t first = problems.size();
+    try {
+        // As Parse: a first pass that builds nothing, then the document of a sound text.
+        ParseWatch watch(file, problems);
+        if (!Json::sax_parse(text, &watch)) {
+            const ParseWatch::Stop& stop = watch.stop();
+            if (stop.tooDeep) return std::nullopt;
+            if (stop.tooLarge)
+                problems.push_back(
+                    {file, stop.pointer, "expected a finite number, got one too large to hold"});
+            else
+                problems.push_back({file, Where(text, stop.byte), Reason(stop.reason)});
+            return std::nullopt;
+        }
+        if (problems.size() != first) return std::nullopt;
+        return Json::parse(text);
+    } catch (const std::exception& e) {
+        problems.push_back({file, "", std::string("could not be read: ") + e.what()});
+        return std::nullopt;
+    }
+}
+
 LevelLoader::Result LevelLoader::Load(const std::filesystem::path& file) {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(file, error);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +45,12 @@ public:
     // A missing folder, or one without level files, is a problem too. Other files (the
     // README) are left alone.
     static List LoadFolder(const std::filesystem::path& folder);
+
+    // The JSON of a file in the level files' format (the tuning files share it), or nothing
+    // with the one problem that stopped the parse (its line and column) or the keys given twice,
+    // appended to `problems`. Nothing is logged.
+    static std::optional<nlohmann::json> ReadJson(const std::string& text, const std::string& file,
+                                                  std::vector<LevelProblem>& problems);
 
 private:
     static Result Reject(std::vector<LevelProblem> problems);

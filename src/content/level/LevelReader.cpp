@@ -8,6 +8,7 @@
 #include "content/level/LevelChecks.h"
 #include "content/level/LevelGeometry.h"
 #include "content/level/Polygon.h"
+#include "content/tuning/TuningReader.h"
 #include "flow/CountDisplay.h"
 #include "world/Island.h"
 
@@ -218,7 +219,9 @@ std::optional<LevelData> LevelReader::Read(const Json& root) {
     LevelData level;
     level.file = file_;
     level.name = std::filesystem::path(file_).stem().string();
-    if (!Object(root, "", {"name", "fullMap", "enableDistance", "disableDistance", "islands", "rivals"},
+    if (!Object(root, "",
+                {"name", "fullMap", "enableDistance", "disableDistance", "par", "islands",
+                 "tuning", "rivals"},
                 "a level"))
         return std::nullopt;
 
@@ -241,6 +244,11 @@ std::optional<LevelData> LevelReader::Read(const Json& root) {
         Problem("/enableDistance", "expected less than disableDistance (" +
                                        Decimal(level.disableDistance) + "), got " +
                                        Decimal(level.enableDistance));
+    level.par = NumberField(root, "", "par", 0.0f, Range::Positive);
+
+    if (const Json* tuning = Field(root, "", "tuning"))
+        if (auto patch = TuningReader(file_, problems_).ReadSome(*tuning, "/tuning"))
+            level.tuning = std::move(*patch);
 
     if (const Json* islands = Field(root, "", "islands", "the level's islands, 1 to 4")) {
         if (!islands->is_array()) {

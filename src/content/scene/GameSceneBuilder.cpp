@@ -4,13 +4,18 @@
 #include <utility>
 
 #include "content/GameContent.h"
+#include "content/scene/ExtrasScene.h"
 #include "content/scene/GameLayers.h"
 #include "content/scene/LevelTemplate.h"
+#include "content/scene/MiniMapPlacement.h"
+#include "content/scene/PointerLayout.h"
+#include "content/scene/PriceShortfall.h"
 #include "content/scene/TeamColors.h"
 #include "content/templates/CharacterTemplates.h"
 #include "content/templates/DeerTemplates.h"
 #include "content/templates/EffectTemplates.h"
 #include "content/templates/WidgetTemplates.h"
+#include "content/wiring/ExtrasWiring.h"
 #include "content/wiring/SceneWiring.h"
 #include "economy/GlobalStorage.h"
 #include "economy/MarketMenu.h"
@@ -22,9 +27,11 @@
 #include "flow/Generator.h"
 #include "flow/NumberDisplay.h"
 #include "flow/StrengthSlider.h"
+#include "flow/StrengthSliderLegend.h"
 #include "flow/UIManager.h"
 #include "host/render/Camera.h"
 #include "host/scene/GameObject.h"
+#include "host/services/Store.h"
 #include "host/ui/Button.h"
 #include "host/ui/ButtonGroup.h"
 #include "host/ui/Canvas.h"
@@ -55,12 +62,22 @@ const Color kButton{0.95f, 0.75f, 0.2f, 1};
 const Color kInk{0.1f, 0.1f, 0.1f, 1};
 constexpr float kBarWidth = 600;  // the strength bar
 constexpr float kBarHeight = 28;
+const WidgetTemplates::Place kLegendPlace{{0, 0}, {1, 0}, {0.5f, 1}, {0, -12}, {0, 40}};
+constexpr float kLegendSize = 30;
 // A buy button (280 x 200): its two bands, inset from the button's edges, and their texts'
 // heights (each below its band's height).
 const WidgetTemplates::Place kBuyNameBand{{0, 0.5f}, {1, 1}, {0.5f, 0.5f}, {0, -8}, {-24, -16}};
 const WidgetTemplates::Place kBuyPriceBand{{0, 0}, {1, 0.5f}, {0.5f, 0.5f}, {0, 8}, {-24, -16}};
+// In the price band: a coin just left of the middle, the number from the middle on.
+const WidgetTemplates::Place kBuyCoin{{0.5f, 0.5f}, {0.5f, 0.5f}, {1, 0.5f}, {-6, 0}, {56, 56}};
+const WidgetTemplates::Place kBuyPrice{{0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
+// Under the button, on the menu's panel (not greyed out with the button): how much gold a
+// purchase still needs.
+constexpr float kBuyShortfallY = 12;
 constexpr float kBuyNameSize = 60;
 constexpr float kBuyPriceSize = 50;
+constexpr float kBuyShortfallSize = 36;
+const Color kShortfall{1, 0.62f, 0.5f, 1};
 
 // Texts of the display that are ours (the logic's own texts live with the logic).
 const std::string kLoading = "Loading...";
@@ -198,21 +215,35 @@ void MakeMarketMenu(Scene& s, Transform& parent, const GameTuning& t, GameSceneP
     auto& menu = panel.gameObject().AddComponent<MarketMenu>();
     menu.team = TeamType::Blue;
     menu._prices = &t.prices;
+    auto& shortfall = panel.gameObject().AddComponent<PriceShortfall>();
+    shortfall._menu = &menu;
+    shortfall._glStorage = p.ledger;
     const char* names[] = {"BuyFighter", "BuyHunter", "BuyMiner"};
     const char* labels[] = {"Fighter", "Hunter", "Miner"};
     for (int i = 0; i < 3; ++i) {
-        Button& button = W::LabelledButton(
-            s, names[i], &panel.transform(),
-            W::At({0.5f, 0.5f}, {-310.0f + 310.0f * static_cast<float>(i), 20}, {280, 200}),
-            labels[i], kButton);
+        const float x = -310.0f + 310.0f * static_cast<float>(i);
+        Button& button = W::LabelledButton(s, names[i], &panel.transform(),
+                                           W::At({0.5f, 0.5f}, {x, 20}, {280, 200}), labels[i],
+                                           kButton);
         menu.groups[static_cast<std::size_t>(i)] = &button.gameObject().AddComponent<ButtonGroup>();
         // The name in the upper half, the price in the lower: each label keeps to its own
         // band, so the two never meet whatever the window's shape.
         Text& name = *button.GetComponentInChildren<Text>();
         W::Reshape(*name.GetComponent<RectTransform>(), kBuyNameBand);
         name.fontSize = kBuyNameSize;
-        menu.texts[static_cast<std::size_t>(i)] =
-            &W::Label(s, "Price", &button.transform(), kBuyPriceBand, "", kBuyPriceSize, kInk);
+        GameObject& band = W::Widget(s, "PriceBand", &button.transform(), kBuyPriceBand);
+        Image& coin = W::Panel(s, "Coin", &band.transform(), kBuyCoin, Color::White());
+        coin.sprite = "GoldIcon";
+        coin.raycastTarget = false;
+        Text& price = W::Label(s, "Price", &band.transform(), kBuyPrice, "", kBuyPriceSize, kInk);
+        price.alignment = Text::Alignment::MiddleLeft;
+        menu.texts[static_cast<std::size_t>(i)] = &price;
+        Text& missing =
+            W::Label(s, std::string(names[i]) + "Shortfall", &panel.transform(),
+                     W::At({0.5f, 0}, {x, kBuyShortfallY}, {280, 48}), "", kBuyShortfallSize,
+                     kShortfall);
+        missing.gameObject().SetActive(false);
+        shortfall.labels[static_cast<std::size_t>(i)] = &missing;
         p.buyButtons[static_cast<std::size_t>(i)] = &button;
     }
     panel.gameObject().SetActive(false);
@@ -220,11 +251,13 @@ void MakeMarketMenu(Scene& s, Transform& parent, const GameTuning& t, GameSceneP
 }
 
 void MakeShipMenu(Scene& s, Transform& parent, GameSceneParts& p) {
-    Image& panel = W::Panel(s, "ShipMenu", &parent, W::At({0.5f, 0}, {0, 580}, {480, 170}), kPanel);
+    // Between the buy menu's top (540) and the strength bar's legend, which on a wide screen
+    // ends some 730 above the bottom.
+    Image& panel = W::Panel(s, "ShipMenu", &parent, W::At({0.5f, 0}, {0, 545}, {440, 140}), kPanel);
     auto& menu = panel.gameObject().AddComponent<ShipMenu>();
     menu.team = TeamType::Blue;
     Button& sail = W::LabelledButton(s, "Sail", &panel.transform(),
-                                     W::At({0.5f, 0.5f}, {0, 0}, {420, 130}), "", kButton);
+                                     W::At({0.5f, 0.5f}, {0, 0}, {400, 116}), "", kButton);
     menu._group = &sail.gameObject().AddComponent<ButtonGroup>();
     menu.sailText = sail.GetComponentInChildren<Text>();
     menu.sailText->color = kInk;
@@ -235,7 +268,7 @@ void MakeShipMenu(Scene& s, Transform& parent, GameSceneParts& p) {
 
 void MakeStrengthBar(Scene& s, Transform& parent, GameSceneParts& p) {
     GameObject& bar =
-        W::Widget(s, "StrengthBar", &parent, W::At({0.5f, 1}, {0, -320}, {kBarWidth, kBarHeight}));
+        W::Widget(s, "StrengthBar", &parent, W::At({0.5f, 1}, {0, -270}, {kBarWidth, kBarHeight}));
     auto& strength = bar.AddComponent<StrengthSlider>();
     strength._instance = W::StrengthBand({kBarWidth, kBarHeight});
     strength.youInstance = W::YouMarker();
@@ -244,19 +277,44 @@ void MakeStrengthBar(Scene& s, Transform& parent, GameSceneParts& p) {
     strength._parent = &W::Widget(s, "Bands", &bar.transform(), W::Fill()).transform();
     strength._strengthParent = bar.GetComponent<RectTransform>();
     p.strength = &strength;
+    // Under the bar: which team each band is, and its fighters.
+    GameObject& legend = W::Widget(s, "Legend", &bar.transform(), kLegendPlace);
+    auto& names = legend.AddComponent<StrengthSliderLegend>();
+    names._slider = &strength;
+    for (TeamType team : kTeams) {
+        Image& chip = W::Panel(s, std::string(TeamTypeName(team)) + "Strength",
+                               &legend.transform(), W::Fill(), TeamColors::Of(team));
+        chip.raycastTarget = false;
+        names._labels[static_cast<std::size_t>(team)] =
+            &W::Label(s, "Label", &chip.transform(), W::Fill(), "", kLegendSize);
+        chip.gameObject().SetActive(false);
+    }
+    p.strengthLegend = legend.GetComponent<RectTransform>();
 }
 
+// The mini-map: a twentieth of the reference screen, in whichever corner leaves the
+// islands ahead in view (the top right first, clear of the counters and the strength bar;
+// the bottom ones above the menus).
+const Vector2 kMapSize{320, 320};
+const MiniMapPlacement::Corner kMapCorners[] = {
+    {{1, 1}, {-30, -440}}, {{0, 1}, {30, -440}}, {{1, 0}, {-30, 700}}, {{0, 0}, {30, 700}}};
+
 void MakeMiniMap(Scene& s, Transform& parent, GameSceneParts& p) {
-    Image& frame = W::Panel(s, "MiniMap", &parent, W::At({1, 1}, {-30, -420}, {440, 440}), kSea);
+    Image& frame = W::Panel(s, "MiniMap", &parent, W::At({1, 1}, kMapCorners[0].position, kMapSize), kSea);
     frame.raycastTarget = false;
     auto& map = frame.gameObject().AddComponent<MiniMap>();
-    map.mapQuad = {400, 400};
+    map.mapQuad = kMapSize - Vector2{40, 40};
     map._mapParent =
         &W::Widget(s, "Icons", &frame.transform(), W::At({0.5f, 0.5f}, {0, 0}, {0, 0})).transform();
     map._islandInstance = W::MapIcon("IslandIcon", {60, 60}, "IslandIcon");
     map._playerInstance = W::MapIcon("PlayerIcon", {30, 30}, "PlayerIcon");
+    auto& placement = frame.gameObject().AddComponent<MiniMapPlacement>();
+    placement._map = &map;
+    placement._camera = p.camera;
+    placement.corners.assign(std::begin(kMapCorners), std::end(kMapCorners));
     frame.gameObject().SetActive(false);
     p.miniMap = &map;
+    p.miniMapPlacement = &placement;
 }
 
 GameObject& MakeScreen(Scene& s, Transform& parent, const std::string& name, Color back,
@@ -332,6 +390,25 @@ void MakeHud(Scene& s, GameContent& c, GameSceneParts& p) {
 }
 }  // namespace
 
+std::vector<RectTransform*> GameSceneBuilder::HudPieces(const GameSceneParts& p) {
+    std::vector<RectTransform*> pieces;
+    const auto add = [&pieces](const Component* c) {
+        if (c)
+            if (auto* r = c->GetComponent<RectTransform>()) pieces.push_back(r);
+    };
+    add(p.fighterCounter);
+    add(p.hunterCounter);
+    add(p.minerCounter);
+    add(p.meatNumber);
+    add(p.goldNumber);
+    add(p.levelText);
+    add(p.strength);  // with its marker and its legend
+    add(p.miniMap);
+    add(p.marketMenu);
+    add(p.shipMenu);
+    return pieces;
+}
+
 Scene::Builder GameSceneBuilder::Builder(GameContent& content, GameSceneParts* parts, Hooks hooks) {
     GameContent* c = &content;
     return [c, parts, hooks = std::move(hooks)](Scene& s) {
@@ -343,6 +420,9 @@ Scene::Builder GameSceneBuilder::Builder(GameContent& content, GameSceneParts* p
 void GameSceneBuilder::Build(Scene& s, GameContent& content, GameSceneParts& p,
                              const Hooks& hooks) {
     p = GameSceneParts{};
+    // The level the start-up is about to play ("_level" is its key): everything below reads
+    // that level's tuning.
+    content.TuneFor(Store::GetInt("_level", 1));
     GameLayers::NameLayers();
     // The camera first: it is the main camera the level's pointers and the archipelago take.
     MakeCamera(s, content.tuning, p);
@@ -350,6 +430,7 @@ void GameSceneBuilder::Build(Scene& s, GameContent& content, GameSceneParts& p,
     MakePallet(s, p);
     p.pointerCanvas = &MakeCanvas(s, "PointerCanvas", -1);
     MakeHud(s, content, p);
+    ExtrasScene::Display(s, content, p);
 
     p.generator = &s.CreateObject("Generator").AddComponent<Generator>();
     p.generator->spawn = true;
@@ -367,6 +448,22 @@ void GameSceneBuilder::Build(Scene& s, GameContent& content, GameSceneParts& p,
     p.game->_pooler = p.pooler;
     p.cameraRig->_inputer = p.joystick;
 
+    ExtrasScene::Record(s, content, p);
+
+    // Last of the display: it moves the pointers after everything else has placed itself.
+    auto& layout = p.pointerCanvas->gameObject().AddComponent<PointerLayout>();
+    layout._pointerCanvas = p.pointerCanvas;
+    p.pointerLayout = &layout;
+    for (RectTransform* piece : HudPieces(p)) {
+        layout.keepClear.push_back(piece);
+        if (piece != p.miniMap->GetComponent<RectTransform>())
+            p.miniMapPlacement->keepClear.push_back(piece);
+    }
+    // Drawn under the bar, outside its rectangle.
+    layout.keepClear.push_back(p.strengthLegend);
+    p.miniMapPlacement->keepClear.push_back(p.strengthLegend);
+
     SceneWiring::Hud(p);
+    ExtrasWiring::Connect(p);
     if (hooks.beforeStart) hooks.beforeStart(p);
 }

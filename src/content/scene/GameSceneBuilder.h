@@ -1,11 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "content/scene/GameSceneParts.h"
 #include "host/scene/Scene.h"
 
 class GameContent;
+class RectTransform;
 
 // Builds the game's scene: everything the game controller's start-up reaches. In creation
 // order (which is also the order things wake in):
@@ -42,4 +44,8 @@ public:
                                   Hooks hooks = {});
     static void Build(Scene& scene, GameContent& content, GameSceneParts& parts,
                       const Hooks& hooks = {});
+    // The in-game display's pieces that nothing may cover: the counters, the resource
+    // numbers, the level number, the strength bar and its legend, the mini-map and the two
+    // menus. The screen-edge pointers keep off them, the mini-map off all the others.
+    static std::vector<RectTransform*> HudPieces(const GameSceneParts& parts);
 };

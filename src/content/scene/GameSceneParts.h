@@ -3,7 +3,15 @@
 #include <array>
 #include <vector>
 
+class ArmyWatch;
+class BonusBadge;
 class BrannockScript;
+class ConquestBanner;
+class GameRecord;
+class LevelStrip;
+class LossPanel;
+class OnboardingHints;
+class WinPanel;
 class Button;
 class CamController;
 class Camera;
@@ -19,6 +27,9 @@ class Image;
 class Inputer;
 class MarketMenu;
 class MiniMap;
+class MiniMapPlacement;
+class PointerLayout;
+class RectTransform;
 class NumberDisplay;
 class ObjectPooler;
 class PalletManger;
@@ -58,7 +69,10 @@ struct GameSceneParts {
     NumberDisplay* meatNumber = nullptr;
     NumberDisplay* goldNumber = nullptr;
     StrengthSlider* strength = nullptr;
+    RectTransform* strengthLegend = nullptr;  // the teams' names under the bar
     MiniMap* miniMap = nullptr;
+    MiniMapPlacement* miniMapPlacement = nullptr;
+    PointerLayout* pointerLayout = nullptr;  // keeps the pointers off the display's pieces
     MarketMenu* marketMenu = nullptr;
     std::array<Button*, 3> buyButtons{};  // fighter, hunter, miner
     ShipMenu* shipMenu = nullptr;
@@ -66,4 +80,17 @@ struct GameSceneParts {
     Button* nextButton = nullptr;     // on the win screen
     Button* restartButton = nullptr;  // on the loss screen
     Inputer* joystick = nullptr;      // on the touch area
+
+    // Around the game (extras): made after the controller, so that it follows its saves.
+    GameRecord* record = nullptr;
+    ArmyWatch* armyWatch = nullptr;
+    // In the in-game display.
+    ConquestBanner* banner = nullptr;
+    OnboardingHints* hints = nullptr;
+    BonusBadge* bonusBadge = nullptr;
+    // On the end screens, and the desktop's pause screen's level strip (its own canvas).
+    WinPanel* winPanel = nullptr;
+    LossPanel* lossPanel = nullptr;
+    LevelStrip* winLevels = nullptr;
+    LevelStrip* pauseLevels = nullptr;
 };

@@ -21,6 +21,7 @@
 #include "rivals/Rivals.h"
 #include "entities/LimitlessHarvester.h"
 #include "entities/Storage.h"
+#include "extras/LevelFacts.h"
 #include "flow/Level.h"
 #include "host/nav/NavMeshAgent.h"
 #include "host/physics/BoxCollider.h"
@@ -169,6 +170,9 @@ void MakeColumn(Scene& s, Transform& island, const LevelData::Column& c) {
     GameObject& o = Make(s, "Column", island, c.position);
     auto& column = o.AddComponent<Column>();
     column._renderer = &Looks(o, "Column", "Column", kStone);
+    // Seen only while its island is switched off, from afar: the island the game starts on
+    // is never switched off first, and its column would stand over the hero's head.
+    column._renderer->SetEnabled(false);
 }
 
 void MakeBuilding(Scene& s, Transform& island, const LevelData::Building& b) {
@@ -381,6 +385,7 @@ GameObject& Build(Scene& s, const LevelData& level, GameContent& content) {
     archipelago._deerStats = &levelRoot.deerStats;
     archipelago._buildingStats = &content.tuning.buildingStats;
     root.AddComponent<Level>();
+    root.AddComponent<LevelFacts>().par = level.par;
     if (level.rivals) {
         auto& rivals = root.AddComponent<Rivals>();
         rivals.stats = *level.rivals;

@@ -1,6 +1,7 @@
 #include "content/templates/WidgetTemplates.h"
 
 #include "entities/HealthBar.h"
+#include "extras/FlyingNumber.h"
 #include "host/scene/GameObject.h"
 #include "host/scene/Scene.h"
 #include "host/ui/Button.h"
@@ -152,4 +153,32 @@ ObjectUIPointer& WidgetTemplates::ScreenPointer(Scene& s, GameObject& target,
     arrow.raycastTarget = false;
     if (withNumber) Label(s, "Stock", &o.transform(), At({0.5f, 0}, {0, -24}, {120, 36}), "0", 28);
     return pointer;
+}
+
+Template WidgetTemplates::FlyingNumber(float fontSize, Color color) {
+    return Template{"FlyingNumber", [fontSize, color](Scene& s) -> GameObject& {
+                        const Place place{{0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {220, fontSize * 1.4f}};
+                        Text& label = Label(s, "FlyingNumber", nullptr, place, "", fontSize, color);
+                        label.gameObject().AddComponent<::FlyingNumber>();
+                        return label.gameObject();
+                    }};
+}
+
+Button& WidgetTemplates::LevelTile(Scene& s, Transform* parent, Place place) {
+    Button& tile = LabelledButton(s, "LevelTile", parent, place, "", Color::White());
+    Text& number = *tile.GetComponentInChildren<Text>();
+    Reshape(*number.GetComponent<RectTransform>(),
+            Place{{0, 0.35f}, {1, 1}, {0.5f, 0.5f}, {0, -4}, {0, -8}});
+    number.fontSize = place.size.y * 0.32f;
+    number.color = Color{0.1f, 0.12f, 0.2f, 1};
+    const float star = place.size.x * 0.26f;
+    for (int i = 0; i < 3; ++i) {
+        Image& image = Panel(s, "Star", &tile.transform(),
+                             At({0.5f, 0}, {(static_cast<float>(i) - 1) * star * 1.05f, star * 0.75f},
+                                {star, star}),
+                             Color::White());
+        image.sprite = "Star";
+        image.raycastTarget = false;
+    }
+    return tile;
 }

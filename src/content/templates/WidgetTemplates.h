@@ -65,4 +65,11 @@ public:
                                           bool withNumber);
     // A mini-map icon: an Image on the root.
     static Template MapIcon(const std::string& name, Vector2 size, const std::string& sprite);
+
+    // Around the game (extras). A number that flies into a counter: a label with a
+    // FlyingNumber, anchored at its parent's lower-left corner.
+    static Template FlyingNumber(float fontSize, Color color);
+    // A tile of a level strip: a button `size` big with its number in the upper part and
+    // three small "Star" images along the bottom.
+    static Button& LevelTile(Scene& s, Transform* parent, Place place);
 };

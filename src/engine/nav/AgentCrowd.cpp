@@ -1,6 +1,10 @@
 #include "engine/nav/AgentCrowd.h"
 
+#include <DetourCommon.h>
+
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <string>
 
 #include "host/services/Log.h"
@@ -32,14 +36,10 @@ std::unique_ptr<AgentCrowd> AgentCrowd::Create(NavMeshPtr mesh, const NavAgentSe
         Log::Error(prefix + "Detour could not set up a query over the mesh");
         return nullptr;
     }
-    c->crowd_.reset(dtAllocCrowd());
     // The crowd's grid and placement reach scale with this; agents may be a little wider.
-    const float maxRadius = std::max(settings.radius, 0.5f) * 2.0f;
-    if (!c->crowd_ || !c->crowd_->init(settings.maxAgents, maxRadius, c->mesh_.get())) {
-        Log::Error(prefix + "Detour could not set up a crowd of " +
-                   std::to_string(settings.maxAgents) + " agents");
-        return nullptr;
-    }
+    c->maxRadius_ = std::max(settings.radius, 0.5f) * 2.0f;
+    c->crowd_ = c->NewCrowd(settings.maxAgents, prefix);
+    if (!c->crowd_) return nullptr;
     // The cheapest avoidance pattern: a crowd of a few hundred keeps inside a frame budget.
     dtObstacleAvoidanceParams avoid = *c->crowd_->getObstacleAvoidanceParams(0);
     avoid.velBias = 0.5f;
@@ -47,8 +47,72 @@ std::unique_ptr<AgentCrowd> AgentCrowd::Create(NavMeshPtr mesh, const NavAgentSe
     avoid.adaptiveRings = 2;
     avoid.adaptiveDepth = 1;
     c->crowd_->setObstacleAvoidanceParams(0, &avoid);
+    c->capacity_ = settings.maxAgents;
     c->polygons_ = CountPolygons(*c->mesh_);
     return c;
+}
+
+CrowdPtr AgentCrowd::NewCrowd(int capacity, const std::string& prefix) const {
+    CrowdPtr crowd(dtAllocCrowd());
+    if (!crowd || !crowd->init(capacity, maxRadius_, mesh_.get())) {
+        Log::Error(prefix + "Detour could not set up a crowd of " + std::to_string(capacity) +
+                   " agents");
+        return nullptr;
+    }
+    return crowd;
+}
+
+bool AgentCrowd::Grow(int capacity) {
+    if (capacity <= capacity_) return false;
+    CrowdPtr bigger =
+        NewCrowd(capacity, std::string("Navigation (") + NavAgentKindName(kind_) + " mesh): ");
+    if (!bigger) return false;
+    for (int i = 0; i < DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS; ++i)
+        bigger->setObstacleAvoidanceParams(i, crowd_->getObstacleAvoidanceParams(i));
+    // Added in index order, each agent gets the index it had; free places are held by
+    // stand-ins until every agent is in.
+    std::vector<int> standIns;
+    for (int i = 0; i < crowd_->getAgentCount(); ++i) {
+        const dtCrowdAgent& from = *crowd_->getAgent(i);
+        const int index = bigger->addAgent(from.npos, &from.params);
+        if (index != i) {
+            Log::Error("Navigation (" + std::string(NavAgentKindName(kind_)) +
+                       " mesh): Detour did not keep the agents' order in a bigger crowd");
+            return false;
+        }
+        if (!from.active) {
+            standIns.push_back(index);
+            continue;
+        }
+        dtCrowdAgent& to = *bigger->getEditableAgent(index);
+        to.state = from.state;
+        to.partial = from.partial;
+        to.corridor.reset(from.corridor.getFirstPoly(), from.corridor.getPos());
+        to.corridor.setCorridor(from.corridor.getTarget(), from.corridor.getPath(),
+                                from.corridor.getPathCount());
+        to.topologyOptTime = from.topologyOptTime;
+        to.desiredSpeed = from.desiredSpeed;
+        dtVcopy(to.npos, from.npos);
+        dtVcopy(to.dvel, from.dvel);
+        dtVcopy(to.nvel, from.nvel);
+        dtVcopy(to.vel, from.vel);
+        std::copy(std::begin(from.cornerVerts), std::end(from.cornerVerts), to.cornerVerts);
+        std::copy(std::begin(from.cornerFlags), std::end(from.cornerFlags), to.cornerFlags);
+        std::copy(std::begin(from.cornerPolys), std::end(from.cornerPolys), to.cornerPolys);
+        to.ncorners = from.ncorners;
+        to.targetState = from.targetState;
+        to.targetRef = from.targetRef;
+        dtVcopy(to.targetPos, from.targetPos);
+        to.targetReplan = from.targetReplan;
+        to.targetReplanTime = from.targetReplanTime;
+        // A path being planned was the old crowd's: ask for it again.
+        if (from.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH)
+            to.targetState = DT_CROWDAGENT_TARGET_REQUESTING;
+    }
+    for (int index : standIns) bigger->removeAgent(index);
+    crowd_ = std::move(bigger);
+    capacity_ = capacity;
+    return true;
 }
 
 std::vector<Vector3> AgentCrowd::Path(const Point& from, const Point& to) const {
@@ -87,4 +151,22 @@ std::optional<AgentCrowd::Point> AgentCrowd::Nearest(Vector3 p, Vector3 halfExte
         return std::nullopt;
     out.position = Vector3{nearest[0], nearest[1], nearest[2]};
     return out;
+}
+
+// Nearest's own test: Detour's nearest-polygon search takes a polygon the point is over and
+// within climb height of as no distance away, the best there is.
+std::optional<AgentCrowd::Point> AgentCrowd::OnPolygon(dtPolyRef ref, Vector3 p) const {
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (ref == 0 || dtStatusFailed(mesh_->getTileAndPolyByRef(ref, &tile, &poly)) ||
+        (poly->flags & filter_.getIncludeFlags()) == 0 ||
+        (poly->flags & filter_.getExcludeFlags()) != 0)
+        return std::nullopt;
+    const float at[3] = {p.x, p.y, p.z};
+    float closest[3];
+    bool over = false;
+    if (dtStatusFailed(query_->closestPointOnPoly(ref, at, closest, &over)) || !over ||
+        std::fabs(at[1] - closest[1]) > tile->header->walkableClimb)
+        return std::nullopt;
+    return Point{ref, Vector3{closest[0], closest[1], closest[2]}};
 }

@@ -11,6 +11,7 @@
 #include "engine/nav/AgentCrowd.h"
 #include "engine/nav/NavMeshBuilder.h"
 #include "host/nav/NavMeshAgent.h"
+#include "host/render/Camera.h"
 #include "host/scene/GameObject.h"
 #include "host/services/Log.h"
 
@@ -80,13 +81,14 @@ dtCrowdAgentParams CrowdParameters(const DetourNavigationWorld::Values& v,
     p.maxSpeed = v.stopped ? 0.0f : v.speed;
     p.collisionQueryRange = v.radius * 8.0f;
     p.pathOptimizationRange = v.radius * 30.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_SEPARATION;
+    p.updateFlags = v.coarse ? DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION
+                             : DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS |
+                                   DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
     // Velocity sampling divides by the top speed: only agents that can move avoid others. It
     // also keeps a body's radius off the mesh's edges, which the mesh has kept already: near
     // the end of its path an agent goes without it, or it would stop short of a destination
     // on an edge (a shore, a doorstep).
-    if (p.maxSpeed > 0 && !v.nearGoal) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    if (p.maxSpeed > 0 && !v.nearGoal && !v.coarse) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
     p.separationWeight = 2.0f;
@@ -109,6 +111,7 @@ struct DetourNavigationWorld::Slot {
     float speed = -1, acceleration = -1, radius = -1;
     bool stopped = false;
     bool nearGoal = false;
+    bool coarse = false;
     // Destination.
     bool hasDestination = false;
     Vector3 destination{0, 0, 0};  // on the mesh
@@ -116,7 +119,6 @@ struct DetourNavigationWorld::Slot {
     bool dirty = false;    // set, not yet handed to the crowd
     bool arrived = false;  // stopped for it; `arrivedAt` is the end of the path it walked
     Vector3 arrivedAt{0, 0, 0};
-    bool destinationReported = false;
     bool failureReported = false;
     // The last point asked for as a destination and the mesh point found for it: walkers are
     // told the same point frame after frame, and the search is a large part of their cost.
@@ -332,12 +334,15 @@ bool DetourNavigationWorld::Place(Slot& s, Vector3 position) {
     }
     const float pos[3] = {near->position.x, near->position.y, near->position.z};
     s.nearGoal = false;
+    s.coarse = false;
     const dtCrowdAgentParams p = CrowdParameters(ReadValues(s), crowd->settings());
-    const int index = crowd->crowd().addAgent(pos, &p);
+    int index = crowd->crowd().addAgent(pos, &p);
+    // A full crowd grows (a big battle): agents keep their places, paths and indices.
+    if (index < 0 && crowd->Grow(crowd->capacity() * 2)) index = crowd->crowd().addAgent(pos, &p);
     if (index < 0) {
         ReportPlacement(s, std::string("the ") + kindName + " crowd is full (" +
-                               std::to_string(crowd->settings().maxAgents) +
-                               " agents; raise maxAgents in the build settings)");
+                               std::to_string(crowd->capacity()) +
+                               " agents, and Detour could not set up a bigger one)");
         return false;
     }
     s.index = index;
@@ -385,18 +390,29 @@ bool DetourNavigationWorld::NearGoal(const Slot& s) const {
     return dtVdist2DSqr(ag.npos, ag.corridor.getTarget()) < reach * reach;
 }
 
+bool DetourNavigationWorld::Coarse(const Slot& s) const {
+    if (!crowded_[static_cast<std::size_t>(s.kind)]) return false;
+    if (!s.hasDestination || s.arrived) return true;
+    if (!camera_) return false;
+    const dtCrowdAgent& ag = *CrowdOf(s)->crowd().getAgent(s.index);
+    return dtVdist2DSqr(ag.npos, &camera_->x) > kDetailReach * kDetailReach;
+}
+
 void DetourNavigationWorld::SyncParameters(Slot& s) {
     const NavMeshAgent& a = *s.agent;
     const bool nearGoal = NearGoal(s);
+    const bool coarse = Coarse(s);
     // Compared as bits, so that a value that is not a number does not count as a change each step.
     auto same = [](float x, float y) { return std::memcmp(&x, &y, sizeof x) == 0; };
     if (same(s.speed, a.speed) && same(s.acceleration, a.acceleration) &&
-        same(s.radius, a.radius) && s.stopped == a.isStopped && s.nearGoal == nearGoal)
+        same(s.radius, a.radius) && s.stopped == a.isStopped && s.nearGoal == nearGoal &&
+        s.coarse == coarse)
         return;
     AgentCrowd* crowd = CrowdOf(s);
     const bool halting = a.isStopped && !s.stopped;
     Values v = ReadValues(s);
     v.nearGoal = s.nearGoal = nearGoal;
+    v.coarse = s.coarse = coarse;
     const dtCrowdAgentParams p = CrowdParameters(v, crowd->settings());
     crowd->crowd().updateAgentParameters(s.index, &p);
     if (halting) Halt(*crowd->crowd().getEditableAgent(s.index));
@@ -410,22 +426,22 @@ bool DetourNavigationWorld::SetDestination(NavMeshAgent& agent, Vector3 target) 
     const AgentCrowd* crowd = CrowdOf(*s);
     // Bit for bit, so that even the sign of a zero is the one the search saw.
     if (s->nearCrowd != crowd || std::memcmp(&s->nearAsked, &target, sizeof target) != 0) {
-        const Vector3 reach{kDestinationReach, kDestinationReach, kDestinationReach};
-        s->near = crowd->Nearest(target, reach);
+        // A chased body moves a little each frame, mostly over the polygon it was over.
+        std::optional<AgentCrowd::Point> same;
+        if (s->nearCrowd == crowd && s->near) same = crowd->OnPolygon(s->near->ref, target);
+        if (same) {
+            s->near = same;
+        } else {
+            const Vector3 reach{kDestinationReach, kDestinationReach, kDestinationReach};
+            s->near = crowd->Nearest(target, reach);
+        }
         s->nearCrowd = crowd;
         s->nearAsked = target;
     }
     const std::optional<AgentCrowd::Point>& near = s->near;
-    if (!near || glm::distance(near->position, target) > kDestinationReach) {
-        if (!s->destinationReported)
-            Log::Warning("NavMeshAgent on '" + agent.gameObject().name + "': the destination " +
-                         Text(target) + " is not within " + Text(kDestinationReach) +
-                         " units of the " + NavAgentKindName(s->kind) +
-                         " navigation mesh; the agent keeps its previous course");
-        s->destinationReported = true;
-        return false;
-    }
-    s->destinationReported = false;
+    // A point off the mesh is an ordinary request (a chased body in mid-air over the sea, a
+    // target beyond the shore): the agent keeps its course, as callers are told by the result.
+    if (!near || glm::distance(near->position, target) > kDestinationReach) return false;
     if (s->hasDestination && !Moved(near->position, s->destination)) return true;
     s->hasDestination = true;
     s->destination = near->position;
@@ -498,6 +514,11 @@ void DetourNavigationWorld::ApplyDestination(Slot& s) {
 void DetourNavigationWorld::Step(float dt) {
     ++steps_;
     const float step = std::isfinite(dt) ? std::clamp(dt, 0.0f, kMaxStep) : 0.0f;
+    for (std::size_t k = 0; k < crowds_.size(); ++k)
+        crowded_[k] = crowds_[k] && placed_[k] > crowds_[k]->settings().maxAgents;
+    camera_.reset();
+    if (crowded_[0] || crowded_[1])
+        if (const Camera* c = Camera::main()) camera_ = c->transform().position();
 
     // What happened to the agents since the last step: moved by someone else, asked to move.
     for (std::uint32_t id : order_) {

@@ -49,6 +49,11 @@ public:
     bool hasMesh(NavAgentKind kind) const override;
     int polygonCount(NavAgentKind kind) const override;
     std::size_t agentCount() const override;
+    // The kind's mesh, query and crowd, for measuring Detour's own cost beside the game's;
+    // none without a mesh of the kind.
+    const AgentCrowd* crowdOf(NavAgentKind kind) const {
+        return crowds_[static_cast<std::size_t>(kind)].get();
+    }
 
     // The longest step given to the crowds (seconds): after a longer frame agents lag rather
     // than jump through corners.
@@ -66,7 +71,13 @@ public:
         float speed = 0, acceleration = 0, radius = 0;
         bool stopped = false;
         bool nearGoal = false;
+        bool coarse = false;  // the cheap steering of a crowd's far or idle agents
     };
+    // A crowd grown beyond the capacity its build settings gave (a battle of more agents than
+    // any level holds) steers agents farther than this from the main camera, and agents with
+    // nowhere to go, without velocity sampling and path shortening: they keep apart by
+    // separation alone. Below that size every agent is steered in full.
+    static constexpr float kDetailReach = 60.0f;
 
 protected:
     std::optional<Vector3> QuerySamplePosition(Vector3 point, float maxDistance,
@@ -97,6 +108,7 @@ private:
     void ReportPlacement(Slot& s, const std::string& why);
     Values ReadValues(Slot& s) const;
     bool NearGoal(const Slot& s) const;
+    bool Coarse(const Slot& s) const;
     void SyncParameters(Slot& s);
     void ApplyMove(Slot& s, Vector3 offset);
     void ApplyDestination(Slot& s);
@@ -112,4 +124,8 @@ private:
     std::vector<std::uint32_t> freeSlots_;
     std::vector<std::uint32_t> order_;  // live agents' slots, in the order they joined
     std::uint64_t steps_ = 0;
+    // This step's: the main camera's position, when there is one, and which crowds are
+    // beyond their first capacity.
+    std::optional<Vector3> camera_;
+    std::array<bool, kNavAgentKindCount> crowded_{};
 };

@@ -70,6 +70,12 @@ BulletBody::SyncResult BulletBody::Sync() {
         return r;
     }
     const Transform& t = go.transform();
+    // Most bodies (the ground, trees, buildings) never move: nothing to read again.
+    const std::uint64_t stamp = t.worldStamp();
+    if (synced_ && stamp == syncedStamp_ && collider_->center == syncedCenter_ &&
+        KeyNow(key_.scale) == key_)
+        return r;
+    synced_ = false;
     const Vector3 position = t.position();
     const Quaternion rotation = t.rotation();
     const Vector3 scale = t.lossyScale();
@@ -113,6 +119,9 @@ BulletBody::SyncResult BulletBody::Sync() {
                         btVector3(origin.x, origin.y, origin.z)));
         r.changed = true;
     }
+    synced_ = true;
+    syncedStamp_ = stamp;
+    syncedCenter_ = collider_->center;
     return r;
 }
 

@@ -60,6 +60,11 @@ private:
     bool keyed_ = false;  // key_ holds what the shape was last built (or refused) from
     ShapeKey key_;
     std::string shapeProblem_;
+    // The last sync that let it take part, and what it read: the transform's world stamp and
+    // the collider's centre.
+    bool synced_ = false;
+    std::uint64_t syncedStamp_ = 0;
+    Vector3 syncedCenter_{0, 0, 0};
     Vector3 origin_{0, 0, 0};
     Quaternion rotation_{1, 0, 0, 0};
 

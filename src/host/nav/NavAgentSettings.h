@@ -14,5 +14,7 @@ struct NavAgentSettings {
     // Vertical, > 0. Mesh heights come out up to this much above the surfaces (exact for
     // those at the lowest surface's height and whole numbers of cells above it).
     float cellHeight = 0.1f;
-    int maxAgents = 512;  // crowd capacity: agents of this kind active at once, > 0
+    // Crowd capacity to start with (agents of this kind active at once), > 0; a full crowd
+    // doubles.
+    int maxAgents = 512;
 };

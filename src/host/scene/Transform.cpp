@@ -1,9 +1,41 @@
 #include "host/scene/Transform.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
 
 #include "host/scene/GameObject.h"
+
+namespace {
+
+std::atomic<std::uint64_t> versions{0};
+
+std::uint64_t NextVersion() { return versions.fetch_add(1, std::memory_order_relaxed) + 1; }
+
+}  // namespace
+
+Transform::Transform(GameObject& owner)
+    : owner_(&owner),
+      seen_{localPosition, localRotation, localScale, nullptr},
+      version_(NextVersion()) {}
+
+std::uint64_t Transform::OwnVersion() const {
+    // As bits: a NaN or a zero's sign counts like any other value.
+    if (std::memcmp(&localPosition, &seen_.position, sizeof localPosition) != 0 ||
+        std::memcmp(&localRotation, &seen_.rotation, sizeof localRotation) != 0 ||
+        std::memcmp(&localScale, &seen_.scale, sizeof localScale) != 0 || parent_ != seen_.parent) {
+        seen_ = Seen{localPosition, localRotation, localScale, parent_};
+        version_ = NextVersion();
+    }
+    return version_;
+}
+
+std::uint64_t Transform::worldStamp() const {
+    std::uint64_t stamp = OwnVersion();
+    for (const Transform* t = parent_; t; t = t->parent_) stamp = std::max(stamp, t->OwnVersion());
+    return stamp;
+}
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
     if (parent == parent_ || parent == this) return;
@@ -57,7 +89,13 @@ void Transform::SetAsFirstSibling() {
 }
 
 Vector3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+    if (!parent_) return localPosition;
+    const std::uint64_t stamp = worldStamp();
+    if (stamp != positionStamp_) {
+        position_ = parent_->TransformPoint(localPosition);
+        positionStamp_ = stamp;
+    }
+    return position_;
 }
 
 void Transform::SetPosition(Vector3 world) {
@@ -65,7 +103,13 @@ void Transform::SetPosition(Vector3 world) {
 }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation : localRotation;
+    if (!parent_) return localRotation;
+    const std::uint64_t stamp = worldStamp();
+    if (stamp != rotationStamp_) {
+        rotation_ = parent_->rotation() * localRotation;
+        rotationStamp_ = stamp;
+    }
+    return rotation_;
 }
 
 void Transform::SetRotation(Quaternion world) {
@@ -73,7 +117,13 @@ void Transform::SetRotation(Quaternion world) {
 }
 
 Vector3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale : localScale;
+    if (!parent_) return localScale;
+    const std::uint64_t stamp = worldStamp();
+    if (stamp != scaleStamp_) {
+        scale_ = parent_->lossyScale() * localScale;
+        scaleStamp_ = stamp;
+    }
+    return scale_;
 }
 
 void Transform::LookAt(Vector3 worldPoint, Vector3 upHint) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,10 +9,11 @@
 class GameObject;
 
 // Position, rotation and scale of a GameObject, relative to its parent. World values are
-// computed through the parent chain on demand.
+// computed through the parent chain on demand and kept until a local value somewhere up the
+// chain changes (or a link of it does).
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : owner_(&owner) {}
+    explicit Transform(GameObject& owner);
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -64,10 +66,35 @@ public:
         return glm::inverse(rotation()) * world;
     }
 
+    // A number that changes whenever this transform's world values may have (its own local
+    // values, its parent or any ancestor's); equal numbers mean equal world values.
+    std::uint64_t worldStamp() const;
+
 private:
     friend class GameObject;
     friend class Scene;
+
+    // The local values and the parent as last seen: the local fields are written directly by
+    // their users, so a change is noticed by comparing with these.
+    struct Seen {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+        const Transform* parent;
+    };
+    // This link's own version: renewed (from one counter for every transform, so that a
+    // chain's largest version only grows) when its local values or parent changed.
+    std::uint64_t OwnVersion() const;
+
     GameObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+
+    mutable Seen seen_;
+    mutable std::uint64_t version_;
+    // World values and the stamp they were computed at (0: never).
+    mutable std::uint64_t positionStamp_ = 0, rotationStamp_ = 0, scaleStamp_ = 0;
+    mutable Vector3 position_{0, 0, 0};
+    mutable Quaternion rotation_{1, 0, 0, 0};
+    mutable Vector3 scale_{1, 1, 1};
 };

@@ -19,7 +19,8 @@ void LayoutTree(Transform& t, const Rect& parentRect) {
     if (!o.activeSelf()) return;
     Rect own;  // an object without a rectangle gives its children an empty one at its origin
     if (auto* rt = o.GetComponent<RectTransform>()) {
-        rt->SyncTo(parentRect);
+        // Below a canvas nothing is a root canvas: its parent chain has one.
+        rt->LayOut(parentRect);
         own = rt->LocalRect(parentRect);
     }
     for (Transform* child : t.children()) LayoutTree(*child, own);

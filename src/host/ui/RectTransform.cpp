@@ -38,6 +38,10 @@ Vector2 RectTransform::AnchorReference(const Rect& parentRect) const {
 
 void RectTransform::SyncTo(const Rect& parentRect) {
     if (DrivenByCanvas(gameObject())) return;
+    LayOut(parentRect);
+}
+
+void RectTransform::LayOut(const Rect& parentRect) {
     Transform& t = transform();
     const Vector2 ref = AnchorReference(parentRect);
     const Vector2 local{t.localPosition.x, t.localPosition.y};

@@ -51,6 +51,9 @@ public:
     // brought in line with the anchors in that parent rectangle.
     Rect LocalRect(const Rect& parentRect) const;
     void SyncTo(const Rect& parentRect);
+    // SyncTo for a widget known not to be a root canvas (one below a canvas): the canvas
+    // look-up is most of a layout's cost.
+    void LayOut(const Rect& parentRect);
 
 private:
     Rect ParentRect() const;

@@ -37,7 +37,7 @@ Gamepad::Rumble Gamepad::RumbleOf(int kind) {
     }
 }
 
-Gamepad::Gamepad(EventSystem& events) : events_(events), hand_(events) {}
+Gamepad::Gamepad(EventSystem& events) : hand_(events) {}
 
 Gamepad::~Gamepad() {
     if (pad_) SDL_GameControllerClose(pad_);

@@ -59,7 +59,6 @@ public:
     void Play(int kind) override;
 
 private:
-    EventSystem& events_;
     BotHand hand_;
     _SDL_GameController* pad_ = nullptr;
     bool south_ = false;

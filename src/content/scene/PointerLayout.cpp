@@ -1,0 +1,142 @@
+#include "content/scene/PointerLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/render/Camera.h"
+#include "host/scene/GameObject.h"
+#include "host/ui/Canvas.h"
+#include "host/ui/Image.h"
+#include "host/ui/RectTransform.h"
+#include "host/ui/Screen.h"
+#include "host/ui/Text.h"
+#include "presentation/ObjectUIPointer.h"
+
+namespace {
+Rect Union(const Rect& a, const Rect& b) {
+    return Rect::MinMax(glm::min(a.min(), b.min()), glm::max(a.max(), b.max()));
+}
+
+Rect Moved(const Rect& r, Vector2 by) { return {r.x + by.x, r.y + by.y, r.width, r.height}; }
+
+Rect Grown(const Rect& r, float by) {
+    return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by};
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return std::min(a.xMax(), b.xMax()) > std::max(a.x, b.x) &&
+           std::min(a.yMax(), b.yMax()) > std::max(a.y, b.y);
+}
+
+// Upright about where it is drawn: the arrow is round, and the renderer draws a turned
+// pointer's number upright, so the turned rectangle's corners cover nothing.
+Rect Upright(RectTransform& r) {
+    const Vector3 scale = r.transform().lossyScale();
+    const Vector2 size = r.rect().size() * Vector2{std::abs(scale.x), std::abs(scale.y)};
+    const Vector2 centre = r.screenRect().center();
+    return Rect::MinMax(centre - size * 0.5f, centre + size * 0.5f);
+}
+
+void AddShownBelow(const Transform& t, Rect& all) {
+    for (Transform* child : t.children()) {
+        GameObject& part = child->gameObject();
+        if (!part.activeSelf()) continue;
+        if (auto* rect = part.GetComponent<RectTransform>();
+            rect && (part.GetComponent<Image>() || part.GetComponent<Text>()))
+            all = Union(all, Upright(*rect));
+        AddShownBelow(*child, all);
+    }
+}
+}  // namespace
+
+Rect PointerLayout::Footprint(RectTransform& pointer) {
+    Rect all = Upright(pointer);
+    AddShownBelow(pointer.transform(), all);
+    return all;
+}
+
+void PointerLayout::Arrange() {
+    if (!_pointerCanvas) return;
+    Transform& canvas = _pointerCanvas->transform();
+    // The shown pointers, in the canvas' order; mostly none or few.
+    shown_.clear();
+    for (Transform* child : canvas.children()) {
+        GameObject& o = child->gameObject();
+        if (!o.activeSelf()) continue;
+        auto* pointer = o.GetComponent<ObjectUIPointer>();
+        if (pointer && pointer->m_RectTransform && pointer->m_Visuals &&
+            pointer->m_Visuals->activeSelf())
+            shown_.push_back(pointer);
+    }
+    if (shown_.empty()) return;
+
+    const Rect screen{0, 0, static_cast<float>(Screen::width()),
+                      static_cast<float>(Screen::height())};
+    std::vector<Rect>& taken = taken_;
+    taken.clear();
+    // The pieces' own rectangles: what they draw stays inside them, give or take `gap`.
+    for (RectTransform* piece : keepClear)
+        if (piece && piece->gameObject().activeInHierarchy())
+            taken.push_back(Grown(piece->screenRect(), gap));
+    const float scale = _pointerCanvas->scaleFactor > 0 ? _pointerCanvas->scaleFactor : 1.0f;
+
+    for (ObjectUIPointer* pointer : shown_) {
+        GameObject& o = pointer->gameObject();
+        const Rect wanted = Footprint(*pointer->m_RectTransform);
+        const auto fits = [&](const Rect& r) {
+            if (r.x < screen.x || r.y < screen.y || r.xMax() > screen.xMax() ||
+                r.yMax() > screen.yMax())
+                return false;
+            return std::none_of(taken.begin(), taken.end(),
+                                [&](const Rect& t) { return Overlap(r, t); });
+        };
+        Vector2 best{0, 0};
+        if (!fits(wanted)) {
+            // The nearest shift that puts an edge of the footprint against an edge of
+            // something in the way (or keeps an axis as it is).
+            std::vector<float>& xs = xs_;
+            std::vector<float>& ys = ys_;
+            // Back onto the screen, for an arrow turned out past its edge.
+            xs.assign({0, screen.x - wanted.x, screen.xMax() - wanted.xMax()});
+            ys.assign({0, screen.y - wanted.y, screen.yMax() - wanted.yMax()});
+            for (const Rect& t : taken) {
+                xs.push_back(t.x - wanted.xMax());
+                xs.push_back(t.xMax() - wanted.x);
+                ys.push_back(t.y - wanted.yMax());
+                ys.push_back(t.yMax() - wanted.y);
+            }
+            // Nearest first (ties in the order made): the first that fits is taken.
+            std::vector<Shift>& shifts = shifts_;
+            shifts.clear();
+            for (float dy : ys)
+                for (float dx : xs) shifts.push_back({dx * dx + dy * dy, dx, dy});
+            std::stable_sort(shifts.begin(), shifts.end(), [](const Shift& a, const Shift& b) {
+                return a.distance < b.distance;
+            });
+            for (const Shift& shift : shifts)
+                if (fits(Moved(wanted, {shift.dx, shift.dy}))) {
+                    best = {shift.dx, shift.dy};
+                    break;
+                }
+        }
+        if (best != Vector2{0, 0}) {
+            RectTransform& rect = *pointer->m_RectTransform;
+            const Vector2 at = rect.anchoredPosition() * scale + best;
+            rect.SetAnchoredPosition(at / scale);
+            // Still pointing at the target from its new place.
+            if (GameObject* target = pointer->m_Target.get(); target && pointer->m_Camera) {
+                const Vector3 s =
+                    pointer->m_Camera->WorldToScreenPoint(target->transform().position());
+                const Vector2 toward = Math::Normalized(Vector2{s.x, s.y} - at);
+                const Quaternion turned = o.transform().rotation();
+                if (toward != Vector2{0, 0})
+                    o.transform().SetRotation(
+                        Math::LookRotation(Math::forward, {toward.x, toward.y, 0}));
+                // A turned arrow is a little wider or taller: keep the old turn if that no
+                // longer fits.
+                if (!fits(Footprint(rect))) o.transform().SetRotation(turned);
+            }
+        }
+        taken.push_back(Grown(Footprint(*pointer->m_RectTransform), gap * 0.5f));
+    }
+}
