@@ -104,8 +104,14 @@ void Ship::MenuOff() {
     if (controlled_) ActiveMenu(false);
 }
 
-void Ship::OnTriggerEnter(Collider& /*other*/) { MenuOn(); }
-void Ship::OnTriggerExit(Collider& /*other*/) { MenuOff(); }
+void Ship::OnTriggerEnter(Collider& /*other*/) {
+    ++contacts_;
+    if (!autopilot_) MenuOn();
+}
+void Ship::OnTriggerExit(Collider& /*other*/) {
+    contacts_ = std::max(0, contacts_ - 1);
+    if (!autopilot_) MenuOff();
+}
 
 void Ship::Sail() {
     if (!HasStats("Sail")) return;
@@ -198,6 +204,65 @@ std::vector<Vector3> Ship::GetShipPoints(int zCount, int xCount) const {
                  c.y,
                  c.z - qz * (static_cast<float>(Z) * 0.5f) + s * (static_cast<float>(j) + 0.5f)});
     return points;
+}
+
+bool Ship::BoardCrew() {
+    if (controlled_ || sinking_ || !HasStats("BoardCrew") || !CanBoard()) return false;
+    Island* island = NearestIsland("boarding");
+    if (!island) return false;
+    const bool owned = island->team == team;
+    std::vector<LivingCharacter*> crew;
+    for (const auto* list : {owned ? &island->allyCharacters() : &island->enemyCharacters(),
+                             owned ? &island->allyTroops() : &island->enemyTroops()})
+        for (LivingCharacter* c : *list)
+            if (c && !c->destroyed() && c->team == team && !dynamic_cast<LivingPlayer*>(c))
+                crew.push_back(c);
+    if (crew.empty()) return false;
+    chars_ = crew;
+    crew_.assign(chars_.begin(), chars_.end());
+    lateLandings_.clear();
+    std::vector<Vector3> points;
+    for (const LivingCharacter* c : chars_) points.push_back(c->transform().position());
+    const std::vector<Vector3> jumpPoints =
+        island->GetPointsOnCircle(points, transform().position(), false, kJumpDistance);
+    controlled_ = true;
+    autopilot_ = true;
+    _direction = Vector3{0, 0, 0};
+    const auto onDeck = [this](LivingCharacter& c) -> Callback {
+        return [ship = Handle<Ship>(this), who = PoolHandle<LivingCharacter>(&c)] {
+            if (Ship* s = ship.get()) s->OnDeck(who.get());
+        };
+    };
+    const int n = static_cast<int>(chars_.size());
+    const std::vector<Vector3> deck = GetShipPoints(n / _stats->xCount + 1, _stats->xCount);
+    // A snapshot: each jump takes its character off the island's lists.
+    const std::vector<LivingCharacter*> boarding = chars_;
+    for (std::size_t i = 0; i < boarding.size(); ++i)
+        boarding[i]->JumpOnShip(onDeck(*boarding[i]), jumpPoints[i], deck[i], transform(),
+                                _stats->jumpTime, _stats->jumpForce, *island);
+    return true;
+}
+
+bool Ship::LandCrew() {
+    if (!autopilot_ || !controlled_) return false;
+    Island* island = NearestIsland("landing");
+    if (!island) return false;
+    DropLostCrew();
+    std::vector<Vector3> points;
+    for (const LivingCharacter* c : chars_) points.push_back(c->transform().position());
+    const std::vector<Vector3> landing =
+        island->GetPointsOnCircle(points, island->transform().position(), true, kJumpDistance);
+    Roll();
+    std::vector<LivingCharacter*> late;
+    const std::vector<LivingCharacter*> landingNow = chars_;
+    for (std::size_t i = 0; i < landingNow.size(); ++i)
+        if (Land(*landingNow[i], landing[i], *island)) late.push_back(landingNow[i]);
+    chars_ = late;
+    crew_.assign(late.begin(), late.end());
+    _direction = Vector3{0, 0, 0};
+    controlled_ = false;
+    autopilot_ = false;
+    return true;
 }
 
 // ---- landing ------------------------------------------------------------------------------
@@ -366,6 +431,7 @@ void Ship::AbandonShip() {
     }
     if (wasControlled && _miniMap) _miniMap->ActiveMap(false);
     controlled_ = false;
+    autopilot_ = false;
     chars_.clear();
     crew_.clear();
     player_ = nullptr;

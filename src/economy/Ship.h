@@ -66,6 +66,19 @@ public:
     void Sink();
     static constexpr float kSinkTime = 3;
 
+    // A computer team's crossing, steered through Movement by its autopilot: the leaders and
+    // fighters of the ship's side on the nearest island board as crew (a player never
+    // does). False, with nothing done, when the ship is already sailing, sinking or nobody
+    // of its side stands there.
+    bool BoardCrew();
+    // Lands that crew on the island nearest the ship, as a landing from the helm does. False
+    // when the ship is not on such a crossing.
+    bool LandCrew();
+    // On a crossing begun by BoardCrew and not yet landed.
+    bool autopiloted() const { return autopilot_; }
+    // The hull touches a landing zone (or any trigger volume at sea): a landing is offered.
+    bool touchesCoast() const { return contacts_ > 0; }
+
     // True from the moment boarding starts until landing has been ordered.
     bool controlled() const { return controlled_; }
     void ControlledShip(bool active) { controlled_ = active; }
@@ -153,6 +166,8 @@ private:
     bool setUp_ = false;
     bool locking_ = false;  // this ship's press holds the button locked
     bool sinking_ = false;
+    bool autopilot_ = false;
+    int contacts_ = 0;
     bool reportedNoMenu_ = false;
     bool reportedNoSailing_ = false;
 };

@@ -479,11 +479,17 @@ void Island::PointersOn(bool isOn) {
 
 void Island::CheckEnableIsland(Vector3 _camPos, float _sqrEnableDistance,
                                float _sqrDisableDistance) {
+    if (heldAwake_) return;
     const float s = Math::SqrMagnitude(transform().position() - _camPos);
     if (s > _sqrDisableDistance)
         EnableAI(false);
     else if (s < _sqrEnableDistance)
         EnableAI(true);
+}
+
+void Island::StayAwake(bool hold) {
+    heldAwake_ = hold;
+    if (hold) EnableAI(true);
 }
 
 void Island::EnableAI(bool enable) {

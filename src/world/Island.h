@@ -126,6 +126,10 @@ public:
     void PointersOn(bool isOn);
     // Squared distances: off beyond the disable distance, on within the enable distance.
     void CheckEnableIsland(Vector3 _camPos, float _sqrEnableDistance, float _sqrDisableDistance);
+    // Held awake, the camera's distance switches the island off no longer: a rival crossing
+    // boards and fights where nobody looks. Released, the next check decides again.
+    void StayAwake(bool hold);
+    bool heldAwake() const { return heldAwake_; }
     // Switches the island's own characters, deer and depots; nothing unless it changes.
     void EnableAI(bool enable);
     // Team, worker counts, the target herd size and every depot, under the island's position.
@@ -202,4 +206,5 @@ private:
     float closestDistance = std::numeric_limits<float>::max();  // squared
     float _currDistance = 0;                                    // squared
     bool islandEnabled_ = true;
+    bool heldAwake_ = false;
 };

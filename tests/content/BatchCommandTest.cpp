@@ -173,7 +173,7 @@ TEST_F(BatchCommandTest, BadInputEndsWithOneLineBeforeAnyGame) {
         std::string says;
     };
     const std::vector<Case> cases = {
-        {{"--level", "9"}, "--level 9: "},
+        {{"--level", "11"}, "--level 11: "},
         {{"--level", "two"}, "--level: expected a level number from 1, or all, got \"two\""},
         {{"--level", "0"}, "--level: expected a level number from 1, or all, got \"0\""},
         {{"--seed", "x"}, "--seed: expected a whole number"},

@@ -151,6 +151,24 @@ TEST_F(LevelLoaderTest, FixtureLoadsWithItsDefaultsFilledIn) {
     EXPECT_TRUE(r.warnings.empty());
 }
 
+TEST_F(LevelLoaderTest, RivalsAreOffUnlessSetAndTheirTuningTakesTheLevelsValues) {
+    EXPECT_FALSE(LevelLoader::Parse(Fixture().dump(), kFile).level->rivals);
+    Json j = Fixture();
+    j["rivals"] = false;
+    EXPECT_FALSE(LevelLoader::Parse(j.dump(), kFile).level->rivals);
+    j["rivals"] = true;
+    const LevelLoader::Result on = LevelLoader::Parse(j.dump(), kFile);
+    ASSERT_TRUE(on.ok()) << on.Message();
+    ASSERT_TRUE(on.level->rivals);
+    EXPECT_EQ(on.level->rivals->attackMargin, RivalStats{}.attackMargin);
+    j["rivals"] = {{"attackMargin", 7}, {"gracePeriod", 30}, {"_why", "short fuse"}};
+    const LevelLoader::Result tuned = LevelLoader::Parse(j.dump(), kFile);
+    ASSERT_TRUE(tuned.ok()) << tuned.Message();
+    EXPECT_EQ(tuned.level->rivals->attackMargin, 7);
+    EXPECT_EQ(tuned.level->rivals->gracePeriod, 30);
+    EXPECT_EQ(tuned.level->rivals->reserve, RivalStats{}.reserve);
+}
+
 TEST_F(LevelLoaderTest, NameDefaultsToTheFileNameAndNotesAreSkipped) {
     Json j = Fixture();
     j.erase("name");
@@ -367,6 +385,16 @@ const Rejection kRejections[] = {
      "±50), but the shore reaches (105, 0)"},
     {"EnableNotBelowDisable", [](Json& j) { j["enableDistance"] = 60; },
      "levels/bad.json: /enableDistance: expected less than disableDistance (60), got 60"},
+    {"RivalsNeitherSwitchNorTuning", [](Json& j) { j["rivals"] = 1; },
+     "levels/bad.json: /rivals: expected the rivals' tuning (or true / false) (an object), got 1"},
+    {"RivalsTuningMisspelt", [](Json& j) { j["rivals"] = {{"grace", 10}}; },
+     "levels/bad.json: /rivals/grace: unknown field of the rivals' tuning"},
+    {"RivalsMarginNotWhole", [](Json& j) { j["rivals"] = {{"attackMargin", 2.5}}; },
+     "levels/bad.json: /rivals/attackMargin: expected a whole number, got 2.5"},
+    {"RivalsFeudNotASwitch", [](Json& j) { j["rivals"] = {{"feud", "yes"}}; },
+     "levels/bad.json: /rivals/feud: expected true or false, got \"yes\""},
+    {"RivalsGraceNegative", [](Json& j) { j["rivals"] = {{"gracePeriod", -1}}; },
+     "levels/bad.json: /rivals/gracePeriod: expected a number of 0 or more, got -1"},
     {"DistanceNotPositive", [](Json& j) { j["disableDistance"] = -5; },
      "levels/bad.json: /disableDistance: expected a number above 0, got -5"},
     {"FighterRangeUpsideDown",

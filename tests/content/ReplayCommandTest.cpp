@@ -77,9 +77,9 @@ TEST_F(ReplayCommandTest, ABadRecordIsRefusedNamingTheFileAndTheLine) {
         {"cut.rec", Header() + "5 down 1 2\n", "cut.rec:8: the file ends without its \"end"},
         {"late.rec", Header() + "50 down 1 2\nend 9\n",
          "late.rec:8: the game ends at step 9, before its last input"},
-        {"level9.rec",
-         "islands-record 1\nversion x\nlevel 9\nseed 1\ntuning built-in\nscreen 5 5 5 5 96\nend 1\n",
-         "level9.rec: "},
+        {"level99.rec",
+         "islands-record 1\nversion x\nlevel 99\nseed 1\ntuning built-in\nscreen 5 5 5 5 96\nend 1\n",
+         "level99.rec: "},
     };
     for (const auto& c : cases) {
         const IslandsRun r = Replay(Record(c.name, c.text));

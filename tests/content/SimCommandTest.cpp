@@ -213,7 +213,7 @@ TEST_F(SimCommandTest, BadFlagsEndWithOneLineAndANonZeroExit) {
         std::string says;
     };
     const std::vector<Case> cases = {
-        {{"--level", "9"}, "--level 9: "},
+        {{"--level", "11"}, "--level 11: "},
         {{"--level", "0"}, "--level: expected a level number from 1, got \"0\""},
         {{"--level", "two"}, "--level: expected a level number from 1, got \"two\""},
         {{"--seed", "abc"}, "--seed: expected a whole number"},
@@ -351,7 +351,7 @@ TEST_F(SimCommandTest, AResumedLevelNumberPastTheLevelsIsWarnedOf) {
     }
     const IslandsRun r = Sim({"--resume", "--max-minutes", "0.05", "--save", save()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.err.find("warning: the saved game's level (\"_level\") is 99, but there are 5 "
+    EXPECT_NE(r.err.find("warning: the saved game's level (\"_level\") is 99, but there are 10 "
                          "levels; the game goes on in a level drawn at random"),
               std::string::npos)
         << r.err;

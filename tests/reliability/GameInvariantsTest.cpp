@@ -275,7 +275,7 @@ protected:
     void SetUp() override {
         previous_ = Log::SetSink(&log_);
         content_.LoadLevels(LevelFolder());
-        ASSERT_EQ(content_.levels.size(), 5u);
+        ASSERT_GE(content_.levels.size(), 5u);
         awake_.LoadLevels(LevelFolder());
         for (LevelData& l : awake_.levels) {
             l.enableDistance = kAwakeDistance;

@@ -68,6 +68,9 @@ constexpr double kBoardingWait = 5;
 // Sailing: the clearance kept from other islands' coasts, and a turn away from a coast the
 // ship sticks on.
 constexpr float kSeaClearance = 14;
+// A market's menu that stays shut this long with the hero in its zone, and the walk out.
+constexpr double kMarketShutWait = 3;
+constexpr double kStepOutTime = 1.5;
 constexpr float kShipStuckMove = 1.5f;
 constexpr double kShipStuckTime = 2.5;
 constexpr double kShipDodgeTime = 2.0;
@@ -302,7 +305,7 @@ void Bot::AtHome(LivingPlayer& player, Island& home, double now) {
                 Press(button, now);
                 return;
             }
-            WalkTo(player, Zone(*market), 0.5f, now);
+            ToMarket(player, *market, now);
             return;
         }
     }
@@ -500,6 +503,26 @@ bool Bot::Progress::Update(Vector3 at, double now, float moved, double stuck, do
     if (now - since <= stuck || dodgeUntil >= now) return false;
     dodgeUntil = now + dodge;
     since = now;
+    return true;
+}
+
+bool Bot::ToMarket(LivingPlayer& player, const Market& market, double now) {
+    const Vector3 zone = Zone(market);
+    if (now < stepOutUntil_) {
+        Vector3 away = player.transform().position() - market.transform().position();
+        away.y = 0;
+        Steer(glm::length(away) > 1e-3f ? away : Vector3{0, 0, -1});
+        return false;
+    }
+    if (!WalkTo(player, zone, 0.5f, now)) {
+        atMarketSince_ = -1;
+        return false;
+    }
+    if (atMarketSince_ < 0) atMarketSince_ = now;
+    if (now - atMarketSince_ > kMarketShutWait) {
+        atMarketSince_ = -1;
+        stepOutUntil_ = now + kStepOutTime;
+    }
     return true;
 }
 

@@ -14,6 +14,7 @@
 class Button;
 class EventSystem;
 class Island;
+class Market;
 class LivingPlayer;
 class Scene;
 class Ship;
@@ -80,6 +81,10 @@ private:
     // The sail menu is up for `ship` with its button reading `label`.
     bool SailOffers(const Ship* ship, const char* label) const;
 
+    // Walks to the market's zone; true once there. A zone it already stood in when the island
+    // became Blue's (a battle fought round a market buying reinforcements) opens no menu:
+    // after a while there it steps out, so that walking back in opens it.
+    bool ToMarket(LivingPlayer& player, const Market& market, double now);
     // A depot emptied a moment ago, not worth walking back into yet.
     bool Resting(const Storage* depot, double now);
     Island* Target(const Island& from) const;
@@ -112,6 +117,8 @@ private:
     double endSince_ = -1;      // when an end screen came up
     double boardedAt_ = -1;
     double waitSince_ = -1;            // when it began to wait at the shore for the army
+    double atMarketSince_ = -1;        // standing in a market's zone with its menu shut
+    double stepOutUntil_ = -1;
     std::optional<Vector3> landedAt_;  // the hero's first spot on the island it fights on
     Progress sailing_;
     bool aboard_ = false;

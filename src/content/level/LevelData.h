@@ -7,6 +7,7 @@
 #include "content/tuning/TuningPatch.h"
 #include "core/ResourceType.h"
 #include "host/math/Math.h"
+#include "rivals/RivalStats.h"
 
 // One level as its file describes it, checked and with every default filled in: plain data
 // for the scene builder and the geometry functions. levels/README.md is the designer's side
@@ -127,4 +128,7 @@ struct LevelData {
     std::vector<Island> islands;  // 1..4, in file order
     // The level's own tuning values, over the tuning file's (the file's `tuning` object).
     TuningPatch tuning;
+    // The computer teams spend and sail (their tuning, with the level's overrides); none:
+    // they play as in the first levels, never buying or leaving their islands.
+    std::optional<RivalStats> rivals;
 };

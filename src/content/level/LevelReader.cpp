@@ -214,7 +214,7 @@ std::optional<LevelData> LevelReader::Read(const Json& root) {
     level.name = std::filesystem::path(file_).stem().string();
     if (!Object(root, "",
                 {"name", "fullMap", "enableDistance", "disableDistance", "par", "islands",
-                 "tuning"},
+                 "tuning", "rivals"},
                 "a level"))
         return std::nullopt;
 
@@ -257,6 +257,7 @@ std::optional<LevelData> LevelReader::Read(const Json& root) {
                            level.islands[i]);
         }
     }
+    if (const Json* rivals = Field(root, "", "rivals")) ReadRivals(*rivals, "/rivals", level);
     if (problems_.size() > firstProblem_) return std::nullopt;
     return level;
 }
@@ -558,4 +559,49 @@ void LevelReader::ReadLandingZone(const Json* j, const std::string& path,
         Problem(Join(path, "shape"),
                 "expected \"circle\", \"box\" or \"stadium\", got " + Got(*shape));
     }
+}
+
+void LevelReader::ReadRivals(const Json& j, const std::string& path, LevelData& level) {
+    if (j.is_boolean()) {
+        if (j.get<bool>()) level.rivals = RivalStats{};
+        return;
+    }
+    if (!Object(j, path,
+                {"reserve", "targetArmy", "meatShort", "maxHunters", "maxMiners", "attackMargin", "feud",
+                 "minArmy", "gracePeriod", "decisionInterval", "seaClearance", "boardingWait",
+                 "maxCrossing"},
+                "the rivals' tuning (or true / false)"))
+        return;
+    RivalStats r;
+    const auto whole = [&](const char* key, int& out) {
+        const Json* v = Field(j, path, key);
+        if (!v) return;
+        const std::string at = Join(path, key);
+        if (const auto n = Whole(*v, at)) {
+            if (*n < 0 || *n > 1000)
+                Problem(at, "expected a whole number from 0 to 1000, got " + Got(*v));
+            else
+                out = *n;
+        }
+    };
+    whole("reserve", r.reserve);
+    whole("targetArmy", r.targetArmy);
+    whole("meatShort", r.meatShort);
+    whole("maxHunters", r.maxHunters);
+    whole("maxMiners", r.maxMiners);
+    whole("attackMargin", r.attackMargin);
+    whole("minArmy", r.minArmy);
+    if (const Json* feud = Field(j, path, "feud")) {
+        if (feud->is_boolean())
+            r.feud = feud->get<bool>();
+        else
+            Problem(Join(path, "feud"), "expected true or false, got " + Got(*feud));
+    }
+    r.gracePeriod = NumberField(j, path, "gracePeriod", r.gracePeriod, Range::NonNegative);
+    r.decisionInterval =
+        NumberField(j, path, "decisionInterval", r.decisionInterval, Range::Positive);
+    r.seaClearance = NumberField(j, path, "seaClearance", r.seaClearance, Range::NonNegative);
+    r.boardingWait = NumberField(j, path, "boardingWait", r.boardingWait, Range::NonNegative);
+    r.maxCrossing = NumberField(j, path, "maxCrossing", r.maxCrossing, Range::Positive);
+    level.rivals = r;
 }

@@ -69,6 +69,8 @@ private:
                           std::optional<Vector2> fallback, float height,
                           const char* requiredFor = nullptr);
 
+    // `true`, `false` or an object of RivalStats fields over the defaults.
+    void ReadRivals(const Json& j, const std::string& path, LevelData& level);
     void ReadIsland(const Json& j, const std::string& path, int index, LevelData::Island& island);
     void ReadGround(const Json& j, const std::string& path, LevelData::Ground& ground);
     void ReadMarket(const Json& j, const std::string& path, float height, LevelData::Market& m);

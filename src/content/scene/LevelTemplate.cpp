@@ -18,6 +18,7 @@
 #include "content/wiring/SceneWiring.h"
 #include "economy/Market.h"
 #include "economy/Ship.h"
+#include "rivals/Rivals.h"
 #include "entities/LimitlessHarvester.h"
 #include "entities/Storage.h"
 #include "extras/LevelFacts.h"
@@ -385,6 +386,11 @@ GameObject& Build(Scene& s, const LevelData& level, GameContent& content) {
     archipelago._buildingStats = &content.tuning.buildingStats;
     root.AddComponent<Level>();
     root.AddComponent<LevelFacts>().par = level.par;
+    if (level.rivals) {
+        auto& rivals = root.AddComponent<Rivals>();
+        rivals.stats = *level.rivals;
+        rivals._prices = &content.tuning.prices;
+    }
     for (const LevelData::Island& island : level.islands)
         MakeIsland(s, root.transform(), island, content);
     return root;
