@@ -31,7 +31,7 @@ constexpr int kLevel = 1;
 constexpr float kIslandRadius = 40;
 constexpr float kIslandSpacing = 100;  // from the map's centre
 constexpr float kAwakeDistance = 1e5f;
-constexpr int kWarmUpFrames = 120;   // off the clock: the fighters spread and meet
+constexpr int kWarmUpFrames = 120;    // off the clock: the fighters spread and meet
 constexpr int kMeasuredFrames = 120;  // two seconds of game time
 constexpr float kDt = HeadlessGame::kDt;
 
@@ -78,7 +78,8 @@ public:
 
         store_.SetInt("load", 0);
         store_.SetInt("_level", kLevel);
-        game_ = std::make_unique<HeadlessGame>(content_, store_, HeadlessGame::Options{1, false, {}});
+        game_ =
+            std::make_unique<HeadlessGame>(content_, store_, HeadlessGame::Options{1, false, {}});
         game_->Step();
         if (skirmish) TurnHalfBlue();
         game_->Step(kWarmUpFrames);
@@ -171,8 +172,8 @@ void BM_ScaleBareCrowd(benchmark::State& state) {
         // Full steering for every agent, as the game gives a crowd of its own size: the
         // game's far and idle agents of a grown crowd are steered more cheaply.
         dtCrowdAgentParams p = a.params;
-        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS |
-                        DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                        DT_CROWD_SEPARATION;
         if (p.maxSpeed > 0) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
         const int index = bare->addAgent(a.npos, &p);
         if (index >= 0 && a.targetState == DT_CROWDAGENT_TARGET_VALID)

@@ -49,8 +49,8 @@ void BM_RoutineResume(benchmark::State& state) {
     for (Sleeper* s : scene.FindObjectsOfType<Sleeper>()) s->StartCoroutine(s->Loop());
     scene.Step(kDt);
     for (auto _ : state) scene.Step(kDt);
-    state.counters["resumes_per_s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * count, benchmark::Counter::kIsRate);
+    state.counters["resumes_per_s"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * count, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RoutineResume)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
     CLI::App& playCommand = PlayCommand::Add(app, play);
     ReplayOptions replay;
     CLI::App& replayCommand = ReplayCommand::Add(app, replay);
-    for (CLI::App* command : {&simCommand, &batchCommand, &playCommand, &replayCommand}) Usage::Prepare(*command);
+    for (CLI::App* command : {&simCommand, &batchCommand, &playCommand, &replayCommand})
+        Usage::Prepare(*command);
     // One line naming what was wrong; --help says the rest.
     const auto mistake = [](const std::string& who, const std::string& what) {
         std::fprintf(stderr, "%s: %s (see %s --help)\n", who.c_str(), what.c_str(), who.c_str());

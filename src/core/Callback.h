@@ -8,8 +8,7 @@ class Callback {
 public:
     Callback() = default;
     template <class F>
-        requires std::is_invocable_v<F&>
-    Callback(F f) : fn_(std::move(f)) {}
+    requires std::is_invocable_v<F&> Callback(F f) : fn_(std::move(f)) {}
 
     void operator()() const {
         if (fn_) fn_();

@@ -169,8 +169,8 @@ void Ship::JumpOnAction(LivingPlayer& player, Island& island,
     };
     const int r = Random::Range(0, static_cast<int>(jumpPoints.size()));
     player.JumpOnShip(onDeck(player), jumpPoints[static_cast<std::size_t>(r)],
-                      _playerPoint->localPosition, transform(), _stats->jumpTime,
-                      _stats->jumpForce, island);
+                      _playerPoint->localPosition, transform(), _stats->jumpTime, _stats->jumpForce,
+                      island);
     const int n = static_cast<int>(chars_.size());
     if (n == 0) return;
     const std::vector<Vector3> deck = GetShipPoints(n / _stats->xCount + 1, _stats->xCount);
@@ -326,8 +326,8 @@ void Ship::OnDeck(LivingCharacter* c) {
     if (it == lateLandings_.end()) return;
     const LateLanding landing = *it;
     lateLandings_.erase(it);
-    c->JumpFromShip(landing.point, landing.island->transform(), _stats->jumpTime,
-                    _stats->jumpForce, *landing.island);
+    c->JumpFromShip(landing.point, landing.island->transform(), _stats->jumpTime, _stats->jumpForce,
+                    *landing.island);
     for (std::size_t i = 0; i < chars_.size(); ++i)
         if (chars_[i] == c) {
             chars_.erase(chars_.begin() + static_cast<std::ptrdiff_t>(i));

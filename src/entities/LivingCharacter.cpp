@@ -436,9 +436,9 @@ bool LivingCharacter::ReturnAshore() {
     if (_agent) {
         _agent->ResetPath();
         // As when it was made: the joystick and the guards' turning face these kinds again.
-        _agent->updateRotation = !(_type == LivingType::Player ||
-                                   _type == LivingType::PlayerFighter ||
-                                   _type == LivingType::Fighter);
+        _agent->updateRotation =
+            !(_type == LivingType::Player || _type == LivingType::PlayerFighter ||
+              _type == LivingType::Fighter);
     }
     if (_animator) _animator->SetFloat(kSpeed, 0);
     m_AnimatorSpeedParameterValueTarget = 0;
@@ -447,8 +447,9 @@ bool LivingCharacter::ReturnAshore() {
     newParent = nullptr;
     onJumpEnd = {};
     if (!island) {
-        Log::Error(Where() + " gave up boarding with no island to go back to: it is in no "
-                             "island's lists");
+        Log::Error(Where() +
+                   " gave up boarding with no island to go back to: it is in no "
+                   "island's lists");
         return true;
     }
     currIsland_ = island;

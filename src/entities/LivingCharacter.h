@@ -146,7 +146,7 @@ protected:
     float configuredReach() const { return reach_; }
 
     PoolHandle<Harvestable> _harvestable;  // for the target's life it was set in
-    GlobalStorage* _glStorage = nullptr;  // lives as long as the scene
+    GlobalStorage* _glStorage = nullptr;   // lives as long as the scene
     Island* currIsland_ = nullptr;
     bool canAttack_ = true;
     bool collecting = false;  // a meat pick-up is under way

@@ -20,10 +20,10 @@ class Text;
 // logic and each island's onTeamChange; it changes nothing in the game.
 class ConquestBanner : public Behaviour {
 public:
-    GameRecord* _record = nullptr;  // told of every island taken
-    GameObject* _banner = nullptr;  // shown while a banner is up
-    Text* _name = nullptr;          // the island's name, in the team's colour
-    Text* _line = nullptr;          // what it brings
+    GameRecord* _record = nullptr;            // told of every island taken
+    GameObject* _banner = nullptr;            // shown while a banner is up
+    Text* _name = nullptr;                    // the island's name, in the team's colour
+    Text* _line = nullptr;                    // what it brings
     RectTransform* _huntersTarget = nullptr;  // the counters the numbers fly into
     RectTransform* _minersTarget = nullptr;
     Template _flyingNumber;  // a label with a FlyingNumber, anchored at the lower-left

@@ -20,7 +20,8 @@ void FlyingNumber::Update() {
     Vector2 at = from + (to - from) * eased;
     at.y += arc * 4 * eased * (1 - eased);
     rect->SetAnchoredPosition(at);
-    const float grow = t < 1 ? 1 : 1 + 0.4f * Math::Clamp01((elapsed_ - delay - duration) / kLanding);
+    const float grow =
+        t < 1 ? 1 : 1 + 0.4f * Math::Clamp01((elapsed_ - delay - duration) / kLanding);
     transform().localScale = {grow, grow, 1};
     if (t >= 1 && !landed_) landed_ = true;
     if (elapsed_ >= delay + duration + kLanding) scene().Destroy(gameObject());

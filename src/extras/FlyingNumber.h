@@ -12,9 +12,9 @@ class FlyingNumber : public Behaviour {
 public:
     Vector2 from{0, 0};
     Vector2 to{0, 0};
-    float delay = 0;       // seconds before it sets off
+    float delay = 0;        // seconds before it sets off
     float duration = 0.9f;  // seconds of flight
-    float arc = 120;       // canvas units the path bows upward
+    float arc = 120;        // canvas units the path bows upward
 
     bool landed() const { return landed_; }
 

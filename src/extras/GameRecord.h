@@ -54,7 +54,7 @@ public:
     int fightersBought() const { return fightersBought_; }
     int fightersLost() const { return fightersLost_; }
     float par() const { return par_; }
-    int stars() const { return stars_; }             // of a win; 0 otherwise
+    int stars() const { return stars_; }                   // of a win; 0 otherwise
     const std::string& fellOn() const { return fellOn_; }  // the island, or "" at sea
 
     // Stars of a win in `seconds` against `par`: 3 within par, 2 within half as long again,

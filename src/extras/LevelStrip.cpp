@@ -31,8 +31,7 @@ void LevelStrip::Refresh() {
         }
         const bool playing = bonusTile ? current > levelCount : current == level;
         if (t.face) t.face->color = level == 0 ? lockedFace : playing ? currentFace : reachedFace;
-        if (t.label)
-            t.label->text = bonusTile ? "Bonus" : std::to_string(static_cast<int>(i) + 1);
+        if (t.label) t.label->text = bonusTile ? "Bonus" : std::to_string(static_cast<int>(i) + 1);
         const int stars = bonusTile || level == 0 ? 0 : Progress::Stars(level);
         for (std::size_t s = 0; s < t.stars.size(); ++s) {
             if (!t.stars[s]) continue;

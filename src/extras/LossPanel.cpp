@@ -14,6 +14,6 @@ void LossPanel::Show() {
                       " after " + WinPanel::Clock(r.seconds());
     if (_numbers)
         _numbers->text = "Islands taken " + std::to_string(r.islandsTaken()) +
-                         "   Fighters bought " + std::to_string(r.fightersBought()) +
-                         "   lost " + std::to_string(r.fightersLost());
+                         "   Fighters bought " + std::to_string(r.fightersBought()) + "   lost " +
+                         std::to_string(r.fightersLost());
 }

@@ -24,12 +24,12 @@
 #include "world/Island.h"
 
 namespace {
-constexpr float kWalked = 2.0f;      // units the hero walks for the drag to count as learnt
-constexpr float kHandCycle = 1.8f;   // seconds of one shown drag
-const Vector2 kHandDrag{150, 190};   // canvas units the hand drags
-constexpr float kAbove = 3.5f;       // units above its target the pointer points at
-constexpr float kMargin = 0.12f;     // of the screen width, kept clear at the edges
-constexpr float kBob = 18;           // canvas units the pointer bobs
+constexpr float kWalked = 2.0f;     // units the hero walks for the drag to count as learnt
+constexpr float kHandCycle = 1.8f;  // seconds of one shown drag
+const Vector2 kHandDrag{150, 190};  // canvas units the hand drags
+constexpr float kAbove = 3.5f;      // units above its target the pointer points at
+constexpr float kMargin = 0.12f;    // of the screen width, kept clear at the edges
+constexpr float kBob = 18;          // canvas units the pointer bobs
 
 int Cell(const GlobalStorage* ledger, ResourceType type) {
     if (!ledger) return 0;
@@ -61,9 +61,7 @@ void OnboardingHints::Bought() {
 
 bool OnboardingHints::handShown() const { return _hand && _hand->activeInHierarchy(); }
 
-bool OnboardingHints::goalShown() const {
-    return _goal && _goal->gameObject().activeInHierarchy();
-}
+bool OnboardingHints::goalShown() const { return _goal && _goal->gameObject().activeInHierarchy(); }
 
 void OnboardingHints::HideAll() {
     if (_hand) _hand->SetActive(false);

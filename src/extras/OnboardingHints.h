@@ -32,7 +32,7 @@ public:
     GameRecord* _record = nullptr;
     Inputer* _joystick = nullptr;  // the hero comes from it
     GlobalStorage* _ledger = nullptr;
-    MarketMenu* _menu = nullptr;  // no market pointer while it is open
+    MarketMenu* _menu = nullptr;       // no market pointer while it is open
     GameObject* _hand = nullptr;       // the hand and its caption
     RectTransform* _finger = nullptr;  // the hand itself, which draws the drag
     Text* _goal = nullptr;

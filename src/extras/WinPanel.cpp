@@ -40,8 +40,8 @@ void WinPanel::Show() {
     }
     if (_numbers)
         _numbers->text = "Islands taken " + std::to_string(r.islandsTaken()) +
-                         "   Fighters bought " + std::to_string(r.fightersBought()) +
-                         "   lost " + std::to_string(r.fightersLost());
+                         "   Fighters bought " + std::to_string(r.fightersBought()) + "   lost " +
+                         std::to_string(r.fightersLost());
     if (_note)
         _note->text = r.lastLevel() ? "Bonus levels follow: new archipelagos drawn at random"
                       : r.bonus()   ? "Bonus level " + std::to_string(r.level())
@@ -79,7 +79,8 @@ void WinPanel::Update() {
         if (!falling) continue;
         const float speed = 0.35f + 0.35f * Spread(i, 0.754f);
         const float y = r.height * (1.05f + 0.3f * Spread(i, 0.377f) - speed * clock_);
-        const float x = r.width * Spread(i, 0.618f) + 40 * std::sin(clock_ * 3 + static_cast<float>(i));
+        const float x =
+            r.width * Spread(i, 0.618f) + 40 * std::sin(clock_ * 3 + static_cast<float>(i));
         piece->SetAnchoredPosition({x, y});
         piece->transform().SetLocalEulerAngles({0, 0, clock_ * 240 + static_cast<float>(i) * 37});
     }

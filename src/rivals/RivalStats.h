@@ -4,11 +4,11 @@
 // and when they sail. A plain tuning asset; the level's `rivals` object overrides any field.
 struct RivalStats {
     // Spending, per island the team holds, one purchase per island and decision.
-    int reserve = 20;        // gold the team keeps back
-    int targetArmy = 8;      // fighters (the leader counts) an island buys up to
-    int meatShort = 40;      // below this much meat the team buys hunters first
-    int maxHunters = 8;      // ...up to this many on the island
-    int maxMiners = 5;       // miners an island buys up to once its army stands
+    int reserve = 20;    // gold the team keeps back
+    int targetArmy = 8;  // fighters (the leader counts) an island buys up to
+    int meatShort = 40;  // below this much meat the team buys hunters first
+    int maxHunters = 8;  // ...up to this many on the island
+    int maxMiners = 5;   // miners an island buys up to once its army stands
     // Attacking: the army on an island sails for the nearest island of another team when it
     // has at least `minArmy` and `attackMargin` more than the target's defenders; never
     // before `gracePeriod` seconds of the level have passed.

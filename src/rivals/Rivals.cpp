@@ -70,7 +70,8 @@ bool Rivals::Ready() {
     if (!reportedNotReady_)
         Log::Error("Rivals on '" + name() + "' have no " +
                    (!_generator ? "IslandGenerator beside them"
-                                : !_ledger ? "ledger" : "`_prices` (MarketPrices)") +
+                    : !_ledger  ? "ledger"
+                                : "`_prices` (MarketPrices)") +
                    ": the computer teams neither buy nor sail");
     reportedNotReady_ = true;
     return false;

@@ -101,8 +101,8 @@ TEST_F(BotWindowTest, TheSummarySaysCountsOfOneInTheSingular) {
 TEST_F(BotWindowTest, MouseInputIsRefusedWithTheBotAndTheDemoHasNoBot) {
     for (const char* input :
          {"30:click:BuyFighter", "30:press:10,10", "30:move:10,10", "30:release:10,10",
-          "30:tap:BuyFighter", "30:touch:10,10", "30:drag:10,10,2", "30:lift:10,10",
-          "30:stick:1,0", "30:button:south"}) {
+          "30:tap:BuyFighter", "30:touch:10,10", "30:drag:10,10,2", "30:lift:10,10", "30:stick:1,0",
+          "30:button:south"}) {
         SCOPED_TRACE(input);
         const AppProcess run = Bot(60, {"--at", input});
         EXPECT_EQ(run.exitCode, 2) << run.output;

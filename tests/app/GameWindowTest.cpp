@@ -8,16 +8,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "WindowTest.h"
 #include "app/desktop/audio/SoundBank.h"
 #include "app/desktop/audio/WavFile.h"
-#include "engine/store/ProfileStore.h"
-#include "engine/store/SqliteStore.h"
 #include "content/GameContent.h"
 #include "content/LevelFolder.h"
 #include "content/scene/GameSceneBuilder.h"
@@ -25,6 +23,8 @@
 #include "content/scene/TeamColors.h"
 #include "economy/Market.h"
 #include "engine/runtime/EngineSystems.h"
+#include "engine/store/ProfileStore.h"
+#include "engine/store/SqliteStore.h"
 #include "entities/LivingPlayer.h"
 #include "flow/Generator.h"
 #include "flow/Level.h"
@@ -315,8 +315,9 @@ TEST_F(GameWindowTest, TheJoysticksKnobIsDrawnWhereTheFingerDragsItInItsRing) {
         const Vector2 moved = knob.centre - ring.centre;
         const float along = glm::dot(moved, drag.direction);
         const float across = std::abs(moved.x * drag.direction.y - moved.y * drag.direction.x);
-        EXPECT_NEAR(along, start.knobReach, 3) << "the knob is not at its reach the way of the drag: ("
-                                               << moved.x << ", " << moved.y << ") from the centre";
+        EXPECT_NEAR(along, start.knobReach, 3)
+            << "the knob is not at its reach the way of the drag: (" << moved.x << ", " << moved.y
+            << ") from the centre";
         EXPECT_LT(across, 3) << "the knob is off the drag's line: (" << moved.x << ", " << moved.y
                              << ") from the centre";
     }
@@ -356,9 +357,9 @@ TEST_F(GameWindowTest, AGamepadsStickWalksTheHeroAndItsSouthButtonBuys) {
     const int stop = 10 + start.walkFrames;
     const int press = stop + 15;
     const AppProcess run = NewGame(
-        press + 30, {"--at", At(5, "stick:" + std::to_string(direction.x) + "," +
-                                       std::to_string(direction.y)),
-                     "--at", At(stop, "stick:0,0"), "--at", At(press, "button:south")});
+        press + 30,
+        {"--at", At(5, "stick:" + std::to_string(direction.x) + "," + std::to_string(direction.y)),
+         "--at", At(stop, "stick:0,0"), "--at", At(press, "button:south")});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("gamepad Scripted gamepad connected"), std::string::npos)
         << run.output;

@@ -25,9 +25,8 @@ TEST_F(WatchGameTest, TheBotInTheWindowPlaysTheGameSimReported) {
     ASSERT_EQ(sim.exitCode, 0) << sim.output;
     // No --frames: the window closes itself where sim stopped, after the same 45 seconds of
     // game time at 1/60 s a frame.
-    const AppProcess play =
-        Play({"--bot", "--level", "2", "--seed", "7", "--levels", LevelFolder().string(),
-              "--max-minutes", minutes});
+    const AppProcess play = Play({"--bot", "--level", "2", "--seed", "7", "--levels",
+                                  LevelFolder().string(), "--max-minutes", minutes});
     ASSERT_EQ(play.exitCode, 0) << play.output;
     const std::vector<std::string> expected = sim.events(), got = play.events();
     ASSERT_GE(expected.size(), 7u) << sim.output;

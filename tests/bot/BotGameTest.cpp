@@ -94,8 +94,8 @@ TEST_F(BotGameTest, SteeringWalksTheHeroTheWayTheDragPoints) {
     const struct {
         Vector2 drag;
         Vector3 expected;
-    } cases[] = {{{1, 0}, {1, 0, 0}}, {{-1, 0}, {-1, 0, 0}}, {{0, 1}, {0, 0, 1}},
-                 {{0, -1}, {0, 0, -1}}};
+    } cases[] = {
+        {{1, 0}, {1, 0, 0}}, {{-1, 0}, {-1, 0, 0}}, {{0, 1}, {0, 0, 1}}, {{0, -1}, {0, 0, -1}}};
     for (const auto& c : cases) {
         HeadlessGame& game = Start(1, 7, false);
         BotHand hand(game.systems().events());

@@ -163,7 +163,8 @@ TEST_F(BatchSweepTest, BadSweepsAndPlansEndWithOneLineBeforeAnyGame) {
         EXPECT_EQ(r.out, "") << shown;
     }
     EXPECT_FALSE(fs::exists(Path("games.csv")));
-    EXPECT_FALSE(fs::exists(Path("plan.txt"))) << "no plan is begun without a place for its results";
+    EXPECT_FALSE(fs::exists(Path("plan.txt")))
+        << "no plan is begun without a place for its results";
 }
 
 TEST_F(BatchSweepTest, APlanRunByAShellIsCollectedAsTheBatchToldItFailuresIncluded) {

@@ -126,9 +126,9 @@ TEST(FuzzCorpusRegressionTest, EverySeedKeepsTheRules) {
 TEST(FuzzCorpusRegressionTest, ASaveWithEveryCountHugeResumesWithTheCountsHeldDown) {
     for (const char* file : {"save-slow-1000-fighters", "save-slow-every-count-1000"}) {
         SCOPED_TRACE(file);
-        const FuzzRuns::Outcome out = Replay(
-            FuzzRuns::Save,
-            fs::path(__FILE__).parent_path().parent_path() / "data" / "fuzz" / file);
+        const FuzzRuns::Outcome out =
+            Replay(FuzzRuns::Save,
+                   fs::path(__FILE__).parent_path().parent_path() / "data" / "fuzz" / file);
         EXPECT_TRUE(out.played);
         EXPECT_TRUE(out.Logged("outside 0 to 120 (damaged save); 120 is used"));
         EXPECT_TRUE(out.onAtQuit);

@@ -117,7 +117,8 @@ TEST(GameFlowTest, ASecondGameBuiltWhileTheFirstLivesUsesItsOwnServices) {
         EXPECT_GT(characters, 0);
         second.Step();
         EXPECT_EQ(second.parts.ledger->resourses.size(), 4u);
-        EXPECT_EQ(first.parts.ledger->resourses.size(), 4u) << "the second game filled nothing here";
+        EXPECT_EQ(first.parts.ledger->resourses.size(), 4u)
+            << "the second game filled nothing here";
         EXPECT_EQ(second.log.Count(LogSink::Level::Error), 0) << second.Errors();
 
         first.Step();  // a frame makes its scene the current one

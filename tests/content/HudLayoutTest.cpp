@@ -20,11 +20,8 @@
 #include "economy/ShipMenu.h"
 #include "entities/LivingPlayer.h"
 #include "host/nav/NavMesh.h"
-#include "host/render/Camera.h"
 #include "host/nav/NavMeshAgent.h"
-#include "host/ui/EventSystem.h"
-#include "presentation/CamController.h"
-#include "presentation/MiniMap.h"
+#include "host/render/Camera.h"
 #include "host/scene/GameObject.h"
 #include "host/ui/Button.h"
 #include "host/ui/Canvas.h"
@@ -33,7 +30,9 @@
 #include "host/ui/RectTransform.h"
 #include "host/ui/Screen.h"
 #include "host/ui/Text.h"
+#include "presentation/CamController.h"
 #include "presentation/Inputer.h"
+#include "presentation/MiniMap.h"
 #include "presentation/ObjectUIPointer.h"
 #include "world/Island.h"
 
@@ -174,7 +173,6 @@ struct Piece {
     Rect rect;
 };
 
-
 // What the player reads in the scene as it stands: every shown piece of the display and
 // every shown screen-edge pointer (with its number), in screen pixels.
 std::vector<Piece> ShownPieces(GameWorld& w) {
@@ -215,8 +213,8 @@ void ExpectApart(GameWorld& w, const char* scene, int minPointers) {
             << pieces[i].name << " " << Describe(pieces[i].rect) << " is cut off";
         for (std::size_t j = i + 1; j < pieces.size(); ++j)
             EXPECT_FALSE(Overlap(pieces[i].rect, pieces[j].rect))
-                << pieces[i].name << " " << Describe(pieces[i].rect) << " covers "
-                << pieces[j].name << " " << Describe(pieces[j].rect);
+                << pieces[i].name << " " << Describe(pieces[i].rect) << " covers " << pieces[j].name
+                << " " << Describe(pieces[j].rect);
     }
 }
 
@@ -260,8 +258,7 @@ TEST_P(HudApartTest, WhileSailingTheMapIsSmallCoversNoIslandAndNothingOverlaps) 
     WalkTo(w, ship->transform().position());
     ASSERT_TRUE(w.parts.shipMenu->gameObject().activeSelf());
     Click(w, *w.parts.sailButton);
-    ASSERT_TRUE(w.RunUntil(
-        [&] { return w.player()->_jumpState == JumpingState::OnShip; }, 15));
+    ASSERT_TRUE(w.RunUntil([&] { return w.player()->_jumpState == JumpingState::OnShip; }, 15));
     // Steered toward the other island for a while, the joystick held.
     const Vector2 touch{Screen::width() * 0.3f, Screen::height() * 0.35f};
     w.systems.events().PointerDown(touch);
@@ -276,8 +273,8 @@ TEST_P(HudApartTest, WhileSailingTheMapIsSmallCoversNoIslandAndNothingOverlaps) 
         EXPECT_LE(drawn.width * drawn.height, screenArea / 8) << "the map " << Describe(drawn);
         const Rect target = w.parts.miniMapPlacement->IslandOnScreen(away);
         EXPECT_FALSE(Overlap(drawn, target))
-            << "second " << second << ": the map " << Describe(drawn) << " covers "
-            << away.name() << " " << Describe(target);
+            << "second " << second << ": the map " << Describe(drawn) << " covers " << away.name()
+            << " " << Describe(target);
         ExpectApart(w, "sailing", 0);
     }
     w.systems.events().PointerUp(touch);

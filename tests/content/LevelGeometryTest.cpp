@@ -250,8 +250,8 @@ std::vector<Vector3> Survey(NavigationWorld& nav, const LevelData& level) {
     const Vector2 half = level.fullMap * 0.5f;
     for (const NavAgentKind kind : {NavAgentKind::Walker, NavAgentKind::Ship}) {
         out.push_back({static_cast<float>(nav.polygonCount(kind)), 0, 0});
-        const Vector3 from = level.islands[0].position +
-                             Vector3{0, kind == NavAgentKind::Walker ? 1.0f : 0.0f, 0};
+        const Vector3 from =
+            level.islands[0].position + Vector3{0, kind == NavAgentKind::Walker ? 1.0f : 0.0f, 0};
         for (float z = -half.y; z <= half.y; z += 9)
             for (float x = -half.x; x <= half.x; x += 9) {
                 if (const auto p = nav.SamplePosition({x, 1, z}, 4, kind)) out.push_back(*p);

@@ -314,13 +314,15 @@ const Rejection kRejections[] = {
      "levels/bad.json: /fullMap: expected two sizes above 0 and at most 2000 ([x, z]), got "
      "[200,-100]"},
     // The sea is cut into cells and the ships' mesh built over all of it.
-    {"MapTooLarge", [](Json& j) { j["fullMap"] = {200, 2001}; },
+    {"MapTooLarge",
+     [](Json& j) {
+         j["fullMap"] = {200, 2001};
+     },
      "levels/bad.json: /fullMap: expected two sizes above 0 and at most 2000 ([x, z]), got "
      "[200,2001]"},
     // Fitting a landing zone round these would scan for ever (or for seconds): the map is
     // checked first.
-    {"IslandFarLargerThanTheMap",
-     [](Json& j) { j["islands"][0]["ground"]["radius"] = 20000; },
+    {"IslandFarLargerThanTheMap", [](Json& j) { j["islands"][0]["ground"]["radius"] = 20000; },
      "levels/bad.json: /islands/0/ground: expected inside the map (x within ±100, z within "
      "±50), but the shore reaches (19960, 0)"},
     {"IslandThousandsAcross", [](Json& j) { j["islands"][0]["ground"]["radius"] = 2000; },
@@ -373,9 +375,7 @@ const Rejection kRejections[] = {
      [](Json& j) { j["islands"][0]["mines"] = Copies(j["islands"][0]["mines"][0], 1000); },
      "levels/bad.json: /islands/0/mines: expected at most 32 mines an island, got 1000"},
     {"OneBuildingTooMany",
-     [](Json& j) {
-         j["islands"][0]["buildings"] = Copies(j["islands"][0]["buildings"][0], 33);
-     },
+     [](Json& j) { j["islands"][0]["buildings"] = Copies(j["islands"][0]["buildings"][0], 33); },
      "levels/bad.json: /islands/0/buildings: expected at most 32 buildings an island, got 33"},
     {"IslandOffTheMap",
      [](Json& j) {
@@ -387,13 +387,25 @@ const Rejection kRejections[] = {
      "levels/bad.json: /enableDistance: expected less than disableDistance (60), got 60"},
     {"RivalsNeitherSwitchNorTuning", [](Json& j) { j["rivals"] = 1; },
      "levels/bad.json: /rivals: expected the rivals' tuning (or true / false) (an object), got 1"},
-    {"RivalsTuningMisspelt", [](Json& j) { j["rivals"] = {{"grace", 10}}; },
+    {"RivalsTuningMisspelt",
+     [](Json& j) {
+         j["rivals"] = {{"grace", 10}};
+     },
      "levels/bad.json: /rivals/grace: unknown field of the rivals' tuning"},
-    {"RivalsMarginNotWhole", [](Json& j) { j["rivals"] = {{"attackMargin", 2.5}}; },
+    {"RivalsMarginNotWhole",
+     [](Json& j) {
+         j["rivals"] = {{"attackMargin", 2.5}};
+     },
      "levels/bad.json: /rivals/attackMargin: expected a whole number, got 2.5"},
-    {"RivalsFeudNotASwitch", [](Json& j) { j["rivals"] = {{"feud", "yes"}}; },
+    {"RivalsFeudNotASwitch",
+     [](Json& j) {
+         j["rivals"] = {{"feud", "yes"}};
+     },
      "levels/bad.json: /rivals/feud: expected true or false, got \"yes\""},
-    {"RivalsGraceNegative", [](Json& j) { j["rivals"] = {{"gracePeriod", -1}}; },
+    {"RivalsGraceNegative",
+     [](Json& j) {
+         j["rivals"] = {{"gracePeriod", -1}};
+     },
      "levels/bad.json: /rivals/gracePeriod: expected a number of 0 or more, got -1"},
     {"DistanceNotPositive", [](Json& j) { j["disableDistance"] = -5; },
      "levels/bad.json: /disableDistance: expected a number above 0, got -5"},
@@ -595,8 +607,8 @@ std::string NestedNote(std::size_t depth) {
 }
 
 TEST_F(LevelLoaderTest, NestingDeeperThanTheLimitIsRejectedAtOnceWithWhereItWent) {
-    const LevelLoader::Result deepest = LevelLoader::Parse(NestedNote(ParseWatch::kMaxDepth - 1),
-                                                           kFile);
+    const LevelLoader::Result deepest =
+        LevelLoader::Parse(NestedNote(ParseWatch::kMaxDepth - 1), kFile);
     EXPECT_TRUE(deepest.ok()) << deepest.Message();
 
     const LevelLoader::Result over = LevelLoader::Parse(NestedNote(ParseWatch::kMaxDepth), kFile);

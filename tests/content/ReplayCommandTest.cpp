@@ -66,8 +66,8 @@ TEST_F(ReplayCommandTest, ABadRecordIsRefusedNamingTheFileAndTheLine) {
         {"empty.rec", "", "empty.rec:1: the file ends where \"islands-record\" was expected"},
         {"other.rec", "hello\n", "other.rec:1: expected \"islands-record ...\", got \"hello\""},
         {"format.rec", "islands-record 9\n", "format.rec:1: record format 9"},
-        {"level.rec",
-         "islands-record 1\nversion x\nlevel zero\n", "level.rec:3: expected a level number"},
+        {"level.rec", "islands-record 1\nversion x\nlevel zero\n",
+         "level.rec:3: expected a level number"},
         {"kind.rec", Header() + "5 jump 1 2\nend 9\n",
          "kind.rec:7: unknown input \"jump\" (down, move, up or screen)"},
         {"back.rec", Header() + "5 down 1 2\n3 up 1 2\nend 9\n",
@@ -78,7 +78,8 @@ TEST_F(ReplayCommandTest, ABadRecordIsRefusedNamingTheFileAndTheLine) {
         {"late.rec", Header() + "50 down 1 2\nend 9\n",
          "late.rec:8: the game ends at step 9, before its last input"},
         {"level99.rec",
-         "islands-record 1\nversion x\nlevel 99\nseed 1\ntuning built-in\nscreen 5 5 5 5 96\nend 1\n",
+         "islands-record 1\nversion x\nlevel 99\nseed 1\ntuning built-in\nscreen 5 5 5 5 96\nend "
+         "1\n",
          "level99.rec: "},
     };
     for (const auto& c : cases) {

@@ -115,16 +115,14 @@ TEST(SceneWiringTest, ThePlayerSailsWithItsArmyToTheOtherIslandAndLandsThere) {
     w.Step();
     w.systems.events().PointerMove(touch + Vector2{0, 150});
     const bool offered = w.RunUntil(
-        [&] { return menu.gameObject().activeSelf() && menu.sailText->text == "Off Board"; },
-        30);
+        [&] { return menu.gameObject().activeSelf() && menu.sailText->text == "Off Board"; }, 30);
     w.systems.events().PointerUp(touch + Vector2{0, 150});
     w.Step();
     ASSERT_TRUE(offered) << "the ship sailed without touching a landing zone; it is at ("
                          << ship->transform().position().x << ", " << ship->transform().position().z
                          << ")";
     // Wait for the sail button's lock from the boarding press to end.
-    ASSERT_TRUE(w.RunUntil(
-        [&] { return menu._group->interactable; }, 10));
+    ASSERT_TRUE(w.RunUntil([&] { return menu._group->interactable; }, 10));
     Click(w, *w.parts.sailButton);
     ASSERT_TRUE(w.RunUntil(
         [&] { return player._jumpState == JumpingState::None && All(crew, JumpingState::None); },
@@ -173,8 +171,7 @@ void SailOverAndLand(GameWorld& w) {
         },
         30));
     player.Movement({0, 0});
-    ASSERT_TRUE(w.RunUntil(
-        [&] { return menu._group->interactable; }, 10));
+    ASSERT_TRUE(w.RunUntil([&] { return menu._group->interactable; }, 10));
     w.parts.sailButton->onClick();
 }
 
@@ -188,8 +185,7 @@ TEST(SceneWiringTest, AnArmyLandedOnTheLastComputerIslandTakesItAndWinsTheGame) 
     w.RunSeconds(2);
     ASSERT_NO_FATAL_FAILURE(SailOverAndLand(w));
 
-    ASSERT_TRUE(w.RunUntil(
-        [&] { return !w.parts.game->gameOn(); }, 120))
+    ASSERT_TRUE(w.RunUntil([&] { return !w.parts.game->gameOn(); }, 120))
         << "after two minutes " << away.allyTroops().size() << " defenders still stand";
     EXPECT_EQ(away.team, TeamType::Blue);
     EXPECT_TRUE(w.parts.screens[3]->activeSelf()) << "the win screen";
@@ -297,9 +293,7 @@ TEST(SceneWiringTest, CharactersResetOnSpawnOnReuseAndOnDeath) {
 
     // Death frees the deer it had marked at once.
     w.RunSeconds(1);
-    ASSERT_TRUE(w.RunUntil(
-        [&] { return ai._target != nullptr; }, 5))
-        << "the hunter found no deer";
+    ASSERT_TRUE(w.RunUntil([&] { return ai._target != nullptr; }, 5)) << "the hunter found no deer";
     Harvestable* deer = ai._target;
     ASSERT_TRUE(deer->isTargeted());
     hunter.Harvest(hunter.fullValue, nullptr);

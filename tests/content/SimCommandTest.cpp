@@ -110,8 +110,8 @@ TEST_F(SimCommandTest, JsonPutsTheSummaryAloneOnStdout) {
 // The bot plays level 1 to its end: the summary says won, within the game's time bounds,
 // with the one conquest that took the other island.
 TEST_F(SimCommandTest, TheBotWinsLevelOneAndTheJsonSaysSo) {
-    const IslandsRun r = Sim({"--json", "--level", "1", "--seed", "1", "--max-minutes", "25",
-                              "--save", save()});
+    const IslandsRun r =
+        Sim({"--json", "--level", "1", "--seed", "1", "--max-minutes", "25", "--save", save()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const nlohmann::json j = nlohmann::json::parse(r.out, nullptr, false);
     ASSERT_TRUE(j.is_object()) << r.out;
@@ -218,8 +218,10 @@ TEST_F(SimCommandTest, BadFlagsEndWithOneLineAndANonZeroExit) {
         {{"--level", "two"}, "--level: expected a level number from 1, got \"two\""},
         {{"--seed", "abc"}, "--seed: expected a whole number"},
         {{"--seed", "-3"}, "--seed: expected a whole number"},
-        {{"--max-minutes", "-1"}, "--max-minutes: expected a positive number of minutes, at most 1000000, got -1"},
-        {{"--max-minutes", "0"}, "--max-minutes: expected a positive number of minutes, at most 1000000, got 0"},
+        {{"--max-minutes", "-1"},
+         "--max-minutes: expected a positive number of minutes, at most 1000000, got -1"},
+        {{"--max-minutes", "0"},
+         "--max-minutes: expected a positive number of minutes, at most 1000000, got 0"},
         {{"--max-minutes", "soon"}, "--max-minutes"},
         {{"--report-every", "-5"}, "--report-every: expected 0 or a positive number"},
         {{"--pause-every", "-5"}, "--pause-every: expected 0 or a positive number"},
@@ -232,7 +234,8 @@ TEST_F(SimCommandTest, BadFlagsEndWithOneLineAndANonZeroExit) {
         {{"--seconds", "1e300"}, "--seconds: expected a positive number of seconds"},
         {{"--resume", "--level", "2"}, "--level cannot go with --resume"},
         {{"--levels", "/nonexistent-levels"}, "no level can be played from /nonexistent-levels"},
-        {{"--bot-skill", "Expert"}, "--bot-skill: expected novice, casual or expert, got \"Expert\""},
+        {{"--bot-skill", "Expert"},
+         "--bot-skill: expected novice, casual or expert, got \"Expert\""},
         {{"--bot-skill", "novice", "--idle"}, "--bot-skill goes with the bot, not with --idle"},
     };
     for (const Case& c : cases) {
@@ -262,16 +265,20 @@ TEST_F(SimCommandTest, UsageMistakesExitTwoNamingTheNearestFlagOrCommand) {
         {"sim", {"--max", "2"}, "unknown flag --max (did you mean --max-minutes?)"},
         {"sim", {"--frobnicate"}, "unknown flag --frobnicate (see islands sim --help)"},
         {"sim", {"3"}, "unexpected argument \"3\""},
-        {"sim", {"--save", "--resume"},
+        {"sim",
+         {"--save", "--resume"},
          "--save: needs a value, but the next argument is the flag --resume"},
         {"sim", {"--level"}, "--level"},
         {"batch", {"--game", "3"}, "islands batch: unknown flag --game (did you mean --games?)"},
-        {"batch", {"--max-minutes", "1e308"}, "--max-minutes: expected a positive number of "
-                                              "minutes, at most 1000000, got 1e+308"},
+        {"batch",
+         {"--max-minutes", "1e308"},
+         "--max-minutes: expected a positive number of "
+         "minutes, at most 1000000, got 1e+308"},
         {"batch", {"--csv", "--idle"}, "--csv: needs a value"},
         {"play", {"--widht", "300"}, "islands play: unknown flag --widht (did you mean --width?)"},
         {"play", {"--width", "50"}, "--width"},
-        {"play", {"--frames", "10", "--at", "20:close"},
+        {"play",
+         {"--frames", "10", "--at", "20:close"},
          "islands play: --at 20:close: frame 20 comes after the last of --frames 10"},
         {"foo", {}, "islands: unknown command \"foo\"; the commands are sim, batch, play"},
         {"simm", {}, "unknown command \"simm\" (did you mean sim?)"},
@@ -293,10 +300,10 @@ TEST_F(SimCommandTest, UsageMistakesExitTwoNamingTheNearestFlagOrCommand) {
 // A full disk, as a file-size limit gives it to the child (root cannot escape one): the
 // pauses' saves fail, and so does the last; the summary says so and the exit is not 0.
 TEST_F(SimCommandTest, ASaveThatFailsAtTheEndIsReportedAsNotSaved) {
-    const std::string line = "trap '' XFSZ; exec prlimit --fsize=65536 env " +
-                             CommandLine("sim", {"--pause-every", "1", "--max-minutes", "0.5",
-                                                 "--save", save()}) +
-                             " >" + Quote(Path("out")) + " 2>" + Quote(Path("err"));
+    const std::string line =
+        "trap '' XFSZ; exec prlimit --fsize=65536 env " +
+        CommandLine("sim", {"--pause-every", "1", "--max-minutes", "0.5", "--save", save()}) +
+        " >" + Quote(Path("out")) + " 2>" + Quote(Path("err"));
     const int status = std::system(line.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << status;
     const std::string out = Read(Path("out")), err = Read(Path("err"));

@@ -538,8 +538,7 @@ TEST(ShipTest, ASinkingShipSendsThoseOnTheirWayBackToTheirIsland) {
     walker.agent()->speed = 0;
     ship.ActiveMenu(true);
     w.Press();
-    ASSERT_GE(w.StepUntil([&] { return w.crew[0]->_jumpState == JumpingState::Jumping; }, 900),
-              0);
+    ASSERT_GE(w.StepUntil([&] { return w.crew[0]->_jumpState == JumpingState::Jumping; }, 900), 0);
     const Handle<Ship> afloat = &ship;
     ship.Sink();
     w.g.Step(182);

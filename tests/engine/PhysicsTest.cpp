@@ -308,18 +308,34 @@ TEST_F(PhysicsTest, AStillBodyFollowsAnyChangeUpItsChain) {
         std::function<void()> change;
         Vector3 now;
     } cases[] = {
-        {"the grandparent moves", [&] { top->transform().localPosition = {10, 0, 0}; },
+        {"the grandparent moves",
+         [&] {
+             top->transform().localPosition = {10, 0, 0};
+         },
          {10, 0, 5}},
         {"the grandparent turns",
-         [&] { top->transform().localRotation = Math::Euler({0, 90, 0}); }, {15, 0, 0}},
+         [&] {
+             top->transform().localRotation = Math::Euler({0, 90, 0});
+         },
+         {15, 0, 0}},
         // The ball stays put and grows to a radius of 1.
-        {"the parent is scaled", [&] { middle->transform().localScale = {2, 2, 2}; },
+        {"the parent is scaled",
+         [&] {
+             middle->transform().localScale = {2, 2, 2};
+         },
          {15, 0.9f, 0}},
         {"its centre moves",
-         [&] { child->GetComponent<SphereCollider>()->center = {0, 1, 0}; }, {15, 2.9f, 0}},
+         [&] {
+             child->GetComponent<SphereCollider>()->center = {0, 1, 0};
+         },
+         {15, 2.9f, 0}},
         {"it hangs on another parent",
-         [&] { child->transform().SetParent(&other->transform(), false); }, {-20, 1.4f, 0}},
-        {"that parent moves back", [&] { other->transform().localPosition = {0, 0, 0}; },
+         [&] { child->transform().SetParent(&other->transform(), false); },
+         {-20, 1.4f, 0}},
+        {"that parent moves back",
+         [&] {
+             other->transform().localPosition = {0, 0, 0};
+         },
          {0, 1.4f, 0}},
     };
     for (const auto& c : cases) {
@@ -735,9 +751,18 @@ TEST_F(PhysicsTest, StillPairsFollowChangesToTheirShapesCentresAndTriggerFlags) 
     const std::vector<std::pair<std::string, std::function<void()>>> steps = {
         {"zone enter ball", [&] { sphere.radius = 2.5f; }},
         {"zone exit ball", [&] { sphere.radius = 0.5f; }},
-        {"zone enter ball", [&] { box.size = {6, 2, 2}; }},
-        {"zone exit ball", [&] { box.center = {-2, 0, 0}; }},
-        {"zone enter ball", [&] { sphere.center = {-1.5f, 0, 0}; }},
+        {"zone enter ball",
+         [&] {
+             box.size = {6, 2, 2};
+         }},
+        {"zone exit ball",
+         [&] {
+             box.center = {-2, 0, 0};
+         }},
+        {"zone enter ball",
+         [&] {
+             sphere.center = {-1.5f, 0, 0};
+         }},
         {"zone exit ball", [&] { box.isTrigger = false; }},
         {"zone enter ball", [&] { box.isTrigger = true; }},
         {"zone exit ball", [&] { ball->layer = 40; }},  // out of physics, though still

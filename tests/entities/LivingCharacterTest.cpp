@@ -204,8 +204,8 @@ TEST_F(LivingCharacterTest, TheBlowLandsOnTheTargetOfTheMomentWithTheDamageOfIts
 PoolObject* HandOutAgain(IslandScene& w, const std::string& pool, Transform* parent,
                          const PoolObject* body) {
     for (int i = 0; i < 4; ++i)
-        if (PoolObject* o = w.pooler->SpawnFromPool(pool, parent->position(), Math::Identity(),
-                                                    parent);
+        if (PoolObject* o =
+                w.pooler->SpawnFromPool(pool, parent->position(), Math::Identity(), parent);
             o == body)
             return o;
     return nullptr;
@@ -222,8 +222,7 @@ TEST_F(LivingCharacterTest, AStrokeOnATargetThatWentBackToItsPoolLandsOnNothing)
         ASSERT_TRUE(stroke == Stroke::Blow ? striker->Attack(target) : striker->Shoot(target));
         if (stroke == Stroke::ArrowInFlight) RunSeconds(w, striker->intersectionDelay + 0.05f);
         target->Harvest(100, nullptr);  // killed by somebody else
-        ASSERT_EQ(HandOutAgain(w, "Fighter", w.islands[1].island->_fighterParent, target),
-                  target);
+        ASSERT_EQ(HandOutAgain(w, "Fighter", w.islands[1].island->_fighterParent, target), target);
         ASSERT_EQ(target->team, TeamType::Red);
         RunSeconds(w, striker->intersectionDelay + striker->arrowFlyingTime + 0.1f);
         EXPECT_EQ(target->currValue(), target->fullValue) << "the new life was struck";

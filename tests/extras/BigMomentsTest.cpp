@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "app/bot/HeadlessGame.h"
 #include "content/GameContent.h"
@@ -154,7 +154,7 @@ TEST(BigMomentsTest, StarsByGameTimeAgainstThePar) {
         double seconds;
         float par;
         int stars;
-    } cases[] = {{299, 300, 3}, {300, 300, 3}, {301, 300, 2}, {450, 300, 2},
+    } cases[] = {{299, 300, 3}, {300, 300, 3},  {301, 300, 2}, {450, 300, 2},
                  {451, 300, 1}, {5000, 300, 1}, {100, 0, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(GameRecord::Stars(c.seconds, c.par), c.stars)

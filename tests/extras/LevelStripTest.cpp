@@ -15,8 +15,8 @@
 #include "flow/Level.h"
 #include "host/scene/GameObject.h"
 #include "host/ui/Button.h"
-#include "host/ui/Image.h"
 #include "host/ui/Canvas.h"
+#include "host/ui/Image.h"
 #include "host/ui/Text.h"
 
 TEST(LevelStripTest, TilesUpToTheLevelReachedPlayTheirLevelAnewAndTheRestAreLocked) {
@@ -69,8 +69,8 @@ TEST(LevelStripTest, ALevelChosenDuringAGameStartsNewEvenWhenTheAppQuitsFirst) {
     w.scene.NotifyPause(true);
     ASSERT_EQ(w.memoryStore.GetInt("load", 0), 1);
     w.parts.pauseLevels->Pick(1);  // level 2
-    w.scene.NotifyPause(false);  // coming back saves again
-    w.scene.NotifyQuit();        // and so does quitting
+    w.scene.NotifyPause(false);    // coming back saves again
+    w.scene.NotifyQuit();          // and so does quitting
     EXPECT_EQ(w.memoryStore.GetInt("load", -1), 0);
     EXPECT_EQ(w.memoryStore.GetInt("_level", 0), 2);
     w.parts.pauseLevels->Pick(3);  // locked: nothing

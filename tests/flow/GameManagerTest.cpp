@@ -171,7 +171,9 @@ TEST(GameManagerTest, ASaveBeforeTheFirstFrameWritesTheLedgerAndTheArmies) {
     EXPECT_EQ(g.fighterCounter->counts, (std::vector<int>{1, 2, 2, 2}));
     g.scene.NotifyPause(true);
     ASSERT_EQ(g.store.flushCount(), 1);
-    const auto saved = [&](const std::string& key) { return std::get<int>(g.store.flushed().at(key)); };
+    const auto saved = [&](const std::string& key) {
+        return std::get<int>(g.store.flushed().at(key));
+    };
     EXPECT_EQ(saved("GlobalStorage resouceCount"), 4);
     EXPECT_EQ(saved("GlobalStorage0outIndex1"), 100);
     EXPECT_EQ(saved("CountDisplayFightercountCount"), 4);

@@ -63,10 +63,9 @@ TEST_F(SceneTest, LoadBuildsEverythingBeforeAnyAwakeAndWakesInHierarchyOrder) {
                                                   "a.child:OnEnable", "b:Awake", "b:OnEnable"}));
     g_events.clear();
     scene.Step(kDt);
-    EXPECT_EQ(g_events,
-              (std::vector<std::string>{"a:Start", "a.child:Start", "b:Start", "a:Update",
-                                        "a.child:Update", "b:Update", "a:LateUpdate",
-                                        "a.child:LateUpdate", "b:LateUpdate"}));
+    EXPECT_EQ(g_events, (std::vector<std::string>{"a:Start", "a.child:Start", "b:Start", "a:Update",
+                                                  "a.child:Update", "b:Update", "a:LateUpdate",
+                                                  "a.child:LateUpdate", "b:LateUpdate"}));
 }
 
 // Look-ups are kept per type: each must still name the first match in component order,
@@ -152,9 +151,9 @@ TEST_F(SceneTest, DestroyRemovesAtEndOfFrameAndHandlesGoEmpty) {
     // Still ticked through the frame it was destroyed in; then switched off top down and
     // freed children first.
     const std::vector<std::string> tail(g_events.end() - 6, g_events.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"doomed:LateUpdate", "child:LateUpdate",
-                                              "doomed:OnDisable", "child:OnDisable",
-                                              "child:OnDestroy", "doomed:OnDestroy"}));
+    EXPECT_EQ(tail,
+              (std::vector<std::string>{"doomed:LateUpdate", "child:LateUpdate", "doomed:OnDisable",
+                                        "child:OnDisable", "child:OnDestroy", "doomed:OnDestroy"}));
 }
 
 TEST_F(SceneTest, DestroyAfterDelayUsesSceneTime) {
@@ -260,7 +259,9 @@ TEST_F(RoutineTest, RoutineMayStopItself) {
 class Caller : public Behaviour {
 public:
     int calls = 0;
-    Caller() { RegisterInvoke("Ping", [this] { ++calls; }); }
+    Caller() {
+        RegisterInvoke("Ping", [this] { ++calls; });
+    }
 };
 
 TEST_F(SceneTest, InvokeByNameRunsWhenDueAndCanBeCancelled) {

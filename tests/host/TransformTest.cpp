@@ -108,14 +108,29 @@ TEST(Transform, WorldValuesFollowEveryChangeUpTheChain) {
         std::function<void()> change;
     } cases[] = {
         {"nothing", [] {}},
-        {"the top moves", [&] { top->localPosition = {10, 0, 0}; }},
-        {"the top turns", [&] { top->localRotation = Math::Euler({0, 90, 0}); }},
-        {"the middle is scaled", [&] { middle->localScale = {2, 3, 4}; }},
+        {"the top moves",
+         [&] {
+             top->localPosition = {10, 0, 0};
+         }},
+        {"the top turns",
+         [&] {
+             top->localRotation = Math::Euler({0, 90, 0});
+         }},
+        {"the middle is scaled",
+         [&] {
+             middle->localScale = {2, 3, 4};
+         }},
         {"the middle moves along x alone", [&] { middle->localPosition.x += 1; }},
-        {"the child turns", [&] { child->localRotation = Math::Euler({10, 0, 0}); }},
+        {"the child turns",
+         [&] {
+             child->localRotation = Math::Euler({10, 0, 0});
+         }},
         {"the middle moves back", [&] { middle->localPosition.x -= 1; }},
         {"the child hangs on another parent", [&] { child->SetParent(other, false); }},
-        {"that parent turns", [&] { other->localRotation = Math::Euler({0, 0, 30}); }},
+        {"that parent turns",
+         [&] {
+             other->localRotation = Math::Euler({0, 0, 30});
+         }},
         {"the child goes back", [&] { child->SetParent(middle, false); }},
     };
     // Read one way before each change and the other after it, so that each way finds the
@@ -128,10 +143,10 @@ TEST(Transform, WorldValuesFollowEveryChangeUpTheChain) {
                 (void)child->world();
             c.change();
             const auto [p, r, sc] = fresh();
-            const Transform::World w = together
-                                           ? child->world()
-                                           : Transform::World{child->position(), child->rotation(),
-                                                              child->lossyScale()};
+            const Transform::World w =
+                together
+                    ? child->world()
+                    : Transform::World{child->position(), child->rotation(), child->lossyScale()};
             const auto& [position, rotation, scale] = w;
             EXPECT_NEAR(glm::distance(position, p), 0, kNear) << c.what;
             EXPECT_NEAR(glm::length(rotation - r), 0, kNear) << c.what;

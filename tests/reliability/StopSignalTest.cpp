@@ -49,8 +49,8 @@ protected:
         if (HasFailure()) dir_.Keep();
     }
     std::vector<std::string> Sim(const fs::path& save) const {
-        return {"sim",    "--level", "1", "--max-minutes", "30", "--no-progress", "--save",
-                save.string(), "--levels", LevelFolder().string()};
+        return {"sim",           "--level", "1",           "--max-minutes", "30",
+                "--no-progress", "--save",  save.string(), "--levels",      LevelFolder().string()};
     }
 
     TempFolder dir_{"stop"};
@@ -71,7 +71,9 @@ TEST_F(StopSignalTest, ASimStoppedBySignalSavesAndSumsUp) {
         const std::string said = Read(out);
         ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself: " << said;
         EXPECT_EQ(WEXITSTATUS(status), 128 + signal) << said;
-        const std::string which = signal == SIGTERM ? "SIGTERM" : signal == SIGINT ? "SIGINT" : "SIGHUP";
+        const std::string which = signal == SIGTERM  ? "SIGTERM"
+                                  : signal == SIGINT ? "SIGINT"
+                                                     : "SIGHUP";
         EXPECT_NE(said.find("stop: " + which + " came"), std::string::npos) << said;
         EXPECT_NE(said.find("== summary"), std::string::npos) << said;
         EXPECT_NE(said.find("stopped: by " + which), std::string::npos) << said;
@@ -122,10 +124,10 @@ TEST_F(StopSignalTest, AStoppedBatchStopsItsGamesKeepsTheFinishedAndCleansUp) {
     environment.push_back("TMPDIR=" + tmp.string());
 
     const fs::path out = dir_.path() / "out";
-    AppProcess::Running run({"batch", "--games", "3", "--jobs", "3", "--seed", "1", "--csv",
-                             csv.string(), "--no-progress", "--sim-program", sim.string(),
-                             "--levels", LevelFolder().string()},
-                            out, &environment);
+    AppProcess::Running run(
+        {"batch", "--games", "3", "--jobs", "3", "--seed", "1", "--csv", csv.string(),
+         "--no-progress", "--sim-program", sim.string(), "--levels", LevelFolder().string()},
+        out, &environment);
     ASSERT_TRUE(run.running());
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     std::vector<pid_t> children;

@@ -26,6 +26,4 @@ void TestWorld::Step(int frames) {
     for (int i = 0; i < frames; ++i) scene.Step(kDt);
 }
 
-void TestWorld::RunSeconds(float seconds) {
-    Step(static_cast<int>(std::lround(seconds / kDt)));
-}
+void TestWorld::RunSeconds(float seconds) { Step(static_cast<int>(std::lround(seconds / kDt))); }

@@ -14,8 +14,8 @@
 
 #include "app/batch/BatchPlan.h"
 #include "app/batch/BatchRunner.h"
-#include "app/batch/BatchSweep.h"
 #include "app/batch/BatchSummary.h"
+#include "app/batch/BatchSweep.h"
 #include "app/bot/BotSkill.h"
 #include "app/sim/Flags.h"
 #include "app/sim/LevelChoice.h"
@@ -121,9 +121,10 @@ CLI::App& BatchCommand::Add(CLI::App& app, BatchOptions& o) {
                     "as this batch would (table, --csv, --report); games without a result are "
                     "failures")
         ->type_name("DIR");
-    batch.add_option("--bot-skill", o.botSkill,
-                     "The bot's skill in every game: novice, casual or expert (see islands sim "
-                     "--help)")
+    batch
+        .add_option("--bot-skill", o.botSkill,
+                    "The bot's skill in every game: novice, casual or expert (see islands sim "
+                    "--help)")
         ->type_name("SKILL")
         ->capture_default_str();
     // Which program plays the games (default: this one); for checking how failures are told.
@@ -147,15 +148,17 @@ int Tell(ProgressBar& progress, const BatchOptions& o, const std::vector<BatchGa
     for (const BatchGame& g : results)
         if (g.failed()) {
             ++failed;
-            std::fprintf(stderr, "islands batch: %slevel %d seed %llu failed: %s\n",
-                         a.variants.empty() ? "" : ("v" + std::to_string(g.variant + 1) + " ").c_str(),
-                         g.level, static_cast<unsigned long long>(g.seed), g.failure.c_str());
+            std::fprintf(
+                stderr, "islands batch: %slevel %d seed %llu failed: %s\n",
+                a.variants.empty() ? "" : ("v" + std::to_string(g.variant + 1) + " ").c_str(),
+                g.level, static_cast<unsigned long long>(g.seed), g.failure.c_str());
         }
     if (csv && !BatchSummary::WriteCsv(csv.get(), results, a.variants))
         return Fail(progress, "--csv " + o.csv + ": writing the file failed");
     const std::string about =
         std::to_string(a.games) + " games per level" +
-        (a.variants.empty() ? "" : " and variant (" + std::to_string(a.variants.size()) + " variants)") +
+        (a.variants.empty() ? ""
+                            : " and variant (" + std::to_string(a.variants.size()) + " variants)") +
         ", seeds " + std::to_string(a.seed) + " to " +
         std::to_string(a.seed + static_cast<std::uint64_t>(a.games - 1)) + ", at most " +
         Flags::Shown(a.maxMinutes) + " minutes of game time each" +
@@ -280,7 +283,8 @@ int BatchCommand::Run(const BatchOptions& o, const std::string& program) {
         for (const std::string& set : (*variants)[v].sets) args.insert(args.end(), {"--set", set});
         for (int level : levels)
             for (int k = 0; k < games; ++k)
-                plan.push_back({level, seed + static_cast<std::uint64_t>(k), static_cast<int>(v), args});
+                plan.push_back(
+                    {level, seed + static_cast<std::uint64_t>(k), static_cast<int>(v), args});
     }
     std::vector<std::string> simArgs = {"--json",   "--no-progress", "--report-every",
                                         "0",        "--max-minutes", Flags::Shown(o.maxMinutes),
@@ -289,7 +293,8 @@ int BatchCommand::Run(const BatchOptions& o, const std::string& program) {
     // The file the batch checked, so that every game reads that one, wherever it runs.
     if (o.botSkill != "expert") simArgs.insert(simArgs.end(), {"--bot-skill", o.botSkill});
     if (!tuning.file.empty()) simArgs.insert(simArgs.end(), {"--tuning", tuning.file});
-    for (const TuningSetting& set : tuning.overrides) simArgs.insert(simArgs.end(), {"--set", set.text});
+    for (const TuningSetting& set : tuning.overrides)
+        simArgs.insert(simArgs.end(), {"--set", set.text});
 
     BatchPlan::About about;
     about.games = games;
@@ -311,7 +316,8 @@ int BatchCommand::Run(const BatchOptions& o, const std::string& program) {
         // The folder first: a plan file is only begun once its results have a place.
         if (const std::string problem = BatchPlan::MakeFolder(results); !problem.empty())
             return Fail(progress, problem);
-        if (!(planFile = Flags::OpenForWriting("--plan", o.plan, error))) return Fail(progress, error);
+        if (!(planFile = Flags::OpenForWriting("--plan", o.plan, error)))
+            return Fail(progress, error);
         if (const std::string problem =
                 BatchPlan::Write(planFile.get(), results, simProgram, simArgs, plan, about);
             !problem.empty())
@@ -342,8 +348,7 @@ int BatchCommand::Run(const BatchOptions& o, const std::string& program) {
         std::fprintf(stderr,
                      "islands batch: stopped by %s: %zu of %zu games had finished; they are "
                      "told below, the others were stopped or never started\n",
-                     StopSignals::Name(stoppedBy).c_str(),
-                     results.size(), plan.size());
+                     StopSignals::Name(stoppedBy).c_str(), results.size(), plan.size());
 
     std::vector<std::string> levelNames;
     for (const LevelData& l : list.levels) levelNames.push_back(l.name);

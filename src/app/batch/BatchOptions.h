@@ -16,10 +16,10 @@ struct BatchOptions {
     bool idle = false;         // games without the bot
     bool noProgress = false;   // no progress bar (otherwise one on stderr when it is a terminal)
     std::string botSkill = "expert";  // the bot's skill profile in every game
-    std::string simProgram;    // the program run as `<program> sim ...`; "" = this one
-    std::string tuning;              // the tuning file; "" = found as TuningChoice says
-    std::vector<std::string> sets;   // --set PATH=VALUE, for every game
-    std::vector<std::string> vary;   // --vary PATH=V1,V2,...: the sweep's axes, in order
+    std::string simProgram;           // the program run as `<program> sim ...`; "" = this one
+    std::string tuning;               // the tuning file; "" = found as TuningChoice says
+    std::vector<std::string> sets;    // --set PATH=VALUE, for every game
+    std::vector<std::string> vary;    // --vary PATH=V1,V2,...: the sweep's axes, in order
     std::string plan;     // write the games' commands to this file instead of playing them
     std::string results;  // the plan's results folder; "" = beside the plan, named after it
     std::string collect;  // a plan's results folder to read instead of playing games

@@ -85,8 +85,8 @@ std::string SweepHtml(const std::vector<BatchSummary::Row>& rows,
                     lines[l].name + "</td>";
             for (std::size_t v = 0; v < variants.size(); ++v) {
                 const BatchSummary::Row* r = find(static_cast<int>(v), level);
-                page += "<td>" + (r ? SvgChart::Escape(lines[l].cell(*r)) : std::string("-")) +
-                        "</td>";
+                page +=
+                    "<td>" + (r ? SvgChart::Escape(lines[l].cell(*r)) : std::string("-")) + "</td>";
             }
             page += "</tr>\n";
         }
@@ -99,9 +99,9 @@ std::string SweepHtml(const std::vector<BatchSummary::Row>& rows,
                             r && r->winRate ? Percent(*r->winRate) + " (" + Interval(*r) + ")"
                                             : "none finished"});
         }
-        page += SvgChart::Bars("Level " + std::to_string(level) +
-                                   ": win rate per variant (95% interval in brackets)",
-                               "win rate", bars, "#1e9e3a", 1);
+        page += SvgChart::Bars(
+            "Level " + std::to_string(level) + ": win rate per variant (95% interval in brackets)",
+            "win rate", bars, "#1e9e3a", 1);
     }
     return page;
 }
@@ -305,7 +305,9 @@ bool BatchSummary::WriteHtml(std::FILE* out, const std::vector<BatchGame>& games
             const auto bb = static_cast<std::size_t>(b);
             const int n = counts[i][bb], w = wins[i][bb];
             bars.push_back({b * width, (b + 1) * width, static_cast<double>(n),
-                            n == 0 ? "" : w == n ? std::to_string(n) : std::to_string(w) + "/" + std::to_string(n)});
+                            n == 0   ? ""
+                            : w == n ? std::to_string(n)
+                                     : std::to_string(w) + "/" + std::to_string(n)});
         }
         page += SvgChart::Histogram(
             title + ": game times (undecided: at the limit; a note won/all where not all were won)",
@@ -313,19 +315,18 @@ bool BatchSummary::WriteHtml(std::FILE* out, const std::vector<BatchGame>& games
             kBandTo, "5–25 min");
     }
 
-    page +=
-        std::string(sweep ? "<table><tr><th>variant</th>" : "<table><tr>") +
-        "<th>level</th><th>games</th><th>failed</th><th>won</th><th>lost</th>"
-        "<th>undecided</th><th>win rate</th><th>median won</th><th>p90 won</th>"
-        "<th>mean conquests</th></tr>\n";
+    page += std::string(sweep ? "<table><tr><th>variant</th>" : "<table><tr>") +
+            "<th>level</th><th>games</th><th>failed</th><th>won</th><th>lost</th>"
+            "<th>undecided</th><th>win rate</th><th>median won</th><th>p90 won</th>"
+            "<th>mean conquests</th></tr>\n";
     for (const Row& r : rows)
-        page += "<tr>" + (sweep ? "<td>v" + std::to_string(r.variant + 1) + "</td>" : std::string()) +
-                "<td>" + std::to_string(r.level) + "</td><td>" + std::to_string(r.games) +
-                "</td><td>" + std::to_string(r.failed) + "</td><td>" + std::to_string(r.won) +
-                "</td><td>" + std::to_string(r.lost) + "</td><td>" + std::to_string(r.undecided) +
-                "</td><td>" + Or(r.winRate, Percent) + "</td><td>" + Or(r.medianWon, Clock) +
-                "</td><td>" + Or(r.p90Won, Clock) + "</td><td>" + Or(r.meanConquests, OneDecimal) +
-                "</td></tr>\n";
+        page +=
+            "<tr>" + (sweep ? "<td>v" + std::to_string(r.variant + 1) + "</td>" : std::string()) +
+            "<td>" + std::to_string(r.level) + "</td><td>" + std::to_string(r.games) + "</td><td>" +
+            std::to_string(r.failed) + "</td><td>" + std::to_string(r.won) + "</td><td>" +
+            std::to_string(r.lost) + "</td><td>" + std::to_string(r.undecided) + "</td><td>" +
+            Or(r.winRate, Percent) + "</td><td>" + Or(r.medianWon, Clock) + "</td><td>" +
+            Or(r.p90Won, Clock) + "</td><td>" + Or(r.meanConquests, OneDecimal) + "</td></tr>\n";
     page += "</table>\n";
     page += "<h2>Games to look at</h2>\n<ul>\n";
     for (const Row& r : rows) {
@@ -348,10 +349,10 @@ bool BatchSummary::WriteHtml(std::FILE* out, const std::vector<BatchGame>& games
         page += "<h2>Failed games</h2>\n<ul>\n";
         for (const BatchGame& g : games)
             if (g.failed())
-                page += "<li>" + (sweep ? "v" + std::to_string(g.variant + 1) + ", " : std::string()) +
-                        SvgChart::Escape(levelName(g.level)) + ", seed " +
-                        std::to_string(g.seed) + ": " + SvgChart::Escape(g.failure) + ": " +
-                        replay(g) + "</li>\n";
+                page += "<li>" +
+                        (sweep ? "v" + std::to_string(g.variant + 1) + ", " : std::string()) +
+                        SvgChart::Escape(levelName(g.level)) + ", seed " + std::to_string(g.seed) +
+                        ": " + SvgChart::Escape(g.failure) + ": " + replay(g) + "</li>\n";
         page += "</ul>\n";
     }
     page += "</body></html>\n";

@@ -18,11 +18,11 @@ public:
         int games = 0;   // all, failed ones included
         int failed = 0;  // children that gave no outcome: neither wins nor losses
         int won = 0, lost = 0, undecided = 0;
-        std::optional<double> winRate;        // won / finished games; none when none finished
+        std::optional<double> winRate;          // won / finished games; none when none finished
         std::optional<double> winLow, winHigh;  // its 95 % interval (Wilson's)
-        std::optional<double> medianWon;      // seconds of game time, of the won games
-        std::optional<double> p90Won;         // 90th percentile (nearest rank), of the won games
-        std::optional<double> meanConquests;  // over the finished games
+        std::optional<double> medianWon;        // seconds of game time, of the won games
+        std::optional<double> p90Won;           // 90th percentile (nearest rank), of the won games
+        std::optional<double> meanConquests;    // over the finished games
     };
 
     // Rows in variant, then level order.
@@ -52,6 +52,5 @@ public:
                           const std::vector<Row>& rows, const std::string& about,
                           const std::vector<std::string>& variants = {},
                           const std::vector<std::string>& levelNames = {},
-                          const std::string& replayFlags = "",
-                          const std::string& watchFlags = "");
+                          const std::string& replayFlags = "", const std::string& watchFlags = "");
 };

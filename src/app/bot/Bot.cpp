@@ -173,8 +173,8 @@ void Bot::BeforeFrame(Scene& scene) {
     if (skill_.steerNoise > 0) steerError_ = static_cast<float>(Normal()) * skill_.steerNoise;
     if (skill_.aimNoise > 0 && (aimDrawn_ < 0 || now - aimDrawn_ > 2 || now < aimDrawn_)) {
         aimDrawn_ = now;
-        aimError_ = Vector2{static_cast<float>(Normal()), static_cast<float>(Normal())} *
-                    skill_.aimNoise;
+        aimError_ =
+            Vector2{static_cast<float>(Normal()), static_cast<float>(Normal())} * skill_.aimNoise;
     }
     Decide(now);
 }
@@ -226,10 +226,9 @@ void Bot::AtHome(LivingPlayer& player, Island& home, double now) {
     Island* target = Target(home);
     Ship* ship = ShipOf(home);
     const int army =
-        target
-            ? std::max(skill_.minArmy,
-                       static_cast<int>(std::ceil(skill_.armyPerDefender * Defenders(*target))))
-            : 0;
+        target ? std::max(skill_.minArmy,
+                          static_cast<int>(std::ceil(skill_.armyPerDefender * Defenders(*target))))
+               : 0;
 
     // Ready: sail for the target.
     // An army that cannot grow (its meat runs short, or the gold comes slowly) goes once it

@@ -101,10 +101,10 @@ private:
     Vector3 Aimed(Vector3 goal) const;
 
     BotSkill skill_;
-    std::uint64_t noise_ = 0;    // the stream's state
-    double nextLook_ = 0;        // a slower player looks again then
-    float steerError_ = 0;       // radians, drawn at each look
-    Vector2 aimError_{0, 0};     // units, drawn every little while
+    std::uint64_t noise_ = 0;  // the stream's state
+    double nextLook_ = 0;      // a slower player looks again then
+    float steerError_ = 0;     // radians, drawn at each look
+    Vector2 aimError_{0, 0};   // units, drawn every little while
     double aimDrawn_ = -1;
 
     BotHand hand_;
@@ -116,8 +116,8 @@ private:
     double nextPress_ = 0;      // presses are spaced as a person's are
     double endSince_ = -1;      // when an end screen came up
     double boardedAt_ = -1;
-    double waitSince_ = -1;            // when it began to wait at the shore for the army
-    double atMarketSince_ = -1;        // standing in a market's zone with its menu shut
+    double waitSince_ = -1;      // when it began to wait at the shore for the army
+    double atMarketSince_ = -1;  // standing in a market's zone with its menu shut
     double stepOutUntil_ = -1;
     std::optional<Vector3> landedAt_;  // the hero's first spot on the island it fights on
     Progress sailing_;

@@ -8,9 +8,6 @@
 #include <set>
 
 #include "app/desktop/DebugOverlay.h"
-#include "app/desktop/audio/GameAudio.h"
-#include "app/desktop/input/Gamepad.h"
-#include "app/desktop/settings/TeamPalette.h"
 #include "app/desktop/DesktopWindow.h"
 #include "app/desktop/Gl.h"
 #include "app/desktop/HudRenderer.h"
@@ -19,6 +16,9 @@
 #include "app/desktop/TextPainter.h"
 #include "app/desktop/WorldOverlay.h"
 #include "app/desktop/WorldRenderer.h"
+#include "app/desktop/audio/GameAudio.h"
+#include "app/desktop/input/Gamepad.h"
+#include "app/desktop/settings/TeamPalette.h"
 #include "engine/runtime/EngineSystems.h"
 #include "extras/GameRecord.h"
 #include "extras/LevelStrip.h"
@@ -70,9 +70,11 @@ Vector2 DesktopRunner::DrawableSize() const {
 }
 
 void DesktopRunner::ApplySettings(Scene& scene, bool palette) {
-    for (Hapticer* hapticer : scene.FindObjectsOfType<Hapticer>()) hapticer->use = settings_.haptics;
+    for (Hapticer* hapticer : scene.FindObjectsOfType<Hapticer>())
+        hapticer->use = settings_.haptics;
     // The default palette is what a build paints with; only the other one needs a repaint.
-    if (palette || settings_.colourBlindPalette) TeamPalette::Apply(scene, settings_.colourBlindPalette);
+    if (palette || settings_.colourBlindPalette)
+        TeamPalette::Apply(scene, settings_.colourBlindPalette);
     if (gamepad_ && settingsLoad_ != scene.loadCount()) gamepad_->Reset();
     settingsLoad_ = scene.loadCount();
 }
@@ -155,7 +157,8 @@ void DesktopRunner::AttachVirtualPad() {
     virtualPad_ = SDL_JoystickAttachVirtualEx(&desc);
     if (virtualPad_ >= 0) virtualJoystick_ = SDL_JoystickOpen(virtualPad_);
     if (!virtualJoystick_) {
-        Log::Error(std::string("Desktop: cannot make the scripted run's gamepad: ") + SDL_GetError());
+        Log::Error(std::string("Desktop: cannot make the scripted run's gamepad: ") +
+                   SDL_GetError());
         failed_ = true;
     }
 }
@@ -301,7 +304,7 @@ void DesktopRunner::PushScripted(Scene& scene, int frame) {
             case ScriptedInput::Action::Drag:
             case ScriptedInput::Action::Lift: {
                 const Vector2Int w = window_->windowSize();
-                e.type = in.action == ScriptedInput::Action::Touch ? SDL_FINGERDOWN
+                e.type = in.action == ScriptedInput::Action::Touch  ? SDL_FINGERDOWN
                          : in.action == ScriptedInput::Action::Drag ? SDL_FINGERMOTION
                                                                     : SDL_FINGERUP;
                 e.tfinger.touchId = 1;
@@ -324,8 +327,8 @@ void DesktopRunner::PushScripted(Scene& scene, int frame) {
             }
             case ScriptedInput::Action::PadButton: {
                 if (!virtualJoystick_) break;
-                const int button = in.target == "start" ? SDL_CONTROLLER_BUTTON_START
-                                                        : SDL_CONTROLLER_BUTTON_A;
+                const int button =
+                    in.target == "start" ? SDL_CONTROLLER_BUTTON_START : SDL_CONTROLLER_BUTTON_A;
                 SDL_JoystickSetVirtualButton(virtualJoystick_, button, 1);
                 padReleases_.push_back({frame + kClickHoldFrames, button});
                 break;
@@ -376,7 +379,8 @@ LevelStrip* DesktopRunner::PauseLevels(const Scene& scene) {
 
 void DesktopRunner::ShowPauseLevels(const Scene& scene, bool show) {
     if (LevelStrip* strip = PauseLevels(scene))
-        if (Canvas* canvas = strip->GetComponentInParent<Canvas>()) canvas->gameObject().SetActive(show);
+        if (Canvas* canvas = strip->GetComponentInParent<Canvas>())
+            canvas->gameObject().SetActive(show);
 }
 
 // The game hears one pause however many reasons there are (minimised and Esc both), and one
@@ -576,7 +580,8 @@ void DesktopRunner::Render(Scene& scene, float dt) {
         shown.windowHeight = points.y;
         for (const PauseScreen::Item& item : pause_.Layout(DrawableSize(), shown)) {
             const ImVec2 lo{item.rect.x * k, item.rect.y * k};
-            const ImVec2 hi{(item.rect.x + item.rect.width) * k, (item.rect.y + item.rect.height) * k};
+            const ImVec2 hi{(item.rect.x + item.rect.width) * k,
+                            (item.rect.y + item.rect.height) * k};
             const bool title = item.name == "PausedTitle" || item.name == "SettingsTitle";
             const bool caption = item.action == PauseScreen::Action::None;
             if (!caption)
@@ -603,9 +608,9 @@ int DesktopRunner::Run(Scene& scene, EngineSystems& systems, KeyValueStore& stor
     if (options_.rememberedSize.x == 0 && settings_.windowWidth > 0)
         options_.rememberedSize = {settings_.windowWidth, settings_.windowHeight};
     std::string error;
-    window_ =
-        DesktopWindow::Open(options_.title, {options_.width, options_.height},
-                            scripted ? Vector2Int{0, 0} : options_.rememberedSize, !scripted, error);
+    window_ = DesktopWindow::Open(options_.title, {options_.width, options_.height},
+                                  scripted ? Vector2Int{0, 0} : options_.rememberedSize, !scripted,
+                                  error);
     if (!window_) {
         Log::Error("Desktop: " + error);
         return 1;

@@ -78,7 +78,7 @@ private:
     void Handle(const SDL_Event& e, Scene& scene, EngineSystems& systems);
     void SetPaused(Scene& scene, EngineSystems& systems, bool minimised, bool byKey);
     void Render(Scene& scene, float dt);
-    Vector2 ToPixels(float x, float y) const;  // window points (origin top-left) to game pixels
+    Vector2 ToPixels(float x, float y) const;      // window points (origin top-left) to game pixels
     Vector2 FingerPoints(float x, float y) const;  // a finger's window fractions to points
     // The finger (the mouse's left button or the first finger) going down, moving, lifting,
     // at window points. Press says whether the game's pointer went down (Lift is the release).
@@ -116,6 +116,6 @@ private:
     Vector2 pointer_{0, 0};
     bool failed_ = false;
     bool usageError_ = false;  // a scripted input the run could not mean: exit 2
-    float clock_ = 0;  // seconds drawn, for the waves
+    float clock_ = 0;          // seconds drawn, for the waves
     bool reportedNoCamera_ = false;
 };

@@ -51,11 +51,10 @@ void Hand(ImDrawList& l, ImVec2 lo, ImVec2 hi, Color tint, float alpha) {
         l.AddRectFilled(box[0], box[1], skin, round);
         l.AddRect(box[0], box[1], line, round, 0, stroke);
     }
-    l.AddRectFilled({palm[0].x + stroke, palm[0].y + stroke}, {palm[1].x - stroke, palm[1].y - stroke},
-                    skin, round);
+    l.AddRectFilled({palm[0].x + stroke, palm[0].y + stroke},
+                    {palm[1].x - stroke, palm[1].y - stroke}, skin, round);
     // The knuckles' creases and the touch under the fingertip.
-    for (float x : {0.62f, 0.74f})
-        l.AddLine(at(x, 0.42f), at(x, 0.56f), line, stroke * 0.7f);
+    for (float x : {0.62f, 0.74f}) l.AddLine(at(x, 0.42f), at(x, 0.56f), line, stroke * 0.7f);
     l.AddCircle(at(0.45f, 0.04f), w * 0.2f, ScreenSpace::Pack({1, 1, 1, 0.7f * tint.a}, alpha), 24,
                 stroke);
 }

@@ -14,6 +14,6 @@
 class ExtrasSprites {
 public:
     // False (nothing drawn) for a sprite not listed here.
-    static bool Draw(ImDrawList& list, const std::string& sprite, ImVec2 lo, ImVec2 hi,
-                     Color color, float alpha);
+    static bool Draw(ImDrawList& list, const std::string& sprite, ImVec2 lo, ImVec2 hi, Color color,
+                     float alpha);
 };

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <map>
 
-#include "app/desktop/ScreenSpace.h"
 #include "app/desktop/ExtrasSprites.h"
+#include "app/desktop/ScreenSpace.h"
 #include "host/scene/GameObject.h"
 #include "host/services/Log.h"
 #include "host/ui/Image.h"

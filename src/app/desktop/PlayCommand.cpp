@@ -18,9 +18,9 @@
 #include "app/replay/InputRecorder.h"
 #include "app/sim/Flags.h"
 #include "app/sim/LevelChoice.h"
-#include "app/sim/TuningChoice.h"
 #include "app/sim/ProgressBar.h"
 #include "app/sim/SimReport.h"
+#include "app/sim/TuningChoice.h"
 #include "content/GameContent.h"
 #include "content/scene/GameSceneBuilder.h"
 #include "engine/runtime/EngineSystems.h"
@@ -132,8 +132,7 @@ CLI::App& PlayCommand::Add(CLI::App& app, PlayOptions& o) {
                     "last left at). Given alone, the height keeps 9:16")
         ->type_name("W")
         ->check(CLI::Range(120, 8192));
-    play.add_option("--height", o.window.height,
-                    "Window height in screen points (see --width)")
+    play.add_option("--height", o.window.height, "Window height in screen points (see --width)")
         ->type_name("H")
         ->check(CLI::Range(120, 8192));
     play.add_option("--frames", o.window.frames,
@@ -153,12 +152,13 @@ CLI::App& PlayCommand::Add(CLI::App& app, PlayOptions& o) {
                     "With --frames: mix the game's sound off line, 1/60 s of samples a frame, "
                     "into this WAV file (16-bit mono, 48 kHz) instead of the sound card")
         ->type_name("FILE");
-    play.add_option(
-            "--at", o.at,
-            "With --frames: feed the window an input at a frame, FRAME:ACTION[:ARG]; "
-            "actions: click:WIDGET, tap:WIDGET, press:X,Y, move:X,Y, release:X,Y (the mouse, window points "
-            "from the top-left), touch:X,Y[,F], drag:X,Y[,F], lift:X,Y[,F] (finger F of a "
-            "touch screen), stick:X,Y, button:south|start (a gamepad), resize:W,H, minimize, restore, close, key:NAME. Repeatable")
+    play.add_option("--at", o.at,
+                    "With --frames: feed the window an input at a frame, FRAME:ACTION[:ARG]; "
+                    "actions: click:WIDGET, tap:WIDGET, press:X,Y, move:X,Y, release:X,Y (the "
+                    "mouse, window points "
+                    "from the top-left), touch:X,Y[,F], drag:X,Y[,F], lift:X,Y[,F] (finger F of a "
+                    "touch screen), stick:X,Y, button:south|start (a gamepad), resize:W,H, "
+                    "minimize, restore, close, key:NAME. Repeatable")
         ->type_name("INPUT");
     play.add_flag("--debug", o.window.debugOverlay, "Open with the debug overlay shown");
     play.add_flag("--demo", o.demo, "The front-end's own small scene instead of the game");
@@ -192,10 +192,11 @@ CLI::App& PlayCommand::Add(CLI::App& app, PlayOptions& o) {
 int PlayCommand::Run(const PlayOptions& o, const std::string& program) {
     DesktopOptions window = o.window;
     const bool scripted = window.frames > 0;
-    if (!scripted && (!window.screenshot.empty() || !o.at.empty() ||
-                      !window.recordSound.empty() || window.undrawn > 0))
-        return Fail("--screenshot, --record-sound, --at and --undrawn need --frames N (a "
-                    "scripted run)");
+    if (!scripted && (!window.screenshot.empty() || !o.at.empty() || !window.recordSound.empty() ||
+                      window.undrawn > 0))
+        return Fail(
+            "--screenshot, --record-sound, --at and --undrawn need --frames N (a "
+            "scripted run)");
     if (scripted && window.undrawn >= window.frames)
         return Fail("--undrawn " + std::to_string(window.undrawn) +
                     ": expected fewer frames than --frames " + std::to_string(window.frames) +
@@ -216,8 +217,9 @@ int PlayCommand::Run(const PlayOptions& o, const std::string& program) {
         return Fail(problem);
     if (!o.bot && skill.name != "expert") return Fail("--bot-skill goes with --bot");
     if (!o.record.empty() && (o.bot || o.demo))
-        return Fail("--record keeps a person's game, not --bot's or --demo's (the bot's game is "
-                    "`islands sim`'s with the same --level and --seed)");
+        return Fail(
+            "--record keeps a person's game, not --bot's or --demo's (the bot's game is "
+            "`islands sim`'s with the same --level and --seed)");
     if (o.maxMinutes != 30 && !(o.bot && !o.level.empty()))
         return Fail("--max-minutes goes with --bot and --level (watching a game sim reports)");
     if (const std::string problem = Flags::GameTime("--max-minutes", o.maxMinutes);
@@ -237,8 +239,9 @@ int PlayCommand::Run(const PlayOptions& o, const std::string& program) {
                 in.action == ScriptedInput::Action::Lift ||
                 in.action == ScriptedInput::Action::Stick ||
                 in.action == ScriptedInput::Action::PadButton)
-                return Fail("--at: frame " + std::to_string(in.frame) +
-                            ": a mouse, touch or gamepad input, but with --bot none reaches the game");
+                return Fail(
+                    "--at: frame " + std::to_string(in.frame) +
+                    ": a mouse, touch or gamepad input, but with --bot none reaches the game");
     window.mouseIsFinger = !o.bot;
     std::uint64_t seed = 1;
     if (!o.seed.empty()) {
@@ -263,7 +266,8 @@ int PlayCommand::Run(const PlayOptions& o, const std::string& program) {
         if (const std::string problem = LevelChoice::Problem(*folder, list, level);
             !problem.empty())
             return Fail(problem);
-        const TuningChoice::Choice tuning = TuningChoice::Choose(o.tuning, o.sets, *folder, program);
+        const TuningChoice::Choice tuning =
+            TuningChoice::Choose(o.tuning, o.sets, *folder, program);
         if (!tuning.ok()) {
             for (std::size_t i = 0; i + 1 < tuning.errors.size(); ++i)
                 std::fprintf(stderr, "islands play: %s\n", tuning.errors[i].c_str());
@@ -306,7 +310,8 @@ int PlayCommand::Run(const PlayOptions& o, const std::string& program) {
     if (o.demo)
         return DesktopRunner(window).Run(scene, systems, store,
                                          [](Scene& s) { DemoScene::Build(s); });
-    if (!o.bot && !o.record.empty()) return Record(o.record, window, level, seed, content, scene, systems, store);
+    if (!o.bot && !o.record.empty())
+        return Record(o.record, window, level, seed, content, scene, systems, store);
     if (!o.bot)
         return DesktopRunner(window).Run(scene, systems, store, GameSceneBuilder::Builder(content));
 

@@ -67,9 +67,11 @@ std::optional<ScriptedInput> ScriptedInput::Parse(const std::string& text, std::
     for (const auto& [name, a] : kFinger) {
         if (action != name) continue;
         auto xy = SplitOnce(argument, ',');
-        std::vector<std::string> rest2 = xy.size() == 2 ? SplitOnce(xy[1], ',') : std::vector<std::string>{};
+        std::vector<std::string> rest2 =
+            xy.size() == 2 ? SplitOnce(xy[1], ',') : std::vector<std::string>{};
         const bool point = xy.size() == 2 && ParseFloat(xy[0], in.x) && ParseFloat(rest2[0], in.y);
-        const bool finger = rest2.size() < 2 || (Flags::Whole(rest2[1], in.finger) && in.finger >= 1);
+        const bool finger =
+            rest2.size() < 2 || (Flags::Whole(rest2[1], in.finger) && in.finger >= 1);
         if (!point || !finger) {
             error = where + "'" + action +
                     "' needs a point X,Y in window points from the top-left, and may name the "
@@ -104,9 +106,7 @@ std::optional<ScriptedInput> ScriptedInput::Parse(const std::string& text, std::
                     (action == "key" ? "a key name" : "a widget name");
             return std::nullopt;
         }
-        in.action = action == "click" ? Action::Click
-                    : action == "tap" ? Action::Tap
-                                      : Action::Key;
+        in.action = action == "click" ? Action::Click : action == "tap" ? Action::Tap : Action::Key;
         in.target = argument;
         return in;
     }

@@ -6,10 +6,9 @@
 #include "entities/LivingPlayer.h"
 #include "host/scene/GameObject.h"
 #include "host/scene/Transform.h"
-#include "presentation/Inputer.h"
-
 #include "host/ui/EventSystem.h"
 #include "host/ui/Screen.h"
+#include "presentation/Inputer.h"
 
 void InputPlayback::ApplyScreen() const {
     Screen::SetResolution(record_.width, record_.height);

@@ -67,7 +67,8 @@ std::string InputRecord::Text() const {
     for (const Input& in : inputs) {
         text += std::to_string(in.step) + " " + KindName(in.kind) + " ";
         if (in.kind == Input::Kind::Screen)
-            text += std::to_string(std::lround(in.at.x)) + " " + std::to_string(std::lround(in.at.y));
+            text +=
+                std::to_string(std::lround(in.at.x)) + " " + std::to_string(std::lround(in.at.y));
         else
             text += Num(in.at.x) + " " + Num(in.at.y);
         text += "\n";
@@ -122,8 +123,10 @@ std::optional<InputRecord> InputRecord::Parse(const std::string& text, const std
                 !Whole(w[3], r.nativeWidth) || !Whole(w[4], r.nativeHeight) || !Real(w[5], r.dpi) ||
                 r.width < 1 || r.height < 1 || r.nativeWidth < 0 || r.nativeHeight < 0 ||
                 !(r.dpi > 0))
-                return fail("expected \"screen WIDTH HEIGHT NATIVE_WIDTH NATIVE_HEIGHT DPI\" "
-                            "(positive sizes), got \"" + line + "\"");
+                return fail(
+                    "expected \"screen WIDTH HEIGHT NATIVE_WIDTH NATIVE_HEIGHT DPI\" "
+                    "(positive sizes), got \"" +
+                    line + "\"");
         }
     }
     bool ended = false;
@@ -142,19 +145,24 @@ std::optional<InputRecord> InputRecord::Parse(const std::string& text, const std
         }
         Input input;
         if (w.size() != 4 || !Whole(w[0], input.step) || input.step < 0)
-            return fail("expected \"STEP down|move|up X Y\" or \"STEP screen W H\", got \"" +
-                        line + "\"");
+            return fail("expected \"STEP down|move|up X Y\" or \"STEP screen W H\", got \"" + line +
+                        "\"");
         if (!r.inputs.empty() && input.step < r.inputs.back().step)
             return fail("step " + w[0] + " comes after step " +
                         std::to_string(r.inputs.back().step) + ": the steps must not go back");
-        if (w[1] == "down") input.kind = Input::Kind::Down;
-        else if (w[1] == "move") input.kind = Input::Kind::Move;
-        else if (w[1] == "up") input.kind = Input::Kind::Up;
-        else if (w[1] == "screen") input.kind = Input::Kind::Screen;
-        else return fail("unknown input \"" + w[1] + "\" (down, move, up or screen)");
+        if (w[1] == "down")
+            input.kind = Input::Kind::Down;
+        else if (w[1] == "move")
+            input.kind = Input::Kind::Move;
+        else if (w[1] == "up")
+            input.kind = Input::Kind::Up;
+        else if (w[1] == "screen")
+            input.kind = Input::Kind::Screen;
+        else
+            return fail("unknown input \"" + w[1] + "\" (down, move, up or screen)");
         if (!Real(w[2], input.at.x) || !Real(w[3], input.at.y))
-            return fail("expected two numbers after \"" + w[1] + "\", got \"" + w[2] + " " +
-                        w[3] + "\"");
+            return fail("expected two numbers after \"" + w[1] + "\", got \"" + w[2] + " " + w[3] +
+                        "\"");
         if (input.kind == Input::Kind::Screen && (input.at.x < 1 || input.at.y < 1))
             return fail("a screen size must be positive");
         r.inputs.push_back(input);

@@ -21,8 +21,9 @@ void InputRecorder::BeforeStep() {
     if (Screen::width() != width_ || Screen::height() != height_) {
         width_ = Screen::width();
         height_ = Screen::height();
-        record_.inputs.push_back({step_, InputRecord::Input::Kind::Screen,
-                                  Vector2{static_cast<float>(width_), static_cast<float>(height_)}});
+        record_.inputs.push_back(
+            {step_, InputRecord::Input::Kind::Screen,
+             Vector2{static_cast<float>(width_), static_cast<float>(height_)}});
     }
     for (InputRecord::Input& in : pending_) {
         in.step = step_;

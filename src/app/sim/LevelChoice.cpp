@@ -81,8 +81,8 @@ void LevelChoice::StartNewGame(KeyValueStore& store, int level) {
 std::string LevelChoice::SavedLevelProblem(const KeyValueStore& store, std::size_t levels) {
     const int saved = store.GetInt(kLevelKey, 1);
     if (saved >= 1 && static_cast<std::size_t>(saved) <= levels) return "";
-    const std::string said = "the saved game's level (\"" + kLevelKey + "\") is " +
-                             std::to_string(saved) + ", but ";
+    const std::string said =
+        "the saved game's level (\"" + kLevelKey + "\") is " + std::to_string(saved) + ", but ";
     if (saved < 1) return said + "levels count from 1; the game goes on in level 1";
     return said + "there " + (levels == 1 ? "is " : "are ") +
            Flags::Count(static_cast<long long>(levels), "level") +

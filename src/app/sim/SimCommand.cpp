@@ -14,11 +14,11 @@
 #include "app/sim/Flags.h"
 #include "app/sim/LevelChoice.h"
 #include "app/sim/ProgressBar.h"
-#include "app/sim/StopSignals.h"
-#include "app/sim/TuningChoice.h"
 #include "app/sim/SimHtmlReport.h"
 #include "app/sim/SimLogSink.h"
 #include "app/sim/SimReport.h"
+#include "app/sim/StopSignals.h"
+#include "app/sim/TuningChoice.h"
 #include "content/GameContent.h"
 #include "engine/store/SavePaths.h"
 #include "engine/store/SaveStore.h"
@@ -106,9 +106,10 @@ CLI::App& SimCommand::Add(CLI::App& app, SimOptions& o) {
                  "islands then run their real AI instead of the off-screen simulation)");
     sim.add_flag("--no-progress", o.noProgress, "No progress bar on stderr");
     TuningChoice::AddOptions(sim, o.tuning, o.sets);
-    sim.add_option("--bot-skill", o.botSkill,
-                   "How well the bot plays: novice (slow to react, steers and aims loosely, sails with a "
-                   "thin army, buys no miners), casual, or expert (the bot at its best)")
+    sim.add_option(
+           "--bot-skill", o.botSkill,
+           "How well the bot plays: novice (slow to react, steers and aims loosely, sails with a "
+           "thin army, buys no miners), casual, or expert (the bot at its best)")
         ->type_name("SKILL")
         ->capture_default_str();
     return sim;

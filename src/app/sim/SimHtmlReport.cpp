@@ -56,10 +56,10 @@ bool SimHtmlReport::Write(std::FILE* out, const SimReport& report, const SimRepo
         "svg{display:block;margin:12px 0}td,th{padding:2px 10px;text-align:left}</style>"
         "</head><body>\n<h1>" +
         SvgChart::Escape(title) + "</h1>\n<p>Result: <b>" + report.Result() + "</b> after " +
-        SimReport::Clock(gameSeconds) + " of game time; " + Flags::Count(report.conquests(), "conquest") + "; the log had " +
+        SimReport::Clock(gameSeconds) + " of game time; " +
+        Flags::Count(report.conquests(), "conquest") + "; the log had " +
         Flags::Count(facts.errors, "error") + " and " + Flags::Count(facts.warnings, "warning") +
-        ". Samples every " +
-        std::to_string(static_cast<int>(SimReport::kSampleEvery)) +
+        ". Samples every " + std::to_string(static_cast<int>(SimReport::kSampleEvery)) +
         " s of game time; dashed lines are the moments below.</p>\n";
     page += chart("fighters", &SimReport::Sample::fighters);
     page += chart("gold", &SimReport::Sample::gold);
@@ -123,9 +123,11 @@ bool SimHtmlReport::Write(std::FILE* out, const SimReport& report, const SimRepo
                                 "game time (minutes)", "health %", {hero}, nearDeaths);
 
     // The bot's phases under the events.
-    static const std::pair<const char*, const char*> kPhases[] = {
-        {"home", "#b8d8b8"}, {"sail", "#7fb2e5"}, {"fight", "#e5937f"},
-        {"retreat", "#f0c05a"}, {"end", "#cccccc"}};
+    static const std::pair<const char*, const char*> kPhases[] = {{"home", "#b8d8b8"},
+                                                                  {"sail", "#7fb2e5"},
+                                                                  {"fight", "#e5937f"},
+                                                                  {"retreat", "#f0c05a"},
+                                                                  {"end", "#cccccc"}};
     if (!report.phases().empty()) {
         SvgChart::Strip bot{"bot", {}};
         for (const SimReport::Phase& p : report.phases())

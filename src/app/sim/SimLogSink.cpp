@@ -19,7 +19,7 @@ void SimLogSink::Write(Level level, const std::string& text) {
 void SimLogSink::Finish() {
     if (repeats_ == 0) return;
     progress_.Clear();
-    stderr_.Write(lastLevel_, "(the line above came " + std::to_string(repeats_) +
-                                  " more time" + (repeats_ == 1 ? "" : "s") + ")");
+    stderr_.Write(lastLevel_, "(the line above came " + std::to_string(repeats_) + " more time" +
+                                  (repeats_ == 1 ? "" : "s") + ")");
     repeats_ = 0;
 }

@@ -21,7 +21,7 @@ struct SimOptions {
     // islands run their real AI rather than the off-screen simulation of their depots.
     bool allAwake = false;
     bool noProgress = false;  // no progress bar (otherwise one on stderr when it is a terminal)
-    std::string tuning;             // the tuning file; "" = found as TuningChoice says
-    std::vector<std::string> sets;  // --set PATH=VALUE, in order
+    std::string tuning;       // the tuning file; "" = found as TuningChoice says
+    std::vector<std::string> sets;    // --set PATH=VALUE, in order
     std::string botSkill = "expert";  // the bot's skill profile: novice, casual or expert
 };

@@ -68,13 +68,13 @@ void SimReport::OnLoad() {
         int leaders = 0;
         for (LivingCharacter* c : island->allyCharacters()) leaders += c ? 1 : 0;
         const std::string who = island->team == TeamType::Blue ? " (you)" : "";
-        Line(now_, "  " + island->name() + ": " + Team(teams_.back()) + who + ", " +
-                       Flags::Count(leaders + static_cast<int>(island->allyTroops().size()),
-                                    "fighter") +
-                       ", " + Flags::Count(static_cast<long long>(island->hunters().size()), "hunter") +
-                       ", " + Flags::Count(static_cast<long long>(island->miners().size()), "miner") +
-                       ", " + std::to_string(island->deers().size()) + " deer" +
-                       (island->_ship() ? ", a ship" : ""));
+        Line(now_,
+             "  " + island->name() + ": " + Team(teams_.back()) + who + ", " +
+                 Flags::Count(leaders + static_cast<int>(island->allyTroops().size()), "fighter") +
+                 ", " + Flags::Count(static_cast<long long>(island->hunters().size()), "hunter") +
+                 ", " + Flags::Count(static_cast<long long>(island->miners().size()), "miner") +
+                 ", " + std::to_string(island->deers().size()) + " deer" +
+                 (island->_ship() ? ", a ship" : ""));
         ownership_.push_back({island->name(), {{now_, teams_.back()}}});
         if (Market* market = island->_market()) {
             // The kind made is the list that grew.
@@ -82,9 +82,8 @@ void SimReport::OnLoad() {
                 island->allyTroops().size(), island->hunters().size(), island->miners().size()});
             market->onNewSpawn.AddListener(market->lifeToken(), [this, market, island, sizes] {
                 tally_[static_cast<std::size_t>(market->team)].spawns += 1;
-                const std::array<std::size_t, 3> now{island->allyTroops().size(),
-                                                     island->hunters().size(),
-                                                     island->miners().size()};
+                const std::array<std::size_t, 3> now{
+                    island->allyTroops().size(), island->hunters().size(), island->miners().size()};
                 for (int k = 0; k < 3; ++k)
                     if (now[static_cast<std::size_t>(k)] > (*sizes)[static_cast<std::size_t>(k)]) {
                         purchases_.push_back({now_, static_cast<int>(market->team), k});
@@ -250,14 +249,15 @@ void SimReport::Interval(double time) {
         Tally& tally = tally_[static_cast<std::size_t>(t)];
         const int people = Population(t, 0) + Population(t, 1) + Population(t, 2);
         if (IslandsOf(t) == 0 && people == 0 && tally.spawns == 0) continue;
-        Line(time,
-             Team(t) + ": " + Flags::Count(tally.spawns, "spawn") + "; meat +" +
-                 std::to_string(tally.meatIn) + " in, " + std::to_string(tally.meatOut) +
-                 " eaten; gold +" + std::to_string(tally.goldIn) + " in, " +
-                 std::to_string(tally.goldOut) + " spent; " + Flags::Count(Population(t, 0), "fighter") +
-                 " " + Flags::Count(Population(t, 1), "hunter") + " " +
-                 Flags::Count(Population(t, 2), "miner") + "; depots " +
-                 std::to_string(Stock(t, 0)) + " meat " + std::to_string(Stock(t, 1)) + " gold");
+        Line(time, Team(t) + ": " + Flags::Count(tally.spawns, "spawn") + "; meat +" +
+                       std::to_string(tally.meatIn) + " in, " + std::to_string(tally.meatOut) +
+                       " eaten; gold +" + std::to_string(tally.goldIn) + " in, " +
+                       std::to_string(tally.goldOut) + " spent; " +
+                       Flags::Count(Population(t, 0), "fighter") + " " +
+                       Flags::Count(Population(t, 1), "hunter") + " " +
+                       Flags::Count(Population(t, 2), "miner") + "; depots " +
+                       std::to_string(Stock(t, 0)) + " meat " + std::to_string(Stock(t, 1)) +
+                       " gold");
         tally = Tally{};
     }
 }

@@ -68,7 +68,7 @@ public:
         std::uint64_t seed = 0;
         double speed = 0;  // game time over wall time; a measurement, shown in the summary only
         int errors = 0, warnings = 0;
-        std::string save;  // where the game was saved; empty: not saved
+        std::string save;       // where the game was saved; empty: not saved
         std::string saveError;  // why the game could not be saved to its file; empty: it was
         std::string stopped;    // the signal that ended the run early ("SIGTERM"); empty: none
     };

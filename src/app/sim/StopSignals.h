@@ -21,5 +21,5 @@ public:
 
 private:
     static constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
-    struct sigaction previous_[3] {};
+    struct sigaction previous_[3]{};
 };

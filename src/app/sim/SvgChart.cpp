@@ -23,8 +23,9 @@ std::string Px(double v) {
 
 std::string Open(double height, const std::string& title) {
     // As wide as the page, the drawing scaled to it.
-    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100%\" viewBox=\"0 0 " +
-           Px(kWidth) + " " + Px(height) + "\" font-family=\"sans-serif\" font-size=\"12\">\n<rect width=\"100%\" "
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100%\" viewBox=\"0 0 " + Px(kWidth) +
+           " " + Px(height) +
+           "\" font-family=\"sans-serif\" font-size=\"12\">\n<rect width=\"100%\" "
            "height=\"100%\" fill=\"#fff\"/>\n<text x=\"" +
            Px(kLeft) + "\" y=\"20\" font-size=\"15\" font-weight=\"bold\">" +
            SvgChart::Escape(title) + "</text>\n";
@@ -191,9 +192,9 @@ std::string SvgChart::Histogram(const std::string& title, const std::string& xLa
         const double x0 = px(b.from), x1 = px(b.to);
         const double h = std::clamp(b.count / axisTop, 0.0, 1.0) * kPlotH;
         if (b.count > 0)
-            svg += "<rect x=\"" + Px(x0 + 1) + "\" y=\"" + Px(kTop + kPlotH - h) +
-                   "\" width=\"" + Px(std::max(x1 - x0 - 2, 0.5)) + "\" height=\"" + Px(h) +
-                   "\" fill=\"" + colour + "\"/>\n";
+            svg += "<rect x=\"" + Px(x0 + 1) + "\" y=\"" + Px(kTop + kPlotH - h) + "\" width=\"" +
+                   Px(std::max(x1 - x0 - 2, 0.5)) + "\" height=\"" + Px(h) + "\" fill=\"" + colour +
+                   "\"/>\n";
         // A note only where it fits over its bar.
         if (!b.note.empty() && b.count > 0 &&
             static_cast<double>(b.note.size()) * 6.5 <= x1 - x0 + 2)
@@ -230,8 +231,10 @@ std::string SvgChart::Strips(const std::string& title, const std::string& xLabel
     double x = kLeft;
     const double keyY = axisY + 14 + rowH * static_cast<double>(strips.size()) + 12;
     for (const Key& k : legend) {
-        svg += "<rect x=\"" + Px(x) + "\" y=\"" + Px(keyY - 10) + "\" width=\"14\" height=\"10\" "
-               "fill=\"" + k.colour + "\"/>\n";
+        svg += "<rect x=\"" + Px(x) + "\" y=\"" + Px(keyY - 10) +
+               "\" width=\"14\" height=\"10\" "
+               "fill=\"" +
+               k.colour + "\"/>\n";
         svg += Text(x + 18, keyY, k.name, "start");
         x += 30 + 7.0 * static_cast<double>(k.name.size());
     }

@@ -72,8 +72,8 @@ std::string Usage::UnknownCommand(const CLI::App& app, int argc, char** argv) {
     if (word.rfind("-", 0) == 0 || std::find(names.begin(), names.end(), word) != names.end())
         return "";
     const std::string near = Nearest(word, names);
-    return "unknown command \"" + word + "\"" + (near.empty() ? "" : " (did you mean " + near + "?)") +
-           "; the commands are " + list;
+    return "unknown command \"" + word + "\"" +
+           (near.empty() ? "" : " (did you mean " + near + "?)") + "; the commands are " + list;
 }
 
 std::string Usage::Nearest(const std::string& word, const std::vector<std::string>& candidates) {

@@ -292,8 +292,8 @@ std::optional<Vector2> LevelGeometry::Uncovered(const LevelData::LandingZone& zo
         const Vector2 d = (b - a) / len;
         const Vector2 out{d.y, -d.x};  // the right of a counter-clockwise edge is the sea
         // Every unit, up to kMaxSamples points an edge.
-        const int steps = static_cast<int>(std::clamp(std::ceil(len), 1.0f,
-                                                      static_cast<float>(kMaxSamples)));
+        const int steps =
+            static_cast<int>(std::clamp(std::ceil(len), 1.0f, static_cast<float>(kMaxSamples)));
         for (int k = 0; k <= steps; ++k) {
             const Vector2 p =
                 a + (b - a) * (static_cast<float>(k) / static_cast<float>(steps)) + out * offshore;

@@ -75,8 +75,8 @@ LevelLoader::Result LevelLoader::Parse(const std::string& text, const std::strin
             if (stop.tooDeep) return Reject(std::move(problems));
             if (stop.tooLarge)
                 // The one number JSON can write and a double cannot hold: 1e999 and the like.
-                return Reject({{file, stop.pointer,
-                                "expected a finite number, got one too large to hold"}});
+                return Reject(
+                    {{file, stop.pointer, "expected a finite number, got one too large to hold"}});
             return Reject({{file, Where(text, stop.byte), Reason(stop.reason)}});
         }
         const Json root = Json::parse(text);
@@ -97,9 +97,9 @@ LevelLoader::Result LevelLoader::Parse(const std::string& text, const std::strin
 std::optional<Json> LevelLoader::ReadJson(const std::string& text, const std::string& file,
                                           std::vector<LevelProblem>& problems) {
     if (text.size() > kMaxFileBytes) {
-        problems.push_back({file, "", "expected a file of at most " +
-                                          std::to_string(kMaxFileBytes) +
-                                          " bytes (1 MiB), got more; it is not read"});
+        problems.push_back({file, "",
+                            "expected a file of at most " + std::to_string(kMaxFileBytes) +
+                                " bytes (1 MiB), got more; it is not read"});
         return std::nullopt;
     }
     const std::size_t first = problems.size();
@@ -136,8 +136,7 @@ LevelLoader::Result LevelLoader::Load(const std::filesystem::path& file) {
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (in.bad()) return Reject({{file.string(), "", "could not be read to its end"}});
     text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kMaxFileBytes)
-        return Reject({{file.string(), "", TooLarge(0)}});
+    if (text.size() > kMaxFileBytes) return Reject({{file.string(), "", TooLarge(0)}});
     return Parse(text, file.string());
 }
 

@@ -213,8 +213,8 @@ std::optional<LevelData> LevelReader::Read(const Json& root) {
     level.file = file_;
     level.name = std::filesystem::path(file_).stem().string();
     if (!Object(root, "",
-                {"name", "fullMap", "enableDistance", "disableDistance", "par", "islands",
-                 "tuning", "rivals"},
+                {"name", "fullMap", "enableDistance", "disableDistance", "par", "islands", "tuning",
+                 "rivals"},
                 "a level"))
         return std::nullopt;
 
@@ -326,8 +326,7 @@ void LevelReader::ReadIsland(const Json& j, const std::string& path, int index,
     } else {
         island.deer.centre = {0, h, 0};
     }
-    ReadLandingZone(Field(j, path, "landingZone"), Join(path, "landingZone"), island,
-                    groundSound);
+    ReadLandingZone(Field(j, path, "landingZone"), Join(path, "landingZone"), island, groundSound);
 
     const std::size_t beforeCounts = problems_.size();
     if (const Json* range = Field(j, path, "minMaxFighterCount")) {
@@ -487,8 +486,8 @@ void LevelReader::ReadBuilding(const Json& j, const std::string& path, int index
     SizeField(j, path, "size", b.size, "the building's size [x, y, z]");
 }
 
-void LevelReader::ReadLandingZone(const Json* j, const std::string& path,
-                                  LevelData::Island& island, bool groundSound) {
+void LevelReader::ReadLandingZone(const Json* j, const std::string& path, LevelData::Island& island,
+                                  bool groundSound) {
     const LevelData::Ground& ground = island.ground;
     LevelData::LandingZone& zone = island.landingZone;
     float margin = kDefaultMargin, height = kDefaultZoneHeight;
@@ -567,9 +566,9 @@ void LevelReader::ReadRivals(const Json& j, const std::string& path, LevelData& 
         return;
     }
     if (!Object(j, path,
-                {"reserve", "targetArmy", "meatShort", "maxHunters", "maxMiners", "attackMargin", "feud",
-                 "minArmy", "gracePeriod", "decisionInterval", "seaClearance", "boardingWait",
-                 "maxCrossing"},
+                {"reserve", "targetArmy", "meatShort", "maxHunters", "maxMiners", "attackMargin",
+                 "feud", "minArmy", "gracePeriod", "decisionInterval", "seaClearance",
+                 "boardingWait", "maxCrossing"},
                 "the rivals' tuning (or true / false)"))
         return;
     RivalStats r;

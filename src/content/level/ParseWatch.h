@@ -24,11 +24,11 @@ public:
     // Why the parse stopped short, when it did.
     struct Stop {
         bool stopped = false;
-        bool tooDeep = false;      // the problem is in `problems` already
-        bool tooLarge = false;     // a number beyond a double (1e999)
-        std::size_t byte = 0;      // where nlohmann stopped (1-based)
-        std::string reason;        // nlohmann's message
-        std::string pointer;       // where the parse was
+        bool tooDeep = false;   // the problem is in `problems` already
+        bool tooLarge = false;  // a number beyond a double (1e999)
+        std::size_t byte = 0;   // where nlohmann stopped (1-based)
+        std::string reason;     // nlohmann's message
+        std::string pointer;    // where the parse was
     };
 
     ParseWatch(const std::string& file, std::vector<LevelProblem>& problems)

@@ -42,8 +42,8 @@ const std::string kDrag = "Drag to walk";
 const std::string kLevels = "Levels";
 const std::string kLevelsHint = "Pick a level to play it from the start";
 
-Text& Line(Scene& s, Transform& parent, const std::string& name, float y, float height,
-           float font, Color color = Color::White()) {
+Text& Line(Scene& s, Transform& parent, const std::string& name, float y, float height, float font,
+           Color color = Color::White()) {
     return W::Label(s, name, &parent, W::At({0.5f, 0.5f}, {0, y}, {1040, height}), "", font, color);
 }
 
@@ -53,8 +53,8 @@ LevelStrip& Strip(Scene& s, Transform& parent, const std::string& name, float y,
     const int count = static_cast<int>(c.levels.size()) + 1;
     const int rows = (count + kTilesPerRow - 1) / kTilesPerRow;
     const float height = static_cast<float>(rows) * (kTile.y + kTileGap);
-    GameObject& o =
-        W::Widget(s, name, &parent, W::At({0.5f, 0.5f}, {0, y - (height - kTile.y) / 2}, {1060, height}));
+    GameObject& o = W::Widget(s, name, &parent,
+                              W::At({0.5f, 0.5f}, {0, y - (height - kTile.y) / 2}, {1060, height}));
     auto& strip = o.AddComponent<LevelStrip>();
     strip.levelCount = static_cast<int>(c.levels.size());
     for (int i = 0; i < count; ++i) {
@@ -62,8 +62,9 @@ LevelStrip& Strip(Scene& s, Transform& parent, const std::string& name, float y,
         // is passed, comes after them.
         const int row = i / kTilesPerRow;
         const int inRow = std::min(kTilesPerRow, (count - 1) - row * kTilesPerRow);
-        const float x = (static_cast<float>(i % kTilesPerRow) - (static_cast<float>(inRow) - 1) / 2) *
-                        (kTile.x + kTileGap);
+        const float x =
+            (static_cast<float>(i % kTilesPerRow) - (static_cast<float>(inRow) - 1) / 2) *
+            (kTile.x + kTileGap);
         const float ty = -static_cast<float>(row) * (kTile.y + kTileGap);
         Button& b = W::LevelTile(s, &o.transform(), W::At({0.5f, 1}, {x, ty - kTile.y / 2}, kTile));
         b.gameObject().name = "LevelTile" + std::to_string(i + 1);
@@ -96,16 +97,18 @@ void InGame(Scene& s, const GameContent& c, GameSceneParts& p) {
 
     // The conquest banner.
     auto& banner = extras.AddComponent<ConquestBanner>();
-    Image& back = W::Panel(s, "ConquestBanner", &e, W::At({0.5f, 0.5f}, {0, -260}, {920, 250}), kPanel);
+    Image& back =
+        W::Panel(s, "ConquestBanner", &e, W::At({0.5f, 0.5f}, {0, -260}, {920, 250}), kPanel);
     back.sprite = "panel";
     back.raycastTarget = false;
     banner._banner = &back.gameObject();
     banner._name = &W::Label(s, "IslandName", &back.transform(),
                              W::At({0.5f, 1}, {0, -20}, {880, 120}), "", 96);
-    banner._line = &W::Label(s, "Taken", &back.transform(), W::At({0.5f, 0}, {0, 20}, {880, 70}),
-                             "", 44);
+    banner._line =
+        &W::Label(s, "Taken", &back.transform(), W::At({0.5f, 0}, {0, 20}, {880, 70}), "", 44);
     back.gameObject().SetActive(false);
-    banner._huntersTarget = p.hunterCounter ? p.hunterCounter->GetComponent<RectTransform>() : nullptr;
+    banner._huntersTarget =
+        p.hunterCounter ? p.hunterCounter->GetComponent<RectTransform>() : nullptr;
     banner._minersTarget = p.minerCounter ? p.minerCounter->GetComponent<RectTransform>() : nullptr;
     banner._flyingNumber = W::FlyingNumber(64, kGold);
     p.banner = &banner;
@@ -121,10 +124,10 @@ void InGame(Scene& s, const GameContent& c, GameSceneParts& p) {
     hints._menu = p.marketMenu;
     hints._goal = &W::Label(s, "Goal", &hintsRoot.transform(),
                             W::At({0.5f, 1}, {0, -112}, {520, 56}), kGoal, 42, kGold);
-    GameObject& drag = W::Widget(s, "DragHint", &hintsRoot.transform(),
-                                 W::At({0.5f, 0}, {0, 260}, {600, 420}));
-    Image& hand =
-        W::Panel(s, "Hand", &drag.transform(), W::At({0.5f, 0}, {-80, 110}, {170, 170}), Color::White());
+    GameObject& drag =
+        W::Widget(s, "DragHint", &hintsRoot.transform(), W::At({0.5f, 0}, {0, 260}, {600, 420}));
+    Image& hand = W::Panel(s, "Hand", &drag.transform(), W::At({0.5f, 0}, {-80, 110}, {170, 170}),
+                           Color::White());
     hand.sprite = "Hand";
     hand.raycastTarget = false;
     hints._finger = hand.GetComponent<RectTransform>();
@@ -136,7 +139,8 @@ void InGame(Scene& s, const GameContent& c, GameSceneParts& p) {
     hints._hand = &drag;
     const W::Place pointerPlace{{0, 0}, {0, 0}, {0.5f, 0}, {0, 0}, {460, 230}};
     GameObject& pointer = W::Widget(s, "HintPointer", &hintsRoot.transform(), pointerPlace);
-    Image& arrow = W::Panel(s, "Arrow", &pointer.transform(), W::At({0.5f, 0}, {0, 45}, {90, 90}), kGold);
+    Image& arrow =
+        W::Panel(s, "Arrow", &pointer.transform(), W::At({0.5f, 0}, {0, 45}, {90, 90}), kGold);
     arrow.sprite = "arrow";
     arrow.raycastTarget = false;
     hints._arrow = &arrow.transform();
@@ -203,7 +207,8 @@ void EndScreens(Scene& s, const GameContent& c, GameSceneParts& p) {
         }
     Transform& root = canvasObject.transform();
     // Along the bottom, below the pause screen's own buttons.
-    GameObject& levelsPanel = W::Widget(s, "LevelsPanel", &root, W::At({0.5f, 0}, {0, 20}, {1060, 340}));
+    GameObject& levelsPanel =
+        W::Widget(s, "LevelsPanel", &root, W::At({0.5f, 0}, {0, 20}, {1060, 340}));
     Transform& board = levelsPanel.transform();
     Image& back = W::Panel(s, "LevelsBoard", &board, W::Fill(), kPanel);
     back.sprite = "panel";
@@ -231,11 +236,12 @@ void ExtrasScene::Record(Scene& s, const GameContent& c, GameSceneParts& p) {
     p.record = &record;
     p.armyWatch = &o.AddComponent<ArmyWatch>();
     p.armyWatch->_record = &record;
-    for (auto* piece : {p.banner ? &p.banner->_record : nullptr, p.hints ? &p.hints->_record : nullptr,
-                        p.bonusBadge ? &p.bonusBadge->_record : nullptr,
-                        p.winPanel ? &p.winPanel->_record : nullptr,
-                        p.lossPanel ? &p.lossPanel->_record : nullptr,
-                        p.winLevels ? &p.winLevels->_record : nullptr,
-                        p.pauseLevels ? &p.pauseLevels->_record : nullptr})
+    for (auto* piece :
+         {p.banner ? &p.banner->_record : nullptr, p.hints ? &p.hints->_record : nullptr,
+          p.bonusBadge ? &p.bonusBadge->_record : nullptr,
+          p.winPanel ? &p.winPanel->_record : nullptr,
+          p.lossPanel ? &p.lossPanel->_record : nullptr,
+          p.winLevels ? &p.winLevels->_record : nullptr,
+          p.pauseLevels ? &p.pauseLevels->_record : nullptr})
         if (piece) *piece = &record;
 }

@@ -222,9 +222,9 @@ void MakeMarketMenu(Scene& s, Transform& parent, const GameTuning& t, GameSceneP
     const char* labels[] = {"Fighter", "Hunter", "Miner"};
     for (int i = 0; i < 3; ++i) {
         const float x = -310.0f + 310.0f * static_cast<float>(i);
-        Button& button = W::LabelledButton(s, names[i], &panel.transform(),
-                                           W::At({0.5f, 0.5f}, {x, 20}, {280, 200}), labels[i],
-                                           kButton);
+        Button& button =
+            W::LabelledButton(s, names[i], &panel.transform(),
+                              W::At({0.5f, 0.5f}, {x, 20}, {280, 200}), labels[i], kButton);
         menu.groups[static_cast<std::size_t>(i)] = &button.gameObject().AddComponent<ButtonGroup>();
         // The name in the upper half, the price in the lower: each label keeps to its own
         // band, so the two never meet whatever the window's shape.
@@ -238,10 +238,9 @@ void MakeMarketMenu(Scene& s, Transform& parent, const GameTuning& t, GameSceneP
         Text& price = W::Label(s, "Price", &band.transform(), kBuyPrice, "", kBuyPriceSize, kInk);
         price.alignment = Text::Alignment::MiddleLeft;
         menu.texts[static_cast<std::size_t>(i)] = &price;
-        Text& missing =
-            W::Label(s, std::string(names[i]) + "Shortfall", &panel.transform(),
-                     W::At({0.5f, 0}, {x, kBuyShortfallY}, {280, 48}), "", kBuyShortfallSize,
-                     kShortfall);
+        Text& missing = W::Label(s, std::string(names[i]) + "Shortfall", &panel.transform(),
+                                 W::At({0.5f, 0}, {x, kBuyShortfallY}, {280, 48}), "",
+                                 kBuyShortfallSize, kShortfall);
         missing.gameObject().SetActive(false);
         shortfall.labels[static_cast<std::size_t>(i)] = &missing;
         p.buyButtons[static_cast<std::size_t>(i)] = &button;
@@ -282,8 +281,8 @@ void MakeStrengthBar(Scene& s, Transform& parent, GameSceneParts& p) {
     auto& names = legend.AddComponent<StrengthSliderLegend>();
     names._slider = &strength;
     for (TeamType team : kTeams) {
-        Image& chip = W::Panel(s, std::string(TeamTypeName(team)) + "Strength",
-                               &legend.transform(), W::Fill(), TeamColors::Of(team));
+        Image& chip = W::Panel(s, std::string(TeamTypeName(team)) + "Strength", &legend.transform(),
+                               W::Fill(), TeamColors::Of(team));
         chip.raycastTarget = false;
         names._labels[static_cast<std::size_t>(team)] =
             &W::Label(s, "Label", &chip.transform(), W::Fill(), "", kLegendSize);
@@ -300,7 +299,8 @@ const MiniMapPlacement::Corner kMapCorners[] = {
     {{1, 1}, {-30, -440}}, {{0, 1}, {30, -440}}, {{1, 0}, {-30, 700}}, {{0, 0}, {30, 700}}};
 
 void MakeMiniMap(Scene& s, Transform& parent, GameSceneParts& p) {
-    Image& frame = W::Panel(s, "MiniMap", &parent, W::At({1, 1}, kMapCorners[0].position, kMapSize), kSea);
+    Image& frame =
+        W::Panel(s, "MiniMap", &parent, W::At({1, 1}, kMapCorners[0].position, kMapSize), kSea);
     frame.raycastTarget = false;
     auto& map = frame.gameObject().AddComponent<MiniMap>();
     map.mapQuad = kMapSize - Vector2{40, 40};

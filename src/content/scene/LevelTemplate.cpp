@@ -5,8 +5,8 @@
 #include <list>
 #include <memory>
 #include <mutex>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "content/GameContent.h"
 #include "content/level/LevelGeometry.h"
@@ -18,7 +18,6 @@
 #include "content/wiring/SceneWiring.h"
 #include "economy/Market.h"
 #include "economy/Ship.h"
-#include "rivals/Rivals.h"
 #include "entities/LimitlessHarvester.h"
 #include "entities/Storage.h"
 #include "extras/LevelFacts.h"
@@ -36,6 +35,7 @@
 #include "presentation/Flag.h"
 #include "presentation/ObjectUIPointer.h"
 #include "presentation/Triggerer.h"
+#include "rivals/Rivals.h"
 #include "world/Building.h"
 #include "world/Island.h"
 #include "world/IslandGenerator.h"

@@ -16,10 +16,10 @@ class TeamColors {
 public:
     using Palette = std::array<Color, 4>;  // indexed by TeamType
 
-    static constexpr Color kBlue{0.0f, 0.447f, 0.698f, 1};    // #0072B2
-    static constexpr Color kRed{0.847f, 0.106f, 0.125f, 1};   // #D81B20
+    static constexpr Color kBlue{0.0f, 0.447f, 0.698f, 1};      // #0072B2
+    static constexpr Color kRed{0.847f, 0.106f, 0.125f, 1};     // #D81B20
     static constexpr Color kYellow{0.941f, 0.894f, 0.259f, 1};  // #F0E442
-    static constexpr Color kPink{0.8f, 0.475f, 0.655f, 1};    // #CC79A7
+    static constexpr Color kPink{0.8f, 0.475f, 0.655f, 1};      // #CC79A7
     static constexpr Palette kStandard{kBlue, kRed, kYellow, kPink};
 
     static constexpr Color Of(TeamType team, const Palette& palette = kStandard) {

@@ -156,12 +156,13 @@ ObjectUIPointer& WidgetTemplates::ScreenPointer(Scene& s, GameObject& target,
 }
 
 Template WidgetTemplates::FlyingNumber(float fontSize, Color color) {
-    return Template{"FlyingNumber", [fontSize, color](Scene& s) -> GameObject& {
-                        const Place place{{0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {220, fontSize * 1.4f}};
-                        Text& label = Label(s, "FlyingNumber", nullptr, place, "", fontSize, color);
-                        label.gameObject().AddComponent<::FlyingNumber>();
-                        return label.gameObject();
-                    }};
+    return Template{
+        "FlyingNumber", [fontSize, color](Scene& s) -> GameObject& {
+            const Place place{{0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {220, fontSize * 1.4f}};
+            Text& label = Label(s, "FlyingNumber", nullptr, place, "", fontSize, color);
+            label.gameObject().AddComponent<::FlyingNumber>();
+            return label.gameObject();
+        }};
 }
 
 Button& WidgetTemplates::LevelTile(Scene& s, Transform* parent, Place place) {
@@ -173,10 +174,10 @@ Button& WidgetTemplates::LevelTile(Scene& s, Transform* parent, Place place) {
     number.color = Color{0.1f, 0.12f, 0.2f, 1};
     const float star = place.size.x * 0.26f;
     for (int i = 0; i < 3; ++i) {
-        Image& image = Panel(s, "Star", &tile.transform(),
-                             At({0.5f, 0}, {(static_cast<float>(i) - 1) * star * 1.05f, star * 0.75f},
-                                {star, star}),
-                             Color::White());
+        Image& image = Panel(
+            s, "Star", &tile.transform(),
+            At({0.5f, 0}, {(static_cast<float>(i) - 1) * star * 1.05f, star * 0.75f}, {star, star}),
+            Color::White());
         image.sprite = "Star";
         image.raycastTarget = false;
     }

@@ -30,7 +30,8 @@ TuningLoader::Result TuningLoader::Load(const std::filesystem::path& file) {
     // the parse then says it is too large.
     std::string text(LevelLoader::kMaxFileBytes + 1, '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) return Result{std::nullopt, {{file.string(), "", "could not be read to its end"}}};
+    if (in.bad())
+        return Result{std::nullopt, {{file.string(), "", "could not be read to its end"}}};
     text.resize(static_cast<std::size_t>(in.gcount()));
     return Parse(text, file.string());
 }

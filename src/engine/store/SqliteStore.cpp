@@ -1,5 +1,7 @@
 #include "engine/store/SqliteStore.h"
 
+#include <unistd.h>
+
 #include <bit>
 #include <cctype>
 #include <cstdint>
@@ -10,8 +12,6 @@
 #include <string_view>
 #include <system_error>
 #include <vector>
-
-#include <unistd.h>
 
 #include "engine/store/SqliteStatement.h"
 #include "host/services/Log.h"
@@ -103,8 +103,8 @@ std::string SqliteStore::Trouble(const std::string& doing, int code) const {
     if (primary == SQLITE_IOERR && code != SQLITE_IOERR_READ && code != SQLITE_IOERR_SHORT_READ)
         return "cannot write " + name + " or its journal beside it (" + said +
                "): is the disk full, or the file too large for its limit?";
-    if (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN ||
-        primary == SQLITE_PERM || primary == SQLITE_AUTH) {
+    if (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM ||
+        primary == SQLITE_AUTH) {
         if (::access(folder.c_str(), W_OK) != 0)
             return "cannot write " + name + ": its folder " + folder +
                    " is read-only, and the game keeps its journal beside the save (" + said + ")";
@@ -157,12 +157,13 @@ SqliteStore::Opened SqliteStore::Open(const std::filesystem::path& file, Access 
         // Immutable when no journal waits beside it: then SQLite makes no -shm either.
         std::filesystem::path wal = file;
         wal += "-wal";
-        const bool journal = std::filesystem::exists(wal, ec) && std::filesystem::file_size(wal, ec) > 0;
+        const bool journal =
+            std::filesystem::exists(wal, ec) && std::filesystem::file_size(wal, ec) > 0;
         rc = sqlite3_open_v2(Uri(file, journal ? "mode=ro" : "mode=ro&immutable=1").c_str(), &db,
                              SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     } else {
-        rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+        rc =
+            sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     }
     // The store owns the connection from here on, even a failed one (it must still be closed).
     std::unique_ptr<SqliteStore> store(new SqliteStore(file, db, readOnly));

@@ -49,7 +49,7 @@ Vector3 ClampMagnitude(Vector3 v, float maxLength);
 float Clamp(float v, float lo, float hi);
 float Clamp01(float v);
 int Clamp(int v, int lo, int hi);
-float Lerp(float a, float b, float t);  // t clamped
+float Lerp(float a, float b, float t);        // t clamped
 Vector3 Lerp(Vector3 a, Vector3 b, float t);  // t clamped
 float InverseLerp(float a, float b, float v);
 float MoveTowards(float current, float target, float maxDelta);

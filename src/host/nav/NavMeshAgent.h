@@ -41,8 +41,9 @@ public:
 
     // Sends the agent to the nearest navigable point within 5 units of `target`. False (and
     // the previous course kept) when there is none (silently: chasing a body over the sea is
-    // ordinary), when the agent is not on the mesh, or when it is switched off. Setting the same destination again changes nothing; a destination
-    // that moved a little (a followed leader) updates the path without planning anew.
+    // ordinary), when the agent is not on the mesh, or when it is switched off. Setting the same
+    // destination again changes nothing; a destination that moved a little (a followed leader)
+    // updates the path without planning anew.
     bool SetDestination(Vector3 target);
     // The destination being walked to (on the mesh), or the object's position without one.
     Vector3 destination() const;

@@ -42,8 +42,9 @@ std::vector<Vector3> NavigationWorld::FindPath(Vector3 from, Vector3 to, float s
         return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
     };
     if (!finite(from) || !finite(to) || !(snap >= 0) || !std::isfinite(snap)) {
-        Log::Error("NavMesh.FindPath: an end point or the snap distance is not finite (or the "
-                   "snap is negative); no path");
+        Log::Error(
+            "NavMesh.FindPath: an end point or the snap distance is not finite (or the "
+            "snap is negative); no path");
         return {};
     }
     return QueryPath(from, to, snap, kind);

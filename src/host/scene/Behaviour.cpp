@@ -8,8 +8,8 @@ std::uint64_t Behaviour::StartCoroutine(Routine routine) {
     if (!h) return 0;
     if (!gameObject().activeInHierarchy()) {
         // An inactive object cannot run routines.
-        Log::Warning("Coroutine couldn't be started because the game object '" +
-                     gameObject().name + "' is inactive");
+        Log::Warning("Coroutine couldn't be started because the game object '" + gameObject().name +
+                     "' is inactive");
         h.destroy();
         return 0;
     }

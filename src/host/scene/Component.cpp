@@ -13,5 +13,6 @@ void Component::SetEnabled(bool on) {
     enabled_ = on;
     Scene& s = gameObject_->scene();
     if (!on && live_) s.GoDormant(*this);
-    if (on && awoken_ && gameObject_->activeInHierarchy() && !gameObject_->removed_) s.GoLive(*this);
+    if (on && awoken_ && gameObject_->activeInHierarchy() && !gameObject_->removed_)
+        s.GoLive(*this);
 }

@@ -31,16 +31,22 @@ public:
     // Enabled and on an object that is active in the hierarchy.
     bool isActiveAndEnabled() const;
 
-    template <class T> T* GetComponent() const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent() const;
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
     // The scene that is current (made so by its last Step or MakeCurrent), or nullptr.
     static Scene* CurrentScene();
     // First active object's component of type T in the current scene, in creation order.
-    template <class T> static T* FindObjectOfType();
-    template <class T> static std::vector<T*> FindObjectsOfType();
+    template <class T>
+    static T* FindObjectOfType();
+    template <class T>
+    static std::vector<T*> FindObjectsOfType();
 
     std::uint64_t creationIndex() const { return creationIndex_; }
 

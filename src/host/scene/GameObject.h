@@ -127,13 +127,19 @@ private:
 inline Transform& Component::transform() const { return gameObject_->transform(); }
 inline const std::string& Component::name() const { return gameObject_->name; }
 inline std::weak_ptr<const void> Component::lifeToken() const { return gameObject_->lifeToken(); }
-template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
-template <class T> T* Component::GetComponentInChildren(bool inactive) const {
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool inactive) const {
     return gameObject_->GetComponentInChildren<T>(inactive);
 }
-template <class T> T* Component::GetComponentInParent() const {
+template <class T>
+T* Component::GetComponentInParent() const {
     return gameObject_->GetComponentInParent<T>();
 }
-template <class T> std::vector<T*> Component::GetComponentsInChildren(bool inactive) const {
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool inactive) const {
     return gameObject_->GetComponentsInChildren<T>(inactive);
 }

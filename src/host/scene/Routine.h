@@ -11,7 +11,7 @@
 class Routine {
 public:
     struct promise_type {
-        double wakeAt = 0;         // scene time (seconds) at which it may resume
+        double wakeAt = 0;          // scene time (seconds) at which it may resume
         long long suspendedOn = 0;  // frame number of the last suspension
 
         Routine get_return_object() {

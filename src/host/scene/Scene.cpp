@@ -215,7 +215,7 @@ void Scene::Kill(Routine::Handle h) {
 std::uint64_t Scene::AddRoutine(Behaviour& owner, Routine::Handle h) {
     const std::uint64_t id = nextRoutine_++;
     routines_.push_back({&owner, h, id});  // listed first, so that it can stop itself
-    if (!Resume(h)) {  // the first step runs at once
+    if (!Resume(h)) {                      // the first step runs at once
         for (RoutineSlot& r : routines_)
             if (r.id == id) r.handle = {};
         return 0;
@@ -332,9 +332,8 @@ void Scene::Step(float dt) {
             Destroy(*d.object);
             d.object = nullptr;
         }
-    std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) {
-        return d.object == nullptr || d.alive.expired();
-    });
+    std::erase_if(delayedDestroys_,
+                  [](const DelayedDestroy& d) { return d.object == nullptr || d.alive.expired(); });
     FlushDestroyed();
     Compact();
     if (reloadRequested_) {

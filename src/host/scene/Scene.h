@@ -156,11 +156,13 @@ private:
     bool reloadRequested_ = false;
 };
 
-template <class T> T* Component::FindObjectOfType() {
+template <class T>
+T* Component::FindObjectOfType() {
     Scene* s = Scene::Current();
     return s ? s->FindObjectOfType<T>() : nullptr;
 }
-template <class T> std::vector<T*> Component::FindObjectsOfType() {
+template <class T>
+std::vector<T*> Component::FindObjectsOfType() {
     Scene* s = Scene::Current();
     return s ? s->FindObjectsOfType<T>() : std::vector<T*>{};
 }

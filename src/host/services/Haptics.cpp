@@ -12,4 +12,3 @@ HapticsService* Haptics::Install(HapticsService* s) {
     g_haptics = s;
     return old;
 }
-

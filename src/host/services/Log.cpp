@@ -20,7 +20,9 @@ LogSink* Log::SetSink(LogSink* sink) {
 }
 
 void StderrLogSink::Write(Level level, const std::string& text) {
-    const char* prefix = level == Level::Error ? "error: " : level == Level::Warning ? "warning: " : "";
+    const char* prefix = level == Level::Error     ? "error: "
+                         : level == Level::Warning ? "warning: "
+                                                   : "";
     std::fprintf(stderr, "%s%s\n", prefix, text.c_str());
 }
 

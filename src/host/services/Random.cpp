@@ -39,7 +39,8 @@ std::uint32_t Random::NextUInt() {
 
 int Random::Range(int min, int maxExclusive) {
     if (maxExclusive <= min) return min;
-    const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - min);
+    const std::uint64_t span =
+        static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - min);
     // Multiply-shift keeps it unbiased enough for game use and identical everywhere.
     const std::uint64_t r = (static_cast<std::uint64_t>(NextUInt()) * span) >> 32;
     return static_cast<int>(static_cast<std::int64_t>(min) + static_cast<std::int64_t>(r));
@@ -53,7 +54,8 @@ Quaternion Random::rotationUniform() {
     // Shoemake's method.
     const float u1 = value(), u2 = value() * 6.2831853f, u3 = value() * 6.2831853f;
     const float a = std::sqrt(1 - u1), b = std::sqrt(u1);
-    return glm::normalize(Quaternion{a * std::cos(u2), a * std::sin(u2), b * std::sin(u3), b * std::cos(u3)});
+    return glm::normalize(
+        Quaternion{a * std::cos(u2), a * std::sin(u2), b * std::sin(u3), b * std::cos(u3)});
 }
 
 Vector3 Random::insideUnitSphere() {
