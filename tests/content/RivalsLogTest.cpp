@@ -17,8 +17,12 @@ namespace {
 std::string Steady(const std::string& out) {
     std::istringstream in(out);
     std::string line, kept;
-    while (std::getline(in, line))
-        if (line.rfind("speed:", 0) != 0 && line.rfind("saved to ", 0) != 0) kept += line + "\n";
+    while (std::getline(in, line)) {
+        if (line.rfind("speed:", 0) == 0 || line.rfind("saved to ", 0) == 0) continue;
+        // The tuning file's path is the checkout's; what was played is its hash.
+        if (line.rfind("tuning: ", 0) == 0) line = "tuning:" + line.substr(line.find(", hash") + 1);
+        kept += line + "\n";
+    }
     return kept;
 }
 
@@ -30,8 +34,8 @@ std::filesystem::path Recorded(int level) {
 class RivalsLogTest : public IslandsRunTest, public ::testing::WithParamInterface<int> {
 protected:
     IslandsRun Sim(int level, const std::string& save) {
-        return Run("sim", {"--level", std::to_string(level), "--seed", "1", "--max-minutes",
-                           "10", "--levels", LevelFolder().string(), "--save", Path(save)});
+        return Run("sim", {"--level", std::to_string(level), "--seed", "1", "--max-minutes", "10",
+                           "--levels", LevelFolder().string(), "--save", Path(save)});
     }
 };
 
