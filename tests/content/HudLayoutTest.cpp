@@ -19,6 +19,7 @@
 #include "economy/Ship.h"
 #include "economy/ShipMenu.h"
 #include "entities/LivingPlayer.h"
+#include "extras/LevelStrip.h"
 #include "host/nav/NavMesh.h"
 #include "host/nav/NavMeshAgent.h"
 #include "host/render/Camera.h"
@@ -156,6 +157,31 @@ TEST_P(HudLayoutTest, TheJoysticksRingSitsUnderTheFingerAndItsKnobFollowsTheDrag
     }
     EXPECT_LE(reach + joystick._handle->screenRect().width * 0.5f, base.width * 0.5f + 0.5f)
         << "the knob at its reach stays inside its ring";
+}
+
+// Ten levels and the bonus make two rows of tiles: the board grows with them, and no tile
+// falls off it or off the screen.
+TEST_P(HudLayoutTest, ThePauseScreensLevelTilesSitOnItsBoardAndOnTheScreen) {
+    GameWorld w;
+    w.Load();
+    w.Step(3);
+    LevelStrip& strip = *w.parts.pauseLevels;
+    strip.GetComponentInParent<Canvas>()->gameObject().SetActive(true);  // as the desktop pauses
+    w.Step();
+    const Rect screen{0, 0, static_cast<float>(GetParam().width),
+                      static_cast<float>(GetParam().height)};
+    const Rect board =
+        strip.transform().parent()->gameObject().GetComponent<RectTransform>()->screenRect();
+    EXPECT_TRUE(Inside(board, screen)) << "the board " << Describe(board) << " is cut off";
+    int shown = 0;
+    for (const LevelStrip::Tile& tile : strip.tiles) {
+        if (!tile.button->gameObject().activeInHierarchy()) continue;
+        ++shown;
+        const Rect r = tile.button->GetComponent<RectTransform>()->screenRect();
+        SCOPED_TRACE(tile.button->gameObject().name + " " + Describe(r));
+        EXPECT_TRUE(Inside(r, board)) << "off its board " << Describe(board);
+    }
+    EXPECT_EQ(shown, static_cast<int>(w.content.levels.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudLayoutTest, ::testing::ValuesIn(kScreens),

@@ -29,7 +29,6 @@ using W = WidgetTemplates;
 
 const Color kPanel{0.05f, 0.1f, 0.2f, 0.82f};
 const Color kGold{1.0f, 0.82f, 0.2f, 1};
-const Color kInk{0.1f, 0.1f, 0.1f, 1};
 constexpr int kTilesPerRow = 6;
 const Vector2 kTile{150, 190};
 constexpr float kTileGap = 16;
@@ -206,16 +205,19 @@ void EndScreens(Scene& s, const GameContent& c, GameSceneParts& p) {
             scaler.matchWidthOrHeight = hudScaler->matchWidthOrHeight;
         }
     Transform& root = canvasObject.transform();
-    // Along the bottom, below the pause screen's own buttons.
+    // Along the bottom, below the pause screen's own buttons, as tall as its rows of tiles.
+    const int tiles = static_cast<int>(c.levels.size()) + 1;
+    const float extraRows = static_cast<float>((tiles + kTilesPerRow - 1) / kTilesPerRow - 1);
+    const float extra = extraRows * (kTile.y + kTileGap);
     GameObject& levelsPanel =
-        W::Widget(s, "LevelsPanel", &root, W::At({0.5f, 0}, {0, 20}, {1060, 340}));
+        W::Widget(s, "LevelsPanel", &root, W::At({0.5f, 0}, {0, 20}, {1060, 340 + extra}));
     Transform& board = levelsPanel.transform();
     Image& back = W::Panel(s, "LevelsBoard", &board, W::Fill(), kPanel);
     back.sprite = "panel";
     back.raycastTarget = false;
     W::Label(s, "LevelsTitle", &board, W::At({0.5f, 1}, {0, -35}, {900, 60}), kLevels, 46);
     W::Label(s, "LevelsHint", &board, W::At({0.5f, 1}, {0, -85}, {1000, 40}), kLevelsHint, 30);
-    p.pauseLevels = &Strip(s, board, "PauseLevels", -45, c, p);
+    p.pauseLevels = &Strip(s, board, "PauseLevels", -45 + extra / 2, c, p);
     p.pauseLevels->pauseScreen = true;
     canvasObject.SetActive(false);
 }
