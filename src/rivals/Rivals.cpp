@@ -17,6 +17,7 @@
 #include "host/services/Log.h"
 #include "presentation/Flag.h"
 #include "presentation/ObjectUIPointer.h"
+#include "rivals/SeaRoute.h"
 #include "world/Building.h"
 #include "world/Island.h"
 #include "world/IslandGenerator.h"
@@ -274,29 +275,8 @@ void Rivals::Steer(Crossing& c, Ship& ship) {
     const Vector3 at = ship.transform().position();
     const Vector3 centre = c.to->transform().position();
     // Round any island in the way: aim past its coast on the near side.
-    Vector3 aim = centre;
-    float nearestBlock = std::numeric_limits<float>::max();
-    for (Island* i : islands()) {
-        if (!i || i == c.to) continue;
-        const Vector3 p3 = i->transform().position();
-        const float r = Radius(*i) + stats.seaClearance;
-        if (Flat(at, p3) < r) continue;  // the island being left
-        const Vector2 a{at.x, at.z}, b{centre.x, centre.z}, p{p3.x, p3.z};
-        const Vector2 ab = b - a;
-        const float len2 = glm::dot(ab, ab);
-        if (len2 < 1) continue;
-        const float t = std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f);
-        const Vector2 closest = a + ab * t;
-        if (glm::length(p - closest) >= r || t <= 0 || t >= 1) continue;
-        const float along = t * std::sqrt(len2);
-        if (along >= nearestBlock) continue;
-        nearestBlock = along;
-        Vector2 side = closest - p;
-        if (glm::length(side) < 1e-3f) side = Vector2{-ab.y, ab.x};
-        side = glm::normalize(side);
-        const Vector2 pass = p + side * (r + 4);
-        aim = Vector3{pass.x, 0, pass.y};
-    }
+    const Vector3 aim = SeaRoute::Aim(at, centre, c.to, islands(), stats.seaClearance,
+                                      [this](const Island& i) { return Radius(i); });
     // Stuck on a coast: turn away for a moment.
     if (Flat(at, c.last) > kStuckMove) {
         c.last = at;
