@@ -211,6 +211,10 @@ void EndScreens(Scene& s, const GameContent& c, GameSceneParts& p) {
     const float extra = extraRows * (kTile.y + kTileGap);
     GameObject& levelsPanel =
         W::Widget(s, "LevelsPanel", &root, W::At({0.5f, 0}, {0, 20}, {1060, 340 + extra}));
+    // Drawn no taller than one row's board, so that it stays below the pause screen's buttons
+    // on a wide window too; more rows make smaller tiles.
+    const float fit = 340 / (340 + extra);
+    levelsPanel.transform().localScale = Vector3{fit, fit, 1};
     Transform& board = levelsPanel.transform();
     Image& back = W::Panel(s, "LevelsBoard", &board, W::Fill(), kPanel);
     back.sprite = "panel";
