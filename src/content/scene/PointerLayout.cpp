@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "host/render/Camera.h"
 #include "host/scene/GameObject.h"
@@ -105,19 +106,26 @@ void PointerLayout::Arrange() {
                 ys.push_back(t.y - wanted.yMax());
                 ys.push_back(t.yMax() - wanted.y);
             }
-            // Nearest first (ties in the order made): the first that fits is taken.
+            // Nearest first (ties in the order made): the first that fits is taken. Mostly
+            // one of the first few fits, so the candidates are drawn from a heap in that
+            // order instead of all being sorted.
             std::vector<Shift>& shifts = shifts_;
             shifts.clear();
+            std::uint32_t made = 0;
             for (float dy : ys)
-                for (float dx : xs) shifts.push_back({dx * dx + dy * dy, dx, dy});
-            std::stable_sort(shifts.begin(), shifts.end(), [](const Shift& a, const Shift& b) {
-                return a.distance < b.distance;
-            });
-            for (const Shift& shift : shifts)
+                for (float dx : xs) shifts.push_back({dx * dx + dy * dy, dx, dy, made++});
+            const auto later = [](const Shift& a, const Shift& b) {
+                return a.distance != b.distance ? a.distance > b.distance : a.order > b.order;
+            };
+            std::make_heap(shifts.begin(), shifts.end(), later);
+            for (auto end = shifts.end(); end != shifts.begin(); --end) {
+                std::pop_heap(shifts.begin(), end, later);
+                const Shift& shift = *(end - 1);
                 if (fits(Moved(wanted, {shift.dx, shift.dy}))) {
                     best = {shift.dx, shift.dy};
                     break;
                 }
+            }
         }
         if (best != Vector2{0, 0}) {
             RectTransform& rect = *pointer->m_RectTransform;

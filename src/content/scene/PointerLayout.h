@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "host/scene/Behaviour.h"
@@ -39,6 +40,7 @@ private:
     std::vector<float> xs_, ys_;
     struct Shift {
         float distance, dx, dy;  // squared distance, pixels
+        std::uint32_t order;     // made before the larger
     };
     std::vector<Shift> shifts_;
 };
