@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "host/scene/Component.h"
 #include "host/ui/Rect.h"
@@ -58,11 +59,24 @@ public:
 private:
     Rect ParentRect() const;
     Vector2 AnchorReference(const Rect& parentRect) const;
+    // The rectangles from this one up to the root overlay canvas, nearest first (that
+    // canvas itself when this is one); `root` is null when there is none above.
+    struct Chain;
+    void FindChain(Chain& chain);
+    // Lays out the root canvas and every rectangle of `chain` from it down to this one; gives
+    // this one's parent rectangle and its own, as ParentRect() and rect() give them now.
+    void LayOutChain(Chain& chain, Rect& parentRect, Rect& own);
     // Lays out the root canvas and every rectangle from it down to this one.
     void SyncChain();
+    std::array<Vector3, 4> CornersOf(const Rect& own);
 
     Vector2 anchored_{0, 0};
     // The local position the layout last wrote or accepted: a difference means the
     // Transform was moved directly. A new widget counts as laid out at (0, 0).
     Vector2 laidOut_{0, 0};
+    // The last corners worked out, for the transform's world stamp and the rectangle they
+    // came from (stamp 0: none yet).
+    std::uint64_t cornersStamp_ = 0;
+    Rect cornersRect_;
+    std::array<Vector3, 4> corners_{};
 };
