@@ -56,6 +56,74 @@ Rect PointerLayout::Footprint(RectTransform& pointer) {
     return all;
 }
 
+// One of the first few candidates mostly fits: instead of all (2n + 3)^2 being sorted, each
+// row of shifts (one dy) is walked along the dx sorted by size, the rows merged on a heap. The
+// distance grows (never falls) along a row, so equal distances come out together: each such
+// group is tried in the order the shifts were made.
+template <class Fits>
+void PointerLayout::NearestFitting(const Fits& fits, Vector2& best) {
+    const std::vector<float>& xs = xs_;
+    const std::vector<float>& ys = ys_;
+    std::vector<Column>& columns = columns_;
+    columns.clear();
+    for (std::uint32_t i = 0; i < xs.size(); ++i) columns.push_back({xs[i] * xs[i], xs[i], i});
+    std::sort(columns.begin(), columns.end(), [](const Column& a, const Column& b) {
+        return a.square != b.square ? a.square < b.square : a.index < b.index;
+    });
+    std::vector<Head>& heads = heads_;
+    heads.clear();
+    for (std::uint32_t row = 0; row < ys.size(); ++row)
+        heads.push_back({columns[0].square + ys[row] * ys[row], row, 0});
+    const auto farther = [](const Head& a, const Head& b) { return a.distance > b.distance; };
+    std::make_heap(heads.begin(), heads.end(), farther);
+    const auto across = static_cast<std::uint32_t>(xs.size());
+    std::vector<Shift>& group = shifts_;
+    while (!heads.empty()) {
+        const float distance = heads.front().distance;
+        group.clear();
+        while (!heads.empty() && heads.front().distance == distance) {
+            std::pop_heap(heads.begin(), heads.end(), farther);
+            Head head = heads.back();
+            heads.pop_back();
+            const float dy = ys[head.row];
+            for (;;) {
+                const Column& c = columns[head.column];
+                group.push_back({distance, c.value, dy, head.row * across + c.index});
+                if (++head.column == columns.size()) break;
+                head.distance = columns[head.column].square + dy * dy;
+                if (head.distance != distance) {
+                    heads.push_back(head);
+                    std::push_heap(heads.begin(), heads.end(), farther);
+                    break;
+                }
+            }
+        }
+        std::sort(group.begin(), group.end(),
+                  [](const Shift& a, const Shift& b) { return a.order < b.order; });
+        for (const Shift& shift : group)
+            if (fits(Moved(wanted_, {shift.dx, shift.dy}))) {
+                best = {shift.dx, shift.dy};
+                return;
+            }
+    }
+}
+
+// Every candidate sorted: for shifts that are not numbers, where distances do not order.
+template <class Fits>
+void PointerLayout::AllSorted(const Fits& fits, Vector2& best) {
+    std::vector<Shift>& shifts = shifts_;
+    shifts.clear();
+    for (float dy : ys_)
+        for (float dx : xs_) shifts.push_back({dx * dx + dy * dy, dx, dy, 0});
+    std::stable_sort(shifts.begin(), shifts.end(),
+                     [](const Shift& a, const Shift& b) { return a.distance < b.distance; });
+    for (const Shift& shift : shifts)
+        if (fits(Moved(wanted_, {shift.dx, shift.dy}))) {
+            best = {shift.dx, shift.dy};
+            return;
+        }
+}
+
 void PointerLayout::Arrange() {
     if (!_pointerCanvas) return;
     Transform& canvas = _pointerCanvas->transform();
@@ -83,7 +151,7 @@ void PointerLayout::Arrange() {
 
     for (ObjectUIPointer* pointer : shown_) {
         GameObject& o = pointer->gameObject();
-        const Rect wanted = Footprint(*pointer->m_RectTransform);
+        const Rect wanted = wanted_ = Footprint(*pointer->m_RectTransform);
         const auto fits = [&](const Rect& r) {
             if (r.x < screen.x || r.y < screen.y || r.xMax() > screen.xMax() ||
                 r.yMax() > screen.yMax())
@@ -106,26 +174,14 @@ void PointerLayout::Arrange() {
                 ys.push_back(t.y - wanted.yMax());
                 ys.push_back(t.yMax() - wanted.y);
             }
-            // Nearest first (ties in the order made): the first that fits is taken. Mostly
-            // one of the first few fits, so the candidates are drawn from a heap in that
-            // order instead of all being sorted.
-            std::vector<Shift>& shifts = shifts_;
-            shifts.clear();
-            std::uint32_t made = 0;
-            for (float dy : ys)
-                for (float dx : xs) shifts.push_back({dx * dx + dy * dy, dx, dy, made++});
-            const auto later = [](const Shift& a, const Shift& b) {
-                return a.distance != b.distance ? a.distance > b.distance : a.order > b.order;
-            };
-            std::make_heap(shifts.begin(), shifts.end(), later);
-            for (auto end = shifts.end(); end != shifts.begin(); --end) {
-                std::pop_heap(shifts.begin(), end, later);
-                const Shift& shift = *(end - 1);
-                if (fits(Moved(wanted, {shift.dx, shift.dy}))) {
-                    best = {shift.dx, shift.dy};
-                    break;
-                }
-            }
+            // Nearest first (ties in the order made): the first that fits is taken.
+            const bool ordinary =
+                std::none_of(xs.begin(), xs.end(), [](float v) { return std::isnan(v); }) &&
+                std::none_of(ys.begin(), ys.end(), [](float v) { return std::isnan(v); });
+            if (ordinary)
+                NearestFitting(fits, best);
+            else
+                AllSorted(fits, best);
         }
         if (best != Vector2{0, 0}) {
             RectTransform& rect = *pointer->m_RectTransform;

@@ -43,4 +43,20 @@ private:
         std::uint32_t order;     // made before the larger
     };
     std::vector<Shift> shifts_;
+    struct Column {
+        float square, value;  // dx * dx, dx
+        std::uint32_t index;  // in xs_
+    };
+    std::vector<Column> columns_;
+    struct Head {
+        float distance;  // squared, of the row's next shift
+        std::uint32_t row, column;
+    };
+    std::vector<Head> heads_;
+    Rect wanted_;  // the footprint being placed
+
+    template <class Fits>
+    void NearestFitting(const Fits& fits, Vector2& best);
+    template <class Fits>
+    void AllSorted(const Fits& fits, Vector2& best);
 };
