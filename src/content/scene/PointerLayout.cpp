@@ -183,10 +183,13 @@ void PointerLayout::Arrange() {
             else
                 AllSorted(fits, best);
         }
+        // Where it ends up: a footprint is worked out again only after a change.
+        Rect placed = wanted;
         if (best != Vector2{0, 0}) {
             RectTransform& rect = *pointer->m_RectTransform;
             const Vector2 at = rect.anchoredPosition() * scale + best;
             rect.SetAnchoredPosition(at / scale);
+            bool known = false;
             // Still pointing at the target from its new place.
             if (GameObject* target = pointer->m_Target.get(); target && pointer->m_Camera) {
                 const Vector3 s =
@@ -198,9 +201,12 @@ void PointerLayout::Arrange() {
                         Math::LookRotation(Math::forward, {toward.x, toward.y, 0}));
                 // A turned arrow is a little wider or taller: keep the old turn if that no
                 // longer fits.
-                if (!fits(Footprint(rect))) o.transform().SetRotation(turned);
+                placed = Footprint(rect);
+                known = fits(placed);
+                if (!known) o.transform().SetRotation(turned);
             }
+            if (!known) placed = Footprint(rect);
         }
-        taken.push_back(Grown(Footprint(*pointer->m_RectTransform), gap * 0.5f));
+        taken.push_back(Grown(placed, gap * 0.5f));
     }
 }
