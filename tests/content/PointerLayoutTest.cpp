@@ -112,33 +112,46 @@ TEST(PointerLayoutTest, ACrowdOfPointersIsPlacedAsThePlainSearchPlacesIt) {
         pointer.m_Target = &target;
         pointers.push_back(&pointer);
     }
-    g.Step();
+    // Each frame the pointers put themselves back on the edge and are arranged again: kept
+    // footprints must follow whatever changed in between.
+    const auto arrangeAndCompare = [&](const char* frame) {
+        SCOPED_TRACE(frame);
+        g.Step();
+        std::vector<Rect> wanted;
+        std::vector<Vector2> placed;
+        for (ObjectUIPointer* p : pointers) {
+            ASSERT_TRUE(p->m_Visuals->activeSelf());
+            wanted.push_back(PointerLayout::Footprint(*p->m_RectTransform));
+            placed.push_back(p->m_RectTransform->anchoredPosition());
+        }
+        layout.Arrange();
 
-    std::vector<Rect> wanted;
-    std::vector<Vector2> placed;
-    for (ObjectUIPointer* p : pointers) {
-        ASSERT_TRUE(p->m_Visuals->activeSelf());
-        wanted.push_back(PointerLayout::Footprint(*p->m_RectTransform));
-        placed.push_back(p->m_RectTransform->anchoredPosition());
-    }
-    layout.Arrange();
-
-    const Rect screen{0, 0, 1000, 2000};
-    std::vector<Rect> taken;
-    for (RectTransform* piece : layout.keepClear)
-        taken.push_back(Grown(piece->screenRect(), layout.gap));
-    int moved = 0;
-    for (std::size_t i = 0; i < pointers.size(); ++i) {
-        SCOPED_TRACE(pointers[i]->name());
-        const Vector2 shift = PlainShift(wanted[i], taken, screen);
-        moved += shift != Vector2{0, 0} ? 1 : 0;
-        const Vector2 expected =
-            shift != Vector2{0, 0} ? (placed[i] * 1.5f + shift) / 1.5f : placed[i];
-        EXPECT_EQ(pointers[i]->m_RectTransform->anchoredPosition(), expected);
-        taken.push_back(
-            Grown(PointerLayout::Footprint(*pointers[i]->m_RectTransform), layout.gap * 0.5f));
-    }
-    EXPECT_GE(moved, 15) << "too little crowding to try the search with";
+        const Rect screen{0, 0, 1000, 2000};
+        std::vector<Rect> taken;
+        for (RectTransform* piece : layout.keepClear)
+            taken.push_back(Grown(piece->screenRect(), layout.gap));
+        int moved = 0;
+        for (std::size_t i = 0; i < pointers.size(); ++i) {
+            SCOPED_TRACE(pointers[i]->name());
+            const Vector2 shift = PlainShift(wanted[i], taken, screen);
+            moved += shift != Vector2{0, 0} ? 1 : 0;
+            const Vector2 expected =
+                shift != Vector2{0, 0} ? (placed[i] * 1.5f + shift) / 1.5f : placed[i];
+            EXPECT_EQ(pointers[i]->m_RectTransform->anchoredPosition(), expected);
+            taken.push_back(Grown(PointerLayout::Footprint(*pointers[i]->m_RectTransform),
+                                  layout.gap * 0.5f));
+        }
+        EXPECT_GE(moved, 15) << "too little crowding to try the search with";
+    };
+    // Long enough standing still for every footprint to be found again.
+    for (int frame = 0; frame < 20; ++frame) arrangeAndCompare("nothing changed");
+    // A number shown and a label grown, neither moved through its transform.
+    pointers[4]->m_Text->gameObject().SetActive(true);
+    pointers[6]->m_Text->GetComponent<RectTransform>()->sizeDelta = {140, 60};
+    arrangeAndCompare("a number shown, another grown");
+    // A counter grown where the pointers gather.
+    layout.keepClear[0]->sizeDelta = {200, 300};
+    arrangeAndCompare("a counter grown");
     Screen::Reset();
 }
 

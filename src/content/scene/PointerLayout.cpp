@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 
 #include "host/render/Camera.h"
 #include "host/scene/GameObject.h"
 #include "host/ui/Canvas.h"
+#include "host/ui/CanvasScaler.h"
 #include "host/ui/Image.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Screen.h"
@@ -54,6 +57,117 @@ Rect PointerLayout::Footprint(RectTransform& pointer) {
     Rect all = Upright(pointer);
     AddShownBelow(pointer.transform(), all);
     return all;
+}
+
+namespace {
+// Appends values to a key as their bits, in 32-bit words.
+class KeyWriter {
+public:
+    explicit KeyWriter(std::vector<std::uint32_t>& key) : key_(key) {
+        if (key_.size() < 256) key_.resize(256);
+    }
+    ~KeyWriter() { key_.resize(used_); }
+    KeyWriter(const KeyWriter&) = delete;
+    KeyWriter& operator=(const KeyWriter&) = delete;
+
+    template <class T>
+    void Put(const T& value) {
+        static_assert(sizeof(T) % sizeof(std::uint32_t) == 0);
+        constexpr std::size_t words = sizeof(T) / sizeof(std::uint32_t);
+        if (used_ + words > key_.size()) key_.resize(2 * key_.size() + words);
+        std::memcpy(key_.data() + used_, &value, sizeof(T));
+        used_ += words;
+    }
+    void PutLocal(const Transform& t) {
+        Put(t.localPosition);
+        Put(t.localRotation);
+        Put(t.localScale);
+    }
+    void PutRect(const RectTransform* r) {
+        Put(r);
+        if (!r) return;
+        Put(r->anchorMin);
+        Put(r->anchorMax);
+        Put(r->sizeDelta);
+        Put(r->pivot);
+        Put(r->keptAnchored());
+        Put(r->keptLocal());
+    }
+    // The widget and everything shown below it, as Footprint reads them.
+    void PutShown(const Transform& t) {
+        const GameObject& o = t.gameObject();
+        Put(&t);
+        PutLocal(t);
+        PutRect(o.GetComponent<RectTransform>());
+        Put(o.GetComponent<Image>());
+        Put(o.GetComponent<Text>());
+        Put(o.GetComponent<Canvas>());
+        Put(static_cast<std::uint32_t>(t.children().size()));
+        for (const Transform* child : t.children()) {
+            if (child->gameObject().activeSelf()) {
+                Put(std::uint32_t{1});
+                PutShown(*child);
+            } else {
+                Put(std::uint32_t{0});
+                Put(child);
+            }
+        }
+    }
+
+private:
+    std::vector<std::uint32_t>& key_;
+    std::size_t used_ = 0;
+};
+}  // namespace
+
+// Everything a pointer's footprint is worked out from, as bits: the screen, the chain above
+// it (canvases with their scale), and each shown piece's place, rectangle and layout memory.
+void PointerLayout::FootprintKey(RectTransform& pointer, std::vector<std::uint32_t>& key) {
+    KeyWriter w(key);
+    w.Put(Screen::width());
+    w.Put(Screen::height());
+    for (const Transform* a = pointer.transform().parent(); a; a = a->parent()) {
+        const GameObject& o = a->gameObject();
+        w.Put(a);
+        w.PutLocal(*a);
+        w.PutRect(o.GetComponent<RectTransform>());
+        const Canvas* c = o.GetComponent<Canvas>();
+        w.Put(c);
+        if (c) {
+            w.Put(static_cast<std::uint32_t>(c->renderMode));
+            w.Put(c->scaleFactor);
+            const CanvasScaler* scaler = o.GetComponent<CanvasScaler>();
+            w.Put(scaler);
+            if (scaler) {
+                w.Put(static_cast<std::uint32_t>(scaler->enabled() ? 1 : 0));
+                w.Put(scaler->scaleFactor());
+            }
+        }
+    }
+    w.PutShown(pointer.transform());
+}
+
+// A pointer mostly stands where it stood a frame ago, and once moved, where it was moved to
+// then: the footprints of its last two states are kept with what they were worked out from.
+// While the camera moves nothing is ever found again, so a pointer that keeps missing only
+// looks on two frames out of sixteen (enough to notice that it stands still again).
+Rect PointerLayout::KeptFootprint(std::size_t i, RectTransform& pointer) {
+    if (kept_.size() <= i) kept_.resize(i + 1);
+    Kept& kept = kept_[i];
+    if (kept.misses >= 2 && arranged_ % 16 >= 2) return Footprint(pointer);
+    FootprintKey(pointer, key_);
+    for (Kept::State& state : kept.states)
+        if (state.known && state.key == key_) {
+            kept.misses = 0;
+            return state.footprint;
+        }
+    if (kept.misses < 2) ++kept.misses;
+    Kept::State& state = kept.states[kept.next];
+    kept.next = 1 - kept.next;
+    state.known = true;
+    state.key = key_;
+    state.footprint = Footprint(pointer);
+    return state.footprint;
 }
 
 // One of the first few candidates mostly fits: instead of all (2n + 3)^2 being sorted, each
@@ -138,6 +252,7 @@ void PointerLayout::Arrange() {
             shown_.push_back(pointer);
     }
     if (shown_.empty()) return;
+    ++arranged_;
 
     const Rect screen{0, 0, static_cast<float>(Screen::width()),
                       static_cast<float>(Screen::height())};
@@ -149,9 +264,10 @@ void PointerLayout::Arrange() {
             taken.push_back(Grown(piece->screenRect(), gap));
     const float scale = _pointerCanvas->scaleFactor > 0 ? _pointerCanvas->scaleFactor : 1.0f;
 
-    for (ObjectUIPointer* pointer : shown_) {
+    for (std::size_t i = 0; i < shown_.size(); ++i) {
+        ObjectUIPointer* pointer = shown_[i];
         GameObject& o = pointer->gameObject();
-        const Rect wanted = wanted_ = Footprint(*pointer->m_RectTransform);
+        const Rect wanted = wanted_ = KeptFootprint(i, *pointer->m_RectTransform);
         const auto fits = [&](const Rect& r) {
             if (r.x < screen.x || r.y < screen.y || r.xMax() > screen.xMax() ||
                 r.yMax() > screen.yMax())
@@ -201,11 +317,11 @@ void PointerLayout::Arrange() {
                         Math::LookRotation(Math::forward, {toward.x, toward.y, 0}));
                 // A turned arrow is a little wider or taller: keep the old turn if that no
                 // longer fits.
-                placed = Footprint(rect);
+                placed = KeptFootprint(i, rect);
                 known = fits(placed);
                 if (!known) o.transform().SetRotation(turned);
             }
-            if (!known) placed = Footprint(rect);
+            if (!known) placed = KeptFootprint(i, rect);
         }
         taken.push_back(Grown(placed, gap * 0.5f));
     }

@@ -54,6 +54,22 @@ private:
     };
     std::vector<Head> heads_;
     Rect wanted_;  // the footprint being placed
+    // Per shown pointer, in order: its last two footprints and what they came from.
+    struct Kept {
+        struct State {
+            bool known = false;
+            std::vector<std::uint32_t> key;
+            Rect footprint;
+        };
+        State states[2];
+        int next = 0;
+        int misses = 0;  // looked for and not found in a row, up to 2
+    };
+    std::uint64_t arranged_ = 0;  // frames with a pointer shown
+    std::vector<Kept> kept_;
+    std::vector<std::uint32_t> key_;
+    static void FootprintKey(RectTransform& pointer, std::vector<std::uint32_t>& key);
+    Rect KeptFootprint(std::size_t i, RectTransform& pointer);
 
     template <class Fits>
     void NearestFitting(const Fits& fits, Vector2& best);

@@ -45,6 +45,12 @@ public:
     // false for widgets that are not under a screen-overlay canvas.
     bool Contains(Vector2 screenPoint);
 
+    // What the layout remembers besides the public fields: the anchored position and the
+    // local position it last wrote or accepted (for callers that keep results while nothing
+    // a layout reads has changed).
+    Vector2 keptAnchored() const { return anchored_; }
+    Vector2 keptLocal() const { return laidOut_; }
+
     // The screen-overlay root canvas this widget is drawn on, or nullptr.
     Canvas* canvas() const;
 
