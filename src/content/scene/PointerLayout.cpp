@@ -36,8 +36,9 @@ bool Overlap(const Rect& a, const Rect& b) {
 // pointer's number upright, so the turned rectangle's corners cover nothing.
 Rect Upright(RectTransform& r) {
     const Vector3 scale = r.transform().lossyScale();
-    const Vector2 size = r.rect().size() * Vector2{std::abs(scale.x), std::abs(scale.y)};
-    const Vector2 centre = r.screenRect().center();
+    Rect own;
+    const Vector2 centre = r.screenRect(own).center();
+    const Vector2 size = own.size() * Vector2{std::abs(scale.x), std::abs(scale.y)};
     return Rect::MinMax(centre - size * 0.5f, centre + size * 0.5f);
 }
 

@@ -175,10 +175,18 @@ Canvas* RectTransform::canvas() const {
 }
 
 Rect RectTransform::screenRect() {
+    Rect own;
+    return screenRect(own);
+}
+
+Rect RectTransform::screenRect(Rect& own) {
     Chain chain;
     FindChain(chain);
-    if (!chain.root) return {};
-    Rect parentRect, own;
+    if (!chain.root) {
+        own = rect();
+        return {};
+    }
+    Rect parentRect;
     LayOutChain(chain, parentRect, own);
     const auto c = CornersOf(own);
     Vector2 lo{c[0]}, hi{c[0]};

@@ -41,6 +41,8 @@ public:
     // The bounding box of the corners in screen pixels; empty when the widget is not under
     // a screen-overlay canvas.
     Rect screenRect();
+    // screenRect(), and rect() into `own`, from one walk up the chain.
+    Rect screenRect(Rect& own);
     // Whether a screen point (pixels) lies on the widget, turned and scaled as it is. Always
     // false for widgets that are not under a screen-overlay canvas.
     bool Contains(Vector2 screenPoint);
