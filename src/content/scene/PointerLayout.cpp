@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
 
 #include "host/render/Camera.h"
 #include "host/scene/GameObject.h"
 #include "host/ui/Canvas.h"
+#include "host/ui/CanvasScaler.h"
 #include "host/ui/Image.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Screen.h"
@@ -32,8 +36,9 @@ bool Overlap(const Rect& a, const Rect& b) {
 // pointer's number upright, so the turned rectangle's corners cover nothing.
 Rect Upright(RectTransform& r) {
     const Vector3 scale = r.transform().lossyScale();
-    const Vector2 size = r.rect().size() * Vector2{std::abs(scale.x), std::abs(scale.y)};
-    const Vector2 centre = r.screenRect().center();
+    Rect own;
+    const Vector2 centre = r.screenRect(own).center();
+    const Vector2 size = own.size() * Vector2{std::abs(scale.x), std::abs(scale.y)};
     return Rect::MinMax(centre - size * 0.5f, centre + size * 0.5f);
 }
 
@@ -55,6 +60,185 @@ Rect PointerLayout::Footprint(RectTransform& pointer) {
     return all;
 }
 
+namespace {
+// Appends values to a key as their bits, in 32-bit words.
+class KeyWriter {
+public:
+    explicit KeyWriter(std::vector<std::uint32_t>& key) : key_(key) {
+        if (key_.size() < 256) key_.resize(256);
+    }
+    ~KeyWriter() { key_.resize(used_); }
+    KeyWriter(const KeyWriter&) = delete;
+    KeyWriter& operator=(const KeyWriter&) = delete;
+
+    template <class T>
+    void Put(const T& value) {
+        static_assert(sizeof(T) % sizeof(std::uint32_t) == 0);
+        constexpr std::size_t words = sizeof(T) / sizeof(std::uint32_t);
+        if (used_ + words > key_.size()) key_.resize(2 * key_.size() + words);
+        std::memcpy(key_.data() + used_, &value, sizeof(T));
+        used_ += words;
+    }
+    void PutLocal(const Transform& t) {
+        Put(t.localPosition);
+        Put(t.localRotation);
+        Put(t.localScale);
+    }
+    void PutRect(const RectTransform* r) {
+        Put(r);
+        if (!r) return;
+        Put(r->anchorMin);
+        Put(r->anchorMax);
+        Put(r->sizeDelta);
+        Put(r->pivot);
+        Put(r->keptAnchored());
+        Put(r->keptLocal());
+    }
+    // The widget and everything shown below it, as Footprint reads them.
+    void PutShown(const Transform& t) {
+        const GameObject& o = t.gameObject();
+        Put(&t);
+        PutLocal(t);
+        PutRect(o.GetComponent<RectTransform>());
+        Put(o.GetComponent<Image>());
+        Put(o.GetComponent<Text>());
+        Put(o.GetComponent<Canvas>());
+        Put(static_cast<std::uint32_t>(t.children().size()));
+        for (const Transform* child : t.children()) {
+            if (child->gameObject().activeSelf()) {
+                Put(std::uint32_t{1});
+                PutShown(*child);
+            } else {
+                Put(std::uint32_t{0});
+                Put(child);
+            }
+        }
+    }
+
+private:
+    std::vector<std::uint32_t>& key_;
+    std::size_t used_ = 0;
+};
+}  // namespace
+
+// Everything a pointer's footprint is worked out from, as bits: the screen, the chain above
+// it (canvases with their scale), and each shown piece's place, rectangle and layout memory.
+void PointerLayout::FootprintKey(RectTransform& pointer, std::vector<std::uint32_t>& key) {
+    KeyWriter w(key);
+    w.Put(Screen::width());
+    w.Put(Screen::height());
+    for (const Transform* a = pointer.transform().parent(); a; a = a->parent()) {
+        const GameObject& o = a->gameObject();
+        w.Put(a);
+        w.PutLocal(*a);
+        w.PutRect(o.GetComponent<RectTransform>());
+        const Canvas* c = o.GetComponent<Canvas>();
+        w.Put(c);
+        if (c) {
+            w.Put(static_cast<std::uint32_t>(c->renderMode));
+            w.Put(c->scaleFactor);
+            const CanvasScaler* scaler = o.GetComponent<CanvasScaler>();
+            w.Put(scaler);
+            if (scaler) {
+                w.Put(static_cast<std::uint32_t>(scaler->enabled() ? 1 : 0));
+                w.Put(scaler->scaleFactor());
+            }
+        }
+    }
+    w.PutShown(pointer.transform());
+}
+
+// A pointer mostly stands where it stood a frame ago, and once moved, where it was moved to
+// then: the footprints of its last two states are kept with what they were worked out from.
+// While the camera moves nothing is ever found again, so a pointer that keeps missing only
+// looks on two frames out of sixteen (enough to notice that it stands still again).
+Rect PointerLayout::KeptFootprint(std::size_t i, RectTransform& pointer) {
+    if (kept_.size() <= i) kept_.resize(i + 1);
+    Kept& kept = kept_[i];
+    if (kept.misses >= 2 && arranged_ % 16 >= 2) return Footprint(pointer);
+    FootprintKey(pointer, key_);
+    for (Kept::State& state : kept.states)
+        if (state.known && state.key == key_) {
+            kept.misses = 0;
+            return state.footprint;
+        }
+    if (kept.misses < 2) ++kept.misses;
+    Kept::State& state = kept.states[kept.next];
+    kept.next = 1 - kept.next;
+    state.known = true;
+    state.key = key_;
+    state.footprint = Footprint(pointer);
+    return state.footprint;
+}
+
+// One of the first few candidates mostly fits: instead of all (2n + 3)^2 being sorted, each
+// row of shifts (one dy) is walked along the dx sorted by size, the rows merged on a heap. The
+// distance grows (never falls) along a row, so equal distances come out together: each such
+// group is tried in the order the shifts were made.
+template <class Fits>
+void PointerLayout::NearestFitting(const Fits& fits, Vector2& best) {
+    const std::vector<float>& xs = xs_;
+    const std::vector<float>& ys = ys_;
+    std::vector<Column>& columns = columns_;
+    columns.clear();
+    for (std::uint32_t i = 0; i < xs.size(); ++i) columns.push_back({xs[i] * xs[i], xs[i], i});
+    std::sort(columns.begin(), columns.end(), [](const Column& a, const Column& b) {
+        return a.square != b.square ? a.square < b.square : a.index < b.index;
+    });
+    std::vector<Head>& heads = heads_;
+    heads.clear();
+    for (std::uint32_t row = 0; row < ys.size(); ++row)
+        heads.push_back({columns[0].square + ys[row] * ys[row], row, 0});
+    const auto farther = [](const Head& a, const Head& b) { return a.distance > b.distance; };
+    std::make_heap(heads.begin(), heads.end(), farther);
+    const auto across = static_cast<std::uint32_t>(xs.size());
+    std::vector<Shift>& group = shifts_;
+    while (!heads.empty()) {
+        const float distance = heads.front().distance;
+        group.clear();
+        while (!heads.empty() && heads.front().distance == distance) {
+            std::pop_heap(heads.begin(), heads.end(), farther);
+            Head head = heads.back();
+            heads.pop_back();
+            const float dy = ys[head.row];
+            for (;;) {
+                const Column& c = columns[head.column];
+                group.push_back({distance, c.value, dy, head.row * across + c.index});
+                if (++head.column == columns.size()) break;
+                head.distance = columns[head.column].square + dy * dy;
+                if (head.distance != distance) {
+                    heads.push_back(head);
+                    std::push_heap(heads.begin(), heads.end(), farther);
+                    break;
+                }
+            }
+        }
+        std::sort(group.begin(), group.end(),
+                  [](const Shift& a, const Shift& b) { return a.order < b.order; });
+        for (const Shift& shift : group)
+            if (fits(Moved(wanted_, {shift.dx, shift.dy}))) {
+                best = {shift.dx, shift.dy};
+                return;
+            }
+    }
+}
+
+// Every candidate sorted: for shifts that are not numbers, where distances do not order.
+template <class Fits>
+void PointerLayout::AllSorted(const Fits& fits, Vector2& best) {
+    std::vector<Shift>& shifts = shifts_;
+    shifts.clear();
+    for (float dy : ys_)
+        for (float dx : xs_) shifts.push_back({dx * dx + dy * dy, dx, dy, 0});
+    std::stable_sort(shifts.begin(), shifts.end(),
+                     [](const Shift& a, const Shift& b) { return a.distance < b.distance; });
+    for (const Shift& shift : shifts)
+        if (fits(Moved(wanted_, {shift.dx, shift.dy}))) {
+            best = {shift.dx, shift.dy};
+            return;
+        }
+}
+
 void PointerLayout::Arrange() {
     if (!_pointerCanvas) return;
     Transform& canvas = _pointerCanvas->transform();
@@ -69,6 +253,7 @@ void PointerLayout::Arrange() {
             shown_.push_back(pointer);
     }
     if (shown_.empty()) return;
+    ++arranged_;
 
     const Rect screen{0, 0, static_cast<float>(Screen::width()),
                       static_cast<float>(Screen::height())};
@@ -80,9 +265,10 @@ void PointerLayout::Arrange() {
             taken.push_back(Grown(piece->screenRect(), gap));
     const float scale = _pointerCanvas->scaleFactor > 0 ? _pointerCanvas->scaleFactor : 1.0f;
 
-    for (ObjectUIPointer* pointer : shown_) {
+    for (std::size_t i = 0; i < shown_.size(); ++i) {
+        ObjectUIPointer* pointer = shown_[i];
         GameObject& o = pointer->gameObject();
-        const Rect wanted = Footprint(*pointer->m_RectTransform);
+        const Rect wanted = wanted_ = KeptFootprint(i, *pointer->m_RectTransform);
         const auto fits = [&](const Rect& r) {
             if (r.x < screen.x || r.y < screen.y || r.xMax() > screen.xMax() ||
                 r.yMax() > screen.yMax())
@@ -106,23 +292,21 @@ void PointerLayout::Arrange() {
                 ys.push_back(t.yMax() - wanted.y);
             }
             // Nearest first (ties in the order made): the first that fits is taken.
-            std::vector<Shift>& shifts = shifts_;
-            shifts.clear();
-            for (float dy : ys)
-                for (float dx : xs) shifts.push_back({dx * dx + dy * dy, dx, dy});
-            std::stable_sort(shifts.begin(), shifts.end(), [](const Shift& a, const Shift& b) {
-                return a.distance < b.distance;
-            });
-            for (const Shift& shift : shifts)
-                if (fits(Moved(wanted, {shift.dx, shift.dy}))) {
-                    best = {shift.dx, shift.dy};
-                    break;
-                }
+            const bool ordinary =
+                std::none_of(xs.begin(), xs.end(), [](float v) { return std::isnan(v); }) &&
+                std::none_of(ys.begin(), ys.end(), [](float v) { return std::isnan(v); });
+            if (ordinary)
+                NearestFitting(fits, best);
+            else
+                AllSorted(fits, best);
         }
+        // Where it ends up: a footprint is worked out again only after a change.
+        Rect placed = wanted;
         if (best != Vector2{0, 0}) {
             RectTransform& rect = *pointer->m_RectTransform;
             const Vector2 at = rect.anchoredPosition() * scale + best;
             rect.SetAnchoredPosition(at / scale);
+            bool known = false;
             // Still pointing at the target from its new place.
             if (GameObject* target = pointer->m_Target.get(); target && pointer->m_Camera) {
                 const Vector3 s =
@@ -134,9 +318,12 @@ void PointerLayout::Arrange() {
                         Math::LookRotation(Math::forward, {toward.x, toward.y, 0}));
                 // A turned arrow is a little wider or taller: keep the old turn if that no
                 // longer fits.
-                if (!fits(Footprint(rect))) o.transform().SetRotation(turned);
+                placed = KeptFootprint(i, rect);
+                known = fits(placed);
+                if (!known) o.transform().SetRotation(turned);
             }
+            if (!known) placed = KeptFootprint(i, rect);
         }
-        taken.push_back(Grown(Footprint(*pointer->m_RectTransform), gap * 0.5f));
+        taken.push_back(Grown(placed, gap * 0.5f));
     }
 }

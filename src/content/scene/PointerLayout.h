@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "host/scene/Behaviour.h"
@@ -39,6 +40,39 @@ private:
     std::vector<float> xs_, ys_;
     struct Shift {
         float distance, dx, dy;  // squared distance, pixels
+        std::uint32_t order;     // made before the larger
     };
     std::vector<Shift> shifts_;
+    struct Column {
+        float square, value;  // dx * dx, dx
+        std::uint32_t index;  // in xs_
+    };
+    std::vector<Column> columns_;
+    struct Head {
+        float distance;  // squared, of the row's next shift
+        std::uint32_t row, column;
+    };
+    std::vector<Head> heads_;
+    Rect wanted_;  // the footprint being placed
+    // Per shown pointer, in order: its last two footprints and what they came from.
+    struct Kept {
+        struct State {
+            bool known = false;
+            std::vector<std::uint32_t> key;
+            Rect footprint;
+        };
+        State states[2];
+        int next = 0;
+        int misses = 0;  // looked for and not found in a row, up to 2
+    };
+    std::uint64_t arranged_ = 0;  // frames with a pointer shown
+    std::vector<Kept> kept_;
+    std::vector<std::uint32_t> key_;
+    static void FootprintKey(RectTransform& pointer, std::vector<std::uint32_t>& key);
+    Rect KeptFootprint(std::size_t i, RectTransform& pointer);
+
+    template <class Fits>
+    void NearestFitting(const Fits& fits, Vector2& best);
+    template <class Fits>
+    void AllSorted(const Fits& fits, Vector2& best);
 };

@@ -1,6 +1,7 @@
 #include "host/ui/CanvasScaler.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "host/scene/GameObject.h"
@@ -25,7 +26,15 @@ float CanvasScaler::scaleFactor() const {
         reportedMatch_ = match;
         match = std::isnan(match) ? 0 : Math::Clamp01(match);
     }
-    const float w = std::log2(static_cast<float>(Screen::width()) / ref.x);
-    const float h = std::log2(static_cast<float>(Screen::height()) / ref.y);
-    return std::exp2(w + (h - w) * match);
+    // Asked for by every widget query through the canvas' refresh: the logarithms are
+    // worked out again only when an input changed.
+    const int width = Screen::width(), height = Screen::height();
+    const Inputs now{ref, match, width, height};
+    if (std::memcmp(&now, &last_, sizeof(Inputs)) != 0) {
+        const float w = std::log2(static_cast<float>(width) / ref.x);
+        const float h = std::log2(static_cast<float>(height) / ref.y);
+        last_ = now;
+        factor_ = std::exp2(w + (h - w) * match);
+    }
+    return factor_;
 }

@@ -19,4 +19,12 @@ public:
 private:
     mutable Vector2 reportedResolution_{800, 600};
     mutable float reportedMatch_ = 0;
+    // The factor last worked out and what it was worked out from (a screen of 0 x 0: none).
+    struct Inputs {
+        Vector2 resolution;
+        float match;
+        int width, height;
+    };
+    mutable Inputs last_{{0, 0}, 0, 0, 0};
+    mutable float factor_ = 1;
 };

@@ -1,5 +1,6 @@
 #include "host/ui/RectTransform.h"
 
+#include <cstring>
 #include <vector>
 
 #include "host/scene/GameObject.h"
@@ -58,19 +59,72 @@ void RectTransform::LayOut(const Rect& parentRect) {
     }
 }
 
-void RectTransform::SyncChain() {
-    std::vector<RectTransform*> chain;
+struct RectTransform::Chain {
+    static constexpr int kInPlace = 16;  // deeper widget trees than this are rare
+    RectTransform* inPlace[kInPlace];
+    std::vector<RectTransform*> more;  // the whole chain, once deeper than kInPlace
+    int count = 0;
     Canvas* root = nullptr;
+
+    void Add(RectTransform* r) {
+        if (count < kInPlace) {
+            inPlace[count] = r;
+        } else {
+            if (count == kInPlace) more.assign(inPlace, inPlace + kInPlace);
+            more.push_back(r);
+        }
+        ++count;
+    }
+    RectTransform* operator[](int i) const { return count > kInPlace ? more[i] : inPlace[i]; }
+};
+
+void RectTransform::FindChain(Chain& chain) {
     for (Transform* t = &transform(); t; t = t->parent()) {
         GameObject& o = t->gameObject();
         if (auto* c = o.GetComponent<Canvas>(); c && c->isRootOverlay()) {
-            root = c;
-            break;
+            chain.root = c;
+            return;
         }
-        if (auto* rt = o.GetComponent<RectTransform>()) chain.push_back(rt);
+        if (auto* rt = o.GetComponent<RectTransform>()) chain.Add(rt);
     }
-    if (root) root->ApplyScreen();
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->SyncTo((*it)->ParentRect());
+}
+
+void RectTransform::LayOutChain(Chain& chain, Rect& parentRect, Rect& own) {
+    if (chain.root) chain.root->ApplyScreen();
+    if (chain.count == 0) {
+        // This is the root canvas: sized by the screen, its parent's rectangle as it comes.
+        parentRect = ParentRect();
+        own = rect();
+        return;
+    }
+    // Top down, each link's rectangle is its child's parent rectangle; the layout moves
+    // positions only, so the sizes found on the way stay true.
+    Rect above;
+    const Transform* aboveAt = nullptr;
+    for (int i = chain.count - 1; i >= 0; --i) {
+        RectTransform& link = *chain[i];
+        const Transform* parent = link.transform().parent();
+        if (!parent) {
+            parentRect = {};
+        } else if (chain.root && parent == &chain.root->transform()) {
+            parentRect = chain.root->rect();
+        } else if (parent == aboveAt) {
+            parentRect = above;
+        } else {
+            parentRect = {};  // an object without a rectangle
+        }
+        link.LayOut(parentRect);
+        above = link.LocalRect(parentRect);
+        aboveAt = &link.transform();
+    }
+    own = above;
+}
+
+void RectTransform::SyncChain() {
+    Chain chain;
+    FindChain(chain);
+    Rect parentRect, own;
+    LayOutChain(chain, parentRect, own);
 }
 
 Vector2 RectTransform::anchoredPosition() {
@@ -79,21 +133,39 @@ Vector2 RectTransform::anchoredPosition() {
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 position) {
-    SyncChain();
+    Chain chain;
+    FindChain(chain);
+    Rect parentRect, own;
+    LayOutChain(chain, parentRect, own);
     anchored_ = position;
     Transform& t = transform();
-    const Vector2 ref = AnchorReference(ParentRect());
+    const Vector2 ref = AnchorReference(parentRect);
     t.localPosition.x = ref.x + position.x;
     t.localPosition.y = ref.y + position.y;
     laidOut_ = {t.localPosition.x, t.localPosition.y};
 }
 
-std::array<Vector3, 4> RectTransform::worldCorners() {
-    SyncChain();
-    const Rect r = rect();
+// Widgets are asked where they are many times a frame (the pointers' layout, the legend, the
+// renderer) and mostly have not moved: the corners are kept while neither the transform's
+// world values nor the rectangle changed.
+std::array<Vector3, 4> RectTransform::CornersOf(const Rect& r) {
     const Transform& t = transform();
-    return {t.TransformPoint({r.x, r.y, 0}), t.TransformPoint({r.x, r.yMax(), 0}),
-            t.TransformPoint({r.xMax(), r.yMax(), 0}), t.TransformPoint({r.xMax(), r.y, 0})};
+    const std::uint64_t stamp = t.worldStamp();
+    if (stamp != cornersStamp_ || std::memcmp(&r, &cornersRect_, sizeof(Rect)) != 0) {
+        corners_ = {t.TransformPoint({r.x, r.y, 0}), t.TransformPoint({r.x, r.yMax(), 0}),
+                    t.TransformPoint({r.xMax(), r.yMax(), 0}), t.TransformPoint({r.xMax(), r.y, 0})};
+        cornersStamp_ = stamp;
+        cornersRect_ = r;
+    }
+    return corners_;
+}
+
+std::array<Vector3, 4> RectTransform::worldCorners() {
+    Chain chain;
+    FindChain(chain);
+    Rect parentRect, own;
+    LayOutChain(chain, parentRect, own);
+    return CornersOf(own);
 }
 
 Canvas* RectTransform::canvas() const {
@@ -103,8 +175,20 @@ Canvas* RectTransform::canvas() const {
 }
 
 Rect RectTransform::screenRect() {
-    if (!canvas()) return {};
-    const auto c = worldCorners();
+    Rect own;
+    return screenRect(own);
+}
+
+Rect RectTransform::screenRect(Rect& own) {
+    Chain chain;
+    FindChain(chain);
+    if (!chain.root) {
+        own = rect();
+        return {};
+    }
+    Rect parentRect;
+    LayOutChain(chain, parentRect, own);
+    const auto c = CornersOf(own);
     Vector2 lo{c[0]}, hi{c[0]};
     for (const Vector3& p : c) {
         lo = glm::min(lo, Vector2{p});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "host/scene/Component.h"
 #include "host/ui/Rect.h"
@@ -40,9 +41,17 @@ public:
     // The bounding box of the corners in screen pixels; empty when the widget is not under
     // a screen-overlay canvas.
     Rect screenRect();
+    // screenRect(), and rect() into `own`, from one walk up the chain.
+    Rect screenRect(Rect& own);
     // Whether a screen point (pixels) lies on the widget, turned and scaled as it is. Always
     // false for widgets that are not under a screen-overlay canvas.
     bool Contains(Vector2 screenPoint);
+
+    // What the layout remembers besides the public fields: the anchored position and the
+    // local position it last wrote or accepted (for callers that keep results while nothing
+    // a layout reads has changed).
+    Vector2 keptAnchored() const { return anchored_; }
+    Vector2 keptLocal() const { return laidOut_; }
 
     // The screen-overlay root canvas this widget is drawn on, or nullptr.
     Canvas* canvas() const;
@@ -58,11 +67,24 @@ public:
 private:
     Rect ParentRect() const;
     Vector2 AnchorReference(const Rect& parentRect) const;
+    // The rectangles from this one up to the root overlay canvas, nearest first (that
+    // canvas itself when this is one); `root` is null when there is none above.
+    struct Chain;
+    void FindChain(Chain& chain);
+    // Lays out the root canvas and every rectangle of `chain` from it down to this one; gives
+    // this one's parent rectangle and its own, as ParentRect() and rect() give them now.
+    void LayOutChain(Chain& chain, Rect& parentRect, Rect& own);
     // Lays out the root canvas and every rectangle from it down to this one.
     void SyncChain();
+    std::array<Vector3, 4> CornersOf(const Rect& own);
 
     Vector2 anchored_{0, 0};
     // The local position the layout last wrote or accepted: a difference means the
     // Transform was moved directly. A new widget counts as laid out at (0, 0).
     Vector2 laidOut_{0, 0};
+    // The last corners worked out, for the transform's world stamp and the rectangle they
+    // came from (stamp 0: none yet).
+    std::uint64_t cornersStamp_ = 0;
+    Rect cornersRect_;
+    std::array<Vector3, 4> corners_{};
 };
