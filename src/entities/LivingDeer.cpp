@@ -117,7 +117,7 @@ void LivingDeer::Update() {
     if (!_agent || !_agent->enabled() || stopped_) return;
     if (currWayPoint_ >= 0) {
         if (_agent->pathPending()) return;
-        if (_agent->remainingDistance() <= _agent->stoppingDistance) StartCoroutine(StopMotion());
+        if (_agent->RemainingWithin(_agent->stoppingDistance)) StartCoroutine(StopMotion());
         return;
     }
     // With fewer than two there is no different way point to go to.

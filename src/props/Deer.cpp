@@ -78,7 +78,7 @@ void Deer::Update() {
     if (!charged() || !_agent || stopped_) return;
     if (currWayPoint_ >= 0) {
         if (_agent->pathPending()) return;
-        if (_agent->remainingDistance() <= _agent->stoppingDistance) StartCoroutine(Rest());
+        if (_agent->RemainingWithin(_agent->stoppingDistance)) StartCoroutine(Rest());
         return;
     }
     // With one way point there is no other to choose.

@@ -938,3 +938,33 @@ TEST_F(NavigationTest, CrowdRunsTheSameTwice) {
 }
 
 }  // namespace
+
+// The shortcut for a plainly longer path must answer as the measured length does, at every
+// stage of a walk round a building: nowhere to go, planning, walking, close, arrived.
+TEST_F(NavigationTest, RemainingWithinAgreesWithTheMeasuredPath) {
+    ASSERT_TRUE(nav.Build(Town()));
+    NavMeshAgent& a = Agent("walker", {-15, 0, 0});
+    a.stoppingDistance = 1;
+    const float limits[] = {0.0f, 0.5f, 1.0f, 5.0f, 20.0f, 31.0f, 40.0f};
+    int checks = 0;
+    const auto agree = [&] {
+        for (float limit : limits) {
+            ASSERT_EQ(a.RemainingWithin(limit), a.remainingDistance() <= limit)
+                << "limit " << limit << ", remaining " << a.remainingDistance();
+            ++checks;
+        }
+    };
+    agree();
+    ASSERT_TRUE(a.SetDestination({15, 0, 0}));
+    agree();
+    int arrivedAt = -1;
+    for (int frame = 0; frame < 900 && arrivedAt < 0; ++frame) {
+        scene.Step(kDt);
+        agree();
+        if (!a.hasPath() && !a.pathPending()) arrivedAt = frame;
+    }
+    EXPECT_GE(arrivedAt, 0);
+    EXPECT_TRUE(a.RemainingWithin(1.0f));
+    EXPECT_FALSE(a.RemainingWithin(-1.0f));
+    EXPECT_GT(checks, 100);
+}

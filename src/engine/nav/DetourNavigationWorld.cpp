@@ -664,6 +664,18 @@ float DetourNavigationWorld::RemainingDistance(const NavMeshAgent& agent) const 
     return s->remaining;
 }
 
+bool DetourNavigationWorld::RemainingWithin(const NavMeshAgent& agent, float distance) const {
+    // Walking deer ask every frame; measuring the path is most of their cost.
+    if (const Slot* s = SlotFor(agent);
+        s && s->index >= 0 && s->hasDestination && !s->arrived && !s->dirty) {
+        const dtCrowdAgent& ag = *CrowdOf(*s)->crowd().getAgent(s->index);
+        if (Planned(ag) && distance >= 0 &&
+            dtVdistSqr(ag.npos, ag.corridor.getTarget()) > distance * distance)
+            return false;  // a path is never shorter
+    }
+    return RemainingDistance(agent) <= distance;
+}
+
 std::optional<Vector3> DetourNavigationWorld::Destination(const NavMeshAgent& agent) const {
     const Slot* s = SlotFor(agent);
     if (!s || !s->hasDestination) return std::nullopt;

@@ -93,6 +93,7 @@ protected:
     bool PathPending(const NavMeshAgent& agent) const override;
     bool HasPath(const NavMeshAgent& agent) const override;
     float RemainingDistance(const NavMeshAgent& agent) const override;
+    bool RemainingWithin(const NavMeshAgent& agent, float distance) const override;
     std::optional<Vector3> Destination(const NavMeshAgent& agent) const override;
 
 private:

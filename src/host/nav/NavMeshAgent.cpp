@@ -108,6 +108,11 @@ float NavMeshAgent::remainingDistance() const {
     return world_ ? world_->RemainingDistance(*this) : std::numeric_limits<float>::infinity();
 }
 
+bool NavMeshAgent::RemainingWithin(float distance) const {
+    return world_ ? world_->RemainingWithin(*this, distance)
+                  : std::numeric_limits<float>::infinity() <= distance;
+}
+
 bool NavMeshAgent::pathPending() const { return world_ && world_->PathPending(*this); }
 bool NavMeshAgent::isOnNavMesh() const { return world_ && world_->IsOnNavMesh(*this); }
 bool NavMeshAgent::hasPath() const { return world_ && world_->HasPath(*this); }

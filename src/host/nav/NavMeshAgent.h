@@ -59,6 +59,8 @@ public:
     // Length of the path still ahead (units): 0 without a destination, infinity while the
     // path is being planned or when the agent is not on the mesh.
     float remainingDistance() const;
+    // remainingDistance() <= distance, without measuring a long path that is plainly longer.
+    bool RemainingWithin(float distance) const;
     // A destination was set and its path is not planned yet.
     bool pathPending() const;
     bool isOnNavMesh() const;

@@ -74,6 +74,9 @@ protected:
     virtual bool PathPending(const NavMeshAgent& agent) const = 0;
     virtual bool HasPath(const NavMeshAgent& agent) const = 0;
     virtual float RemainingDistance(const NavMeshAgent& agent) const = 0;
+    virtual bool RemainingWithin(const NavMeshAgent& agent, float distance) const {
+        return RemainingDistance(agent) <= distance;
+    }
     virtual std::optional<Vector3> Destination(const NavMeshAgent& agent) const = 0;
 
     // For backends: the agent's slot of their own, its relative move asked since the last
