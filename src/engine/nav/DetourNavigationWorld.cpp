@@ -112,6 +112,7 @@ struct DetourNavigationWorld::Slot {
     bool stopped = false;
     bool nearGoal = false;
     bool coarse = false;
+    bool still = false;  // left out of the crowd's update this step (Detour skips such states)
     // Destination.
     bool hasDestination = false;
     Vector3 destination{0, 0, 0};  // on the mesh
@@ -145,6 +146,7 @@ void DetourNavigationWorld::DetachAll() {
 void DetourNavigationWorld::Clear() {
     DetachAll();
     for (auto& c : crowds_) c.reset();
+    for (auto& s : stirred_) s.clear();
     placed_.fill(0);
     reportedNoMesh_.fill(false);
 }
@@ -156,8 +158,10 @@ bool DetourNavigationWorld::Build(const NavBuildInput& input) {
         Slot& s = *slots_[id];
         s.index = -1;  // the crowds go with their meshes
         s.nearCrowd = nullptr;
+        s.still = false;
     }
     for (auto& c : crowds_) c.reset();
+    for (auto& s : stirred_) s.clear();
     placed_.fill(0);
     reportedNoMesh_.fill(false);
 
@@ -295,6 +299,7 @@ void DetourNavigationWorld::TakeOut(Slot& s) {
         --placed_[static_cast<std::size_t>(s.kind)];
     }
     s.index = -1;
+    s.still = false;
 }
 
 void DetourNavigationWorld::ReportPlacement(Slot& s, const std::string& why) {
@@ -346,6 +351,7 @@ bool DetourNavigationWorld::Place(Slot& s, Vector3 position) {
         return false;
     }
     s.index = index;
+    s.still = false;
     ++placed_[static_cast<std::size_t>(s.kind)];
     s.navPos = near->position;
     s.needsWrite = true;
@@ -391,11 +397,12 @@ bool DetourNavigationWorld::NearGoal(const Slot& s) const {
 }
 
 bool DetourNavigationWorld::Coarse(const Slot& s) const {
-    if (!crowded_[static_cast<std::size_t>(s.kind)]) return false;
-    if (!s.hasDestination || s.arrived) return true;
+    const bool crowded = crowded_[static_cast<std::size_t>(s.kind)];
+    if (crowded && (!s.hasDestination || s.arrived)) return true;
     if (!camera_) return false;
     const dtCrowdAgent& ag = *CrowdOf(s)->crowd().getAgent(s.index);
-    return dtVdist2DSqr(ag.npos, &camera_->x) > kDetailReach * kDetailReach;
+    const float reach = crowded ? kDetailReach : kFarReach;
+    return dtVdist2DSqr(ag.npos, &camera_->x) > reach * reach;
 }
 
 void DetourNavigationWorld::SyncParameters(Slot& s) {
@@ -517,13 +524,17 @@ void DetourNavigationWorld::Step(float dt) {
     for (std::size_t k = 0; k < crowds_.size(); ++k)
         crowded_[k] = crowds_[k] && placed_[k] > crowds_[k]->settings().maxAgents;
     camera_.reset();
-    if (crowded_[0] || crowded_[1])
-        if (const Camera* c = Camera::main()) camera_ = c->transform().position();
+    if (const Camera* c = Camera::main()) camera_ = c->transform().position();
 
     // What happened to the agents since the last step: moved by someone else, asked to move.
     for (std::uint32_t id : order_) {
         Slot& s = *slots_[id];
         NavMeshAgent& a = *s.agent;
+        if (s.still) {
+            if (s.index >= 0) CrowdOf(s)->crowd().getEditableAgent(s.index)->state =
+                DT_CROWDAGENT_STATE_WALKING;
+            s.still = false;
+        }
         const Vector3 at = a.transform().position();
         if (Moved(at, s.seen) || a.agentKind != s.kind) Place(s, at);
         if (s.index < 0) {
@@ -535,17 +546,51 @@ void DetourNavigationWorld::Step(float dt) {
         if (move != Vector3{0, 0, 0}) ApplyMove(s, move);
         if (s.hasDestination && s.dirty) ApplyDestination(s);
         SyncParameters(s);
+        if (move == Vector3{0, 0, 0}) Settle(s);
     }
 
     if (step > 0)
         for (std::size_t k = 0; k < crowds_.size(); ++k)
-            if (crowds_[k] && placed_[k] > 0) crowds_[k]->crowd().update(step, nullptr);
+            if (crowds_[k] && placed_[k] > 0) {
+                crowds_[k]->crowd().update(step, nullptr);
+                NoteStirred(k);
+            }
 
     for (std::uint32_t id : order_) {
         Slot& s = *slots_[id];
         if (s.index < 0) continue;
         CheckArrival(s);
         Write(s, step);
+    }
+}
+
+// A coarse agent with nowhere to go, standing, with nothing moving near it, is left out of
+// the crowd's update: nothing would move it. Others still see it and go round it; one coming
+// near (a neighbour of it moving in the last step) has it steered again.
+void DetourNavigationWorld::Settle(Slot& s) {
+    if (!s.coarse || (s.hasDestination && !s.arrived)) return;
+    const auto k = static_cast<std::size_t>(s.kind);
+    if (static_cast<std::size_t>(s.index) < stirred_[k].size() &&
+        stirred_[k][static_cast<std::size_t>(s.index)])
+        return;
+    dtCrowdAgent& ag = *CrowdOf(s)->crowd().getEditableAgent(s.index);
+    if (ag.state != DT_CROWDAGENT_STATE_WALKING || ag.targetState != DT_CROWDAGENT_TARGET_NONE ||
+        dtVlenSqr(ag.vel) > 1e-8f || dtVlenSqr(ag.dvel) > 1e-8f)
+        return;
+    ag.state = DT_CROWDAGENT_STATE_INVALID;
+    s.still = true;
+}
+
+// Which agents had a moving neighbour in the step just taken.
+void DetourNavigationWorld::NoteStirred(std::size_t kind) {
+    dtCrowd& crowd = crowds_[kind]->crowd();
+    std::vector<std::uint8_t>& stirred = stirred_[kind];
+    stirred.assign(static_cast<std::size_t>(crowd.getAgentCount()), 0);
+    for (int i = 0; i < crowd.getAgentCount(); ++i) {
+        const dtCrowdAgent& ag = *crowd.getAgent(i);
+        if (!ag.active || ag.state != DT_CROWDAGENT_STATE_WALKING) continue;
+        if (ag.targetState == DT_CROWDAGENT_TARGET_NONE && dtVlenSqr(ag.vel) <= 1e-8f) continue;
+        for (int j = 0; j < ag.nneis; ++j) stirred[static_cast<std::size_t>(ag.neis[j].idx)] = 1;
     }
 }
 

@@ -78,6 +78,12 @@ public:
     // nowhere to go, without velocity sampling and path shortening: they keep apart by
     // separation alone. Below that size every agent is steered in full.
     static constexpr float kDetailReach = 60.0f;
+    // Agents farther than this from the main camera are steered coarsely in a crowd of any
+    // size. A level switches an island's people off once the camera is its disableDistance
+    // away (at most 70 in the levels shipped, islands of radius 30 at most): no awake agent
+    // of such a game walks this far from the camera (96 units at most, measured over the
+    // bot's and idle games), so only games that keep far islands awake are steered so.
+    static constexpr float kFarReach = 120.0f;
 
 protected:
     std::optional<Vector3> QuerySamplePosition(Vector3 point, float maxDistance,
@@ -110,6 +116,8 @@ private:
     bool NearGoal(const Slot& s) const;
     bool Coarse(const Slot& s) const;
     void SyncParameters(Slot& s);
+    void Settle(Slot& s);
+    void NoteStirred(std::size_t kind);
     void ApplyMove(Slot& s, Vector3 offset);
     void ApplyDestination(Slot& s);
     void CheckArrival(Slot& s);
@@ -128,4 +136,6 @@ private:
     // beyond their first capacity.
     std::optional<Vector3> camera_;
     std::array<bool, kNavAgentKindCount> crowded_{};
+    // Per crowd index, after each update: whether a moving agent had it as a neighbour.
+    std::array<std::vector<std::uint8_t>, kNavAgentKindCount> stirred_;
 };
