@@ -425,6 +425,18 @@ void DetourNavigationWorld::SyncParameters(Slot& s) {
     if (halting) Halt(*crowd->crowd().getEditableAgent(s.index));
 }
 
+std::size_t DetourNavigationWorld::coarseAgentCount() const {
+    std::size_t n = 0;
+    for (std::uint32_t id : order_) n += slots_[id]->index >= 0 && slots_[id]->coarse ? 1 : 0;
+    return n;
+}
+
+std::size_t DetourNavigationWorld::stillAgentCount() const {
+    std::size_t n = 0;
+    for (std::uint32_t id : order_) n += slots_[id]->index >= 0 && slots_[id]->still ? 1 : 0;
+    return n;
+}
+
 // ---- the agent's requests ---------------------------------------------------------------
 
 bool DetourNavigationWorld::SetDestination(NavMeshAgent& agent, Vector3 target) {

@@ -49,6 +49,9 @@ public:
     bool hasMesh(NavAgentKind kind) const override;
     int polygonCount(NavAgentKind kind) const override;
     std::size_t agentCount() const override;
+    // Agents steered coarsely after the last step, and those of them left out of it.
+    std::size_t coarseAgentCount() const;
+    std::size_t stillAgentCount() const;
     // The kind's mesh, query and crowd, for measuring Detour's own cost beside the game's;
     // none without a mesh of the kind.
     const AgentCrowd* crowdOf(NavAgentKind kind) const {
