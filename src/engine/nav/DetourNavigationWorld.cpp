@@ -113,6 +113,7 @@ struct DetourNavigationWorld::Slot {
     bool nearGoal = false;
     bool coarse = false;
     bool still = false;  // left out of the crowd's update this step (Detour skips such states)
+    bool far = false;    // walking beyond kFarReach this step: steered every kFarEvery steps
     // Destination.
     bool hasDestination = false;
     Vector3 destination{0, 0, 0};  // on the mesh
@@ -300,6 +301,7 @@ void DetourNavigationWorld::TakeOut(Slot& s) {
     }
     s.index = -1;
     s.still = false;
+    s.far = false;
 }
 
 void DetourNavigationWorld::ReportPlacement(Slot& s, const std::string& why) {
@@ -352,6 +354,7 @@ bool DetourNavigationWorld::Place(Slot& s, Vector3 position) {
     }
     s.index = index;
     s.still = false;
+    s.far = false;
     ++placed_[static_cast<std::size_t>(s.kind)];
     s.navPos = near->position;
     s.needsWrite = true;
@@ -559,14 +562,20 @@ void DetourNavigationWorld::Step(float dt) {
         if (s.hasDestination && s.dirty) ApplyDestination(s);
         SyncParameters(s);
         if (move == Vector3{0, 0, 0}) Settle(s);
+        s.far = Far(s);
+        if (s.far) far_[static_cast<std::size_t>(s.kind)].push_back(s.index);
     }
 
     if (step > 0)
         for (std::size_t k = 0; k < crowds_.size(); ++k)
             if (crowds_[k] && placed_[k] > 0) {
-                crowds_[k]->crowd().update(step, nullptr);
+                if (far_[k].empty())
+                    crowds_[k]->crowd().update(step, nullptr);
+                else
+                    UpdateStaggered(k, step);
                 NoteStirred(k);
             }
+    for (auto& f : far_) f.clear();
 
     for (std::uint32_t id : order_) {
         Slot& s = *slots_[id];
@@ -574,6 +583,38 @@ void DetourNavigationWorld::Step(float dt) {
         CheckArrival(s);
         Write(s, step);
     }
+}
+
+bool DetourNavigationWorld::Far(const Slot& s) const {
+    if (!s.coarse || s.still || !s.hasDestination || s.arrived || !camera_) return false;
+    const dtCrowdAgent& ag = *CrowdOf(s)->crowd().getAgent(s.index);
+    return dtVdist2DSqr(ag.npos, &camera_->x) > kFarReach * kFarReach;
+}
+
+// The near agents every step; each far one every kFarEvery steps, for as long, in turns (a
+// share of them each step). Each update sees every agent, the others held where they stand.
+void DetourNavigationWorld::UpdateStaggered(std::size_t kind, float step) {
+    dtCrowd& crowd = crowds_[kind]->crowd();
+    const std::vector<int>& far = far_[kind];
+    for (int i : far) crowd.getEditableAgent(i)->state = DT_CROWDAGENT_STATE_INVALID;
+    crowd.update(step, nullptr);
+    const int turn = static_cast<int>(steps_ % kFarEvery);
+    held_.clear();
+    for (int i = 0; i < crowd.getAgentCount(); ++i) {
+        dtCrowdAgent& ag = *crowd.getEditableAgent(i);
+        if (!ag.active || ag.state != DT_CROWDAGENT_STATE_WALKING) continue;
+        ag.state = DT_CROWDAGENT_STATE_INVALID;
+        held_.push_back(i);
+    }
+    bool any = false;
+    for (int i : far)
+        if (i % kFarEvery == turn) {
+            crowd.getEditableAgent(i)->state = DT_CROWDAGENT_STATE_WALKING;
+            any = true;
+        }
+    if (any) crowd.update(step * static_cast<float>(kFarEvery), nullptr);
+    for (int i : held_) crowd.getEditableAgent(i)->state = DT_CROWDAGENT_STATE_WALKING;
+    for (int i : far) crowd.getEditableAgent(i)->state = DT_CROWDAGENT_STATE_WALKING;
 }
 
 // A coarse agent with nowhere to go, standing, with nothing moving near it, is left out of
@@ -641,7 +682,11 @@ void DetourNavigationWorld::Write(Slot& s, float dt) {
     const dtCrowdAgent& ag = *CrowdOf(s)->crowd().getAgent(s.index);
     const Vector3 p = V(ag.npos);
     const Vector3 moved = p - s.navPos;
-    SetVelocity(a, dt > 0 ? moved / dt : Vector3{0, 0, 0});
+    // A far agent moves in steps of several frames: its velocity is the crowd's.
+    if (s.far)
+        SetVelocity(a, V(ag.vel));
+    else
+        SetVelocity(a, dt > 0 ? moved / dt : Vector3{0, 0, 0});
     Transform& t = a.transform();
     if (s.needsWrite || moved != Vector3{0, 0, 0}) {
         t.SetPosition(p);

@@ -87,6 +87,8 @@ public:
     // of such a game walks this far from the camera (96 units at most, measured over the
     // bot's and idle games), so only games that keep far islands awake are steered so.
     static constexpr float kFarReach = 120.0f;
+    // Agents walking beyond kFarReach are steered once every this many steps, for as long.
+    static constexpr int kFarEvery = 4;
 
 protected:
     std::optional<Vector3> QuerySamplePosition(Vector3 point, float maxDistance,
@@ -120,6 +122,8 @@ private:
     bool Coarse(const Slot& s) const;
     void SyncParameters(Slot& s);
     void Settle(Slot& s);
+    bool Far(const Slot& s) const;
+    void UpdateStaggered(std::size_t kind, float step);
     void NoteStirred(std::size_t kind);
     void ApplyMove(Slot& s, Vector3 offset);
     void ApplyDestination(Slot& s);
@@ -141,4 +145,7 @@ private:
     std::array<bool, kNavAgentKindCount> crowded_{};
     // Per crowd index, after each update: whether a moving agent had it as a neighbour.
     std::array<std::vector<std::uint8_t>, kNavAgentKindCount> stirred_;
+    // This step's far agents per crowd (crowd indices), and the others held in their update.
+    std::array<std::vector<int>, kNavAgentKindCount> far_;
+    std::vector<int> held_;
 };
