@@ -794,7 +794,7 @@ TEST_P(GrowingCrowdTest, AFullCrowdGrowsAndEveryAgentWalksOn) {
     for (std::size_t i = 0; i < before.size(); ++i) {
         // A far agent is steered a few frames at a time.
         EXPECT_LT(Flat(agents[i]->transform().position(), before[i]),
-                  0.1f + 5 * kDt * DetourNavigationWorld::kFarEvery)
+                  0.1f + 5 * DetourNavigationWorld::kFarStep)
             << "jumped: " << i;
         EXPECT_TRUE(agents[i]->hasPath()) << "lost its path: " << i;
     }

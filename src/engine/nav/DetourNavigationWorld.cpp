@@ -113,7 +113,7 @@ struct DetourNavigationWorld::Slot {
     bool nearGoal = false;
     bool coarse = false;
     bool still = false;  // left out of the crowd's update this step (Detour skips such states)
-    bool far = false;    // walking beyond kFarReach this step: steered every kFarEvery steps
+    bool far = false;    // walking beyond kFarReach this step: steered a few steps at a time
     // Destination.
     bool hasDestination = false;
     Vector3 destination{0, 0, 0};  // on the mesh
@@ -591,14 +591,19 @@ bool DetourNavigationWorld::Far(const Slot& s) const {
     return dtVdist2DSqr(ag.npos, &camera_->x) > kFarReach * kFarReach;
 }
 
-// The near agents every step; each far one every kFarEvery steps, for as long, in turns (a
-// share of them each step). Each update sees every agent, the others held where they stand.
+// The near agents every step; each far one every few steps, for as long, in turns (a share
+// of them each step). Each update sees every agent, the others held where they stand.
 void DetourNavigationWorld::UpdateStaggered(std::size_t kind, float step) {
     dtCrowd& crowd = crowds_[kind]->crowd();
     const std::vector<int>& far = far_[kind];
+    const int every = std::max(1, static_cast<int>(kFarStep / step + 1e-3f));
+    if (every == 1) {
+        crowd.update(step, nullptr);
+        return;
+    }
     for (int i : far) crowd.getEditableAgent(i)->state = DT_CROWDAGENT_STATE_INVALID;
     crowd.update(step, nullptr);
-    const int turn = static_cast<int>(steps_ % kFarEvery);
+    const int turn = static_cast<int>(steps_ % static_cast<std::uint64_t>(every));
     held_.clear();
     for (int i = 0; i < crowd.getAgentCount(); ++i) {
         dtCrowdAgent& ag = *crowd.getEditableAgent(i);
@@ -608,11 +613,11 @@ void DetourNavigationWorld::UpdateStaggered(std::size_t kind, float step) {
     }
     bool any = false;
     for (int i : far)
-        if (i % kFarEvery == turn) {
+        if (i % every == turn) {
             crowd.getEditableAgent(i)->state = DT_CROWDAGENT_STATE_WALKING;
             any = true;
         }
-    if (any) crowd.update(step * static_cast<float>(kFarEvery), nullptr);
+    if (any) crowd.update(step * static_cast<float>(every), nullptr);
     for (int i : held_) crowd.getEditableAgent(i)->state = DT_CROWDAGENT_STATE_WALKING;
     for (int i : far) crowd.getEditableAgent(i)->state = DT_CROWDAGENT_STATE_WALKING;
 }

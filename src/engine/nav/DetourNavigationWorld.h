@@ -87,8 +87,9 @@ public:
     // of such a game walks this far from the camera (96 units at most, measured over the
     // bot's and idle games), so only games that keep far islands awake are steered so.
     static constexpr float kFarReach = 120.0f;
-    // Agents walking beyond kFarReach are steered once every this many steps, for as long.
-    static constexpr int kFarEvery = 4;
+    // Agents walking beyond kFarReach are steered in steps of as many frames as fit in this
+    // (seconds; no longer than the longest step, so that they neither lag nor cut corners).
+    static constexpr float kFarStep = kMaxStep;
 
 protected:
     std::optional<Vector3> QuerySamplePosition(Vector3 point, float maxDistance,
