@@ -440,6 +440,12 @@ std::size_t DetourNavigationWorld::stillAgentCount() const {
     return n;
 }
 
+std::size_t DetourNavigationWorld::farAgentCount() const {
+    std::size_t n = 0;
+    for (std::uint32_t id : order_) n += slots_[id]->index >= 0 && slots_[id]->far ? 1 : 0;
+    return n;
+}
+
 // ---- the agent's requests ---------------------------------------------------------------
 
 bool DetourNavigationWorld::SetDestination(NavMeshAgent& agent, Vector3 target) {

@@ -52,6 +52,8 @@ public:
     // Agents steered coarsely after the last step, and those of them left out of it.
     std::size_t coarseAgentCount() const;
     std::size_t stillAgentCount() const;
+    // Agents walking beyond kFarReach in the last step, steered a few frames at a time.
+    std::size_t farAgentCount() const;
     // The kind's mesh, query and crowd, for measuring Detour's own cost beside the game's;
     // none without a mesh of the kind.
     const AgentCrowd* crowdOf(NavAgentKind kind) const {
@@ -79,7 +81,7 @@ public:
     // A crowd grown beyond the capacity its build settings gave (a battle of more agents than
     // any level holds) steers agents farther than this from the main camera, and agents with
     // nowhere to go, without velocity sampling and path shortening: they keep apart by
-    // separation alone. Below that size every agent is steered in full.
+    // separation alone. Below that size only agents beyond kFarReach are.
     static constexpr float kDetailReach = 60.0f;
     // Agents farther than this from the main camera are steered coarsely in a crowd of any
     // size. A level switches an island's people off once the camera is its disableDistance
