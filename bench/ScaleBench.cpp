@@ -23,8 +23,9 @@
 // needs for as many agents on the same mesh: the first level with its islands grown to a
 // radius of 40 (and set apart to match), every island awake, nobody steering Blue, and the
 // computer island holding N fighters. Peace: they stand guard. Skirmish: half of them turn
-// Blue, as if landed, and the two halves fight. The camera stays on Blue's island, so that
-// beyond 512 walkers the battle is steered at the far level of detail.
+// Blue, as if landed, and the two halves fight. The camera stays on Blue's island, 200 units
+// off: the battle is steered at the far level of detail (coarse, a quarter of the walkers each
+// step, the idle ones left still), as every battle of an all-awake game away from the camera.
 namespace {
 
 constexpr int kLevel = 1;
@@ -132,6 +133,9 @@ void Report(benchmark::State& state, Battle& battle) {
     for (int i = 0; i < battle.walkers().crowd().getAgentCount(); ++i)
         active += battle.walkers().crowd().getAgent(i)->active ? 1 : 0;
     state.counters["agents"] = active;
+    const DetourNavigationWorld& nav = battle.game().systems().navigation();
+    state.counters["coarse"] = static_cast<double>(nav.coarseAgentCount());
+    state.counters["still"] = static_cast<double>(nav.stillAgentCount());
     state.counters["log_lines"] = battle.said();
     if (battle.said() > 0) state.SetLabel("first: " + battle.firstSaid());
 }

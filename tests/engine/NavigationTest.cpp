@@ -792,7 +792,10 @@ TEST_P(GrowingCrowdTest, AFullCrowdGrowsAndEveryAgentWalksOn) {
     EXPECT_EQ(nav.agentCount(), 17u);
     scene.Step(kDt);
     for (std::size_t i = 0; i < before.size(); ++i) {
-        EXPECT_LT(Flat(agents[i]->transform().position(), before[i]), 0.2f) << "jumped: " << i;
+        // A far agent is steered a few frames at a time.
+        EXPECT_LT(Flat(agents[i]->transform().position(), before[i]),
+                  0.1f + 5 * DetourNavigationWorld::kFarStep)
+            << "jumped: " << i;
         EXPECT_TRUE(agents[i]->hasPath()) << "lost its path: " << i;
     }
     Run(1800, [&] {
@@ -809,6 +812,106 @@ TEST_P(GrowingCrowdTest, AFullCrowdGrowsAndEveryAgentWalksOn) {
 
 // The camera above the town (every agent steered in full) and far off (every agent coarse).
 INSTANTIATE_TEST_SUITE_P(Navigation, GrowingCrowdTest, ::testing::Values(0.0f, 500.0f));
+
+// Crowds of a level's size are steered in full wherever an awake agent of a normal game
+// walks; only agents farther from the camera than that (every island kept awake) are steered
+// coarsely, and those standing with nothing near them are left still. They all arrive.
+struct DetailCase {
+    float cameraX;
+    bool coarse;
+};
+
+class DetailTest : public NavigationTest, public ::testing::WithParamInterface<DetailCase> {};
+
+TEST_P(DetailTest, FarAgentsAloneAreSteeredCoarselyAndEveryAgentArrives) {
+    GameObject& eye = scene.CreateObject("camera");
+    eye.transform().SetPosition({GetParam().cameraX, 20, 0});
+    eye.AddComponent<Camera>();
+    ASSERT_TRUE(nav.Build(Town()));
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 12; ++i) {
+        const float z = -16 + 2.0f * static_cast<float>(i) + (i >= 6 ? 10.0f : 0.0f);
+        NavMeshAgent& a = Agent("walker " + std::to_string(i), {-15, 0, z});
+        ASSERT_TRUE(a.SetDestination({15, 0, -z}));
+        agents.push_back(&a);
+    }
+    std::size_t mostCoarse = 0;
+    Run(
+        1800,
+        [&] {
+            for (NavMeshAgent* a : agents)
+                if (a->pathPending() || a->hasPath()) return false;
+            return true;
+        },
+        [&] { mostCoarse = std::max(mostCoarse, nav.coarseAgentCount()); });
+    for (std::size_t i = 0; i < agents.size(); ++i)
+        EXPECT_LT(Flat(agents[i]->transform().position(), agents[i]->destination()), 1.0f)
+            << "did not arrive: " << i;
+    EXPECT_EQ(mostCoarse, GetParam().coarse ? agents.size() : 0u);
+    Run(10);
+    if (GetParam().coarse)
+        EXPECT_GT(nav.stillAgentCount(), 0u);
+    else
+        EXPECT_EQ(nav.stillAgentCount(), 0u);
+    EXPECT_EQ(log.Count(LogSink::Level::Warning), 0);
+}
+
+// Above the town; as far off as an awake island's people of a normal game ever are; far
+// beyond that (the town is 40 units across).
+INSTANTIATE_TEST_SUITE_P(Navigation, DetailTest,
+                         ::testing::Values(DetailCase{0, false},
+                                           DetailCase{DetourNavigationWorld::kFarReach - 21, false},
+                                           DetailCase{500, true}));
+
+// A still agent is steered again as soon as a walker comes near it, and makes way.
+TEST_F(NavigationTest, AStillAgentMakesWayForAWalker) {
+    GameObject& eye = scene.CreateObject("camera");
+    eye.transform().SetPosition({500, 20, 0});
+    eye.AddComponent<Camera>();
+    ASSERT_TRUE(nav.Build(Town()));
+    NavMeshAgent& standing = Agent("standing", {0, 0, -11.6f});
+    Run(10);
+    ASSERT_EQ(nav.stillAgentCount(), 1u);
+    const Vector3 stood = standing.transform().position();
+    NavMeshAgent& walker = Agent("walker", {-15, 0, -12});
+    ASSERT_TRUE(walker.SetDestination({15, 0, -12}));
+    bool stirred = false;
+    Run(1200, [&] { return !walker.pathPending() && !walker.hasPath(); },
+        [&] { stirred = stirred || nav.stillAgentCount() == 0; });
+    EXPECT_TRUE(stirred);
+    EXPECT_LT(Flat(walker.transform().position(), {15, 0, -12}), 1.0f);
+    EXPECT_GT(Flat(standing.transform().position(), stood), 0.01f) << "was not pushed aside";
+}
+
+// Two thousand characters: the crowd grows to hold them, and every one of them walks.
+TEST_F(NavigationTest, TwoThousandAgentsArePlacedAndWalkWithoutAWord) {
+    GameObject& eye = scene.CreateObject("camera");
+    eye.transform().SetPosition({0, 20, 0});
+    eye.AddComponent<Camera>();
+    NavBuildInput in;
+    in.walkers.surfaces.push_back(Plane("ground", {0, 0, 0}, 200, 200));
+    ASSERT_TRUE(nav.Build(in));
+    std::vector<NavMeshAgent*> agents;
+    std::vector<Vector3> from;
+    for (int i = 0; i < 2000; ++i) {
+        const Vector3 at{-90 + 2.0f * static_cast<float>(i % 50), 0,
+                         -90 + 4.5f * static_cast<float>(i / 50)};
+        NavMeshAgent& a = Agent("walker " + std::to_string(i), at);
+        ASSERT_TRUE(a.isOnNavMesh()) << i;
+        ASSERT_TRUE(a.SetDestination(at + Vector3{80, 0, 0})) << i;
+        agents.push_back(&a);
+        from.push_back(at);
+    }
+    EXPECT_EQ(nav.agentCount(), 2000u);
+    Run(120);
+    int walked = 0;
+    for (std::size_t i = 0; i < agents.size(); ++i)
+        walked += agents[i]->transform().position().x - from[i].x > 5.0f ? 1 : 0;
+    EXPECT_EQ(walked, 2000);
+    EXPECT_GT(nav.coarseAgentCount(), 0u) << "the far ones of a grown crowd";
+    EXPECT_EQ(log.Count(LogSink::Level::Warning), 0);
+    EXPECT_EQ(log.Count(LogSink::Level::Error), 0);
+}
 
 TEST_F(NavigationTest, AgentWithoutAWorldSaysSoAndStaysPut) {
     Scene bare;

@@ -112,6 +112,8 @@ struct DetourNavigationWorld::Slot {
     bool stopped = false;
     bool nearGoal = false;
     bool coarse = false;
+    bool still = false;  // left out of the crowd's update this step (Detour skips such states)
+    bool far = false;    // walking beyond kFarReach this step: steered a few steps at a time
     // Destination.
     bool hasDestination = false;
     Vector3 destination{0, 0, 0};  // on the mesh
@@ -145,6 +147,7 @@ void DetourNavigationWorld::DetachAll() {
 void DetourNavigationWorld::Clear() {
     DetachAll();
     for (auto& c : crowds_) c.reset();
+    for (auto& s : stirred_) s.clear();
     placed_.fill(0);
     reportedNoMesh_.fill(false);
 }
@@ -156,8 +159,10 @@ bool DetourNavigationWorld::Build(const NavBuildInput& input) {
         Slot& s = *slots_[id];
         s.index = -1;  // the crowds go with their meshes
         s.nearCrowd = nullptr;
+        s.still = false;
     }
     for (auto& c : crowds_) c.reset();
+    for (auto& s : stirred_) s.clear();
     placed_.fill(0);
     reportedNoMesh_.fill(false);
 
@@ -295,6 +300,8 @@ void DetourNavigationWorld::TakeOut(Slot& s) {
         --placed_[static_cast<std::size_t>(s.kind)];
     }
     s.index = -1;
+    s.still = false;
+    s.far = false;
 }
 
 void DetourNavigationWorld::ReportPlacement(Slot& s, const std::string& why) {
@@ -346,6 +353,8 @@ bool DetourNavigationWorld::Place(Slot& s, Vector3 position) {
         return false;
     }
     s.index = index;
+    s.still = false;
+    s.far = false;
     ++placed_[static_cast<std::size_t>(s.kind)];
     s.navPos = near->position;
     s.needsWrite = true;
@@ -391,11 +400,12 @@ bool DetourNavigationWorld::NearGoal(const Slot& s) const {
 }
 
 bool DetourNavigationWorld::Coarse(const Slot& s) const {
-    if (!crowded_[static_cast<std::size_t>(s.kind)]) return false;
-    if (!s.hasDestination || s.arrived) return true;
+    const bool crowded = crowded_[static_cast<std::size_t>(s.kind)];
+    if (crowded && (!s.hasDestination || s.arrived)) return true;
     if (!camera_) return false;
     const dtCrowdAgent& ag = *CrowdOf(s)->crowd().getAgent(s.index);
-    return dtVdist2DSqr(ag.npos, &camera_->x) > kDetailReach * kDetailReach;
+    const float reach = crowded ? kDetailReach : kFarReach;
+    return dtVdist2DSqr(ag.npos, &camera_->x) > reach * reach;
 }
 
 void DetourNavigationWorld::SyncParameters(Slot& s) {
@@ -416,6 +426,24 @@ void DetourNavigationWorld::SyncParameters(Slot& s) {
     const dtCrowdAgentParams p = CrowdParameters(v, crowd->settings());
     crowd->crowd().updateAgentParameters(s.index, &p);
     if (halting) Halt(*crowd->crowd().getEditableAgent(s.index));
+}
+
+std::size_t DetourNavigationWorld::coarseAgentCount() const {
+    std::size_t n = 0;
+    for (std::uint32_t id : order_) n += slots_[id]->index >= 0 && slots_[id]->coarse ? 1 : 0;
+    return n;
+}
+
+std::size_t DetourNavigationWorld::stillAgentCount() const {
+    std::size_t n = 0;
+    for (std::uint32_t id : order_) n += slots_[id]->index >= 0 && slots_[id]->still ? 1 : 0;
+    return n;
+}
+
+std::size_t DetourNavigationWorld::farAgentCount() const {
+    std::size_t n = 0;
+    for (std::uint32_t id : order_) n += slots_[id]->index >= 0 && slots_[id]->far ? 1 : 0;
+    return n;
 }
 
 // ---- the agent's requests ---------------------------------------------------------------
@@ -517,13 +545,17 @@ void DetourNavigationWorld::Step(float dt) {
     for (std::size_t k = 0; k < crowds_.size(); ++k)
         crowded_[k] = crowds_[k] && placed_[k] > crowds_[k]->settings().maxAgents;
     camera_.reset();
-    if (crowded_[0] || crowded_[1])
-        if (const Camera* c = Camera::main()) camera_ = c->transform().position();
+    if (const Camera* c = Camera::main()) camera_ = c->transform().position();
 
     // What happened to the agents since the last step: moved by someone else, asked to move.
     for (std::uint32_t id : order_) {
         Slot& s = *slots_[id];
         NavMeshAgent& a = *s.agent;
+        if (s.still) {
+            if (s.index >= 0) CrowdOf(s)->crowd().getEditableAgent(s.index)->state =
+                DT_CROWDAGENT_STATE_WALKING;
+            s.still = false;
+        }
         const Vector3 at = a.transform().position();
         if (Moved(at, s.seen) || a.agentKind != s.kind) Place(s, at);
         if (s.index < 0) {
@@ -535,17 +567,94 @@ void DetourNavigationWorld::Step(float dt) {
         if (move != Vector3{0, 0, 0}) ApplyMove(s, move);
         if (s.hasDestination && s.dirty) ApplyDestination(s);
         SyncParameters(s);
+        if (move == Vector3{0, 0, 0}) Settle(s);
+        s.far = Far(s);
+        if (s.far) far_[static_cast<std::size_t>(s.kind)].push_back(s.index);
     }
 
     if (step > 0)
         for (std::size_t k = 0; k < crowds_.size(); ++k)
-            if (crowds_[k] && placed_[k] > 0) crowds_[k]->crowd().update(step, nullptr);
+            if (crowds_[k] && placed_[k] > 0) {
+                if (far_[k].empty())
+                    crowds_[k]->crowd().update(step, nullptr);
+                else
+                    UpdateStaggered(k, step);
+                NoteStirred(k);
+            }
+    for (auto& f : far_) f.clear();
 
     for (std::uint32_t id : order_) {
         Slot& s = *slots_[id];
         if (s.index < 0) continue;
         CheckArrival(s);
         Write(s, step);
+    }
+}
+
+bool DetourNavigationWorld::Far(const Slot& s) const {
+    if (!s.coarse || s.still || !s.hasDestination || s.arrived || !camera_) return false;
+    const dtCrowdAgent& ag = *CrowdOf(s)->crowd().getAgent(s.index);
+    return dtVdist2DSqr(ag.npos, &camera_->x) > kFarReach * kFarReach;
+}
+
+// The near agents every step; each far one every few steps, for as long, in turns (a share
+// of them each step). Each update sees every agent, the others held where they stand.
+void DetourNavigationWorld::UpdateStaggered(std::size_t kind, float step) {
+    dtCrowd& crowd = crowds_[kind]->crowd();
+    const std::vector<int>& far = far_[kind];
+    const int every = std::max(1, static_cast<int>(kFarStep / step + 1e-3f));
+    if (every == 1) {
+        crowd.update(step, nullptr);
+        return;
+    }
+    for (int i : far) crowd.getEditableAgent(i)->state = DT_CROWDAGENT_STATE_INVALID;
+    crowd.update(step, nullptr);
+    const int turn = static_cast<int>(steps_ % static_cast<std::uint64_t>(every));
+    held_.clear();
+    for (int i = 0; i < crowd.getAgentCount(); ++i) {
+        dtCrowdAgent& ag = *crowd.getEditableAgent(i);
+        if (!ag.active || ag.state != DT_CROWDAGENT_STATE_WALKING) continue;
+        ag.state = DT_CROWDAGENT_STATE_INVALID;
+        held_.push_back(i);
+    }
+    bool any = false;
+    for (int i : far)
+        if (i % every == turn) {
+            crowd.getEditableAgent(i)->state = DT_CROWDAGENT_STATE_WALKING;
+            any = true;
+        }
+    if (any) crowd.update(step * static_cast<float>(every), nullptr);
+    for (int i : held_) crowd.getEditableAgent(i)->state = DT_CROWDAGENT_STATE_WALKING;
+    for (int i : far) crowd.getEditableAgent(i)->state = DT_CROWDAGENT_STATE_WALKING;
+}
+
+// A coarse agent with nowhere to go, standing, with nothing moving near it, is left out of
+// the crowd's update: nothing would move it. Others still see it and go round it; one coming
+// near (a neighbour of it moving in the last step) has it steered again.
+void DetourNavigationWorld::Settle(Slot& s) {
+    if (!s.coarse || (s.hasDestination && !s.arrived)) return;
+    const auto k = static_cast<std::size_t>(s.kind);
+    if (static_cast<std::size_t>(s.index) < stirred_[k].size() &&
+        stirred_[k][static_cast<std::size_t>(s.index)])
+        return;
+    dtCrowdAgent& ag = *CrowdOf(s)->crowd().getEditableAgent(s.index);
+    if (ag.state != DT_CROWDAGENT_STATE_WALKING || ag.targetState != DT_CROWDAGENT_TARGET_NONE ||
+        dtVlenSqr(ag.vel) > 1e-8f || dtVlenSqr(ag.dvel) > 1e-8f)
+        return;
+    ag.state = DT_CROWDAGENT_STATE_INVALID;
+    s.still = true;
+}
+
+// Which agents had a moving neighbour in the step just taken.
+void DetourNavigationWorld::NoteStirred(std::size_t kind) {
+    dtCrowd& crowd = crowds_[kind]->crowd();
+    std::vector<std::uint8_t>& stirred = stirred_[kind];
+    stirred.assign(static_cast<std::size_t>(crowd.getAgentCount()), 0);
+    for (int i = 0; i < crowd.getAgentCount(); ++i) {
+        const dtCrowdAgent& ag = *crowd.getAgent(i);
+        if (!ag.active || ag.state != DT_CROWDAGENT_STATE_WALKING) continue;
+        if (ag.targetState == DT_CROWDAGENT_TARGET_NONE && dtVlenSqr(ag.vel) <= 1e-8f) continue;
+        for (int j = 0; j < ag.nneis; ++j) stirred[static_cast<std::size_t>(ag.neis[j].idx)] = 1;
     }
 }
 
@@ -584,7 +693,11 @@ void DetourNavigationWorld::Write(Slot& s, float dt) {
     const dtCrowdAgent& ag = *CrowdOf(s)->crowd().getAgent(s.index);
     const Vector3 p = V(ag.npos);
     const Vector3 moved = p - s.navPos;
-    SetVelocity(a, dt > 0 ? moved / dt : Vector3{0, 0, 0});
+    // A far agent moves in steps of several frames: its velocity is the crowd's.
+    if (s.far)
+        SetVelocity(a, V(ag.vel));
+    else
+        SetVelocity(a, dt > 0 ? moved / dt : Vector3{0, 0, 0});
     Transform& t = a.transform();
     if (s.needsWrite || moved != Vector3{0, 0, 0}) {
         t.SetPosition(p);

@@ -49,6 +49,11 @@ public:
     bool hasMesh(NavAgentKind kind) const override;
     int polygonCount(NavAgentKind kind) const override;
     std::size_t agentCount() const override;
+    // Agents steered coarsely after the last step, and those of them left out of it.
+    std::size_t coarseAgentCount() const;
+    std::size_t stillAgentCount() const;
+    // Agents walking beyond kFarReach in the last step, steered a few frames at a time.
+    std::size_t farAgentCount() const;
     // The kind's mesh, query and crowd, for measuring Detour's own cost beside the game's;
     // none without a mesh of the kind.
     const AgentCrowd* crowdOf(NavAgentKind kind) const {
@@ -76,8 +81,17 @@ public:
     // A crowd grown beyond the capacity its build settings gave (a battle of more agents than
     // any level holds) steers agents farther than this from the main camera, and agents with
     // nowhere to go, without velocity sampling and path shortening: they keep apart by
-    // separation alone. Below that size every agent is steered in full.
+    // separation alone. Below that size only agents beyond kFarReach are.
     static constexpr float kDetailReach = 60.0f;
+    // Agents farther than this from the main camera are steered coarsely in a crowd of any
+    // size. A level switches an island's people off once the camera is its disableDistance
+    // away (at most 70 in the levels shipped, islands of radius 30 at most): no awake agent
+    // of such a game walks this far from the camera (96 units at most, measured over the
+    // bot's and idle games), so only games that keep far islands awake are steered so.
+    static constexpr float kFarReach = 120.0f;
+    // Agents walking beyond kFarReach are steered in steps of as many frames as fit in this
+    // (seconds; no longer than the longest step, so that they neither lag nor cut corners).
+    static constexpr float kFarStep = kMaxStep;
 
 protected:
     std::optional<Vector3> QuerySamplePosition(Vector3 point, float maxDistance,
@@ -111,6 +125,10 @@ private:
     bool NearGoal(const Slot& s) const;
     bool Coarse(const Slot& s) const;
     void SyncParameters(Slot& s);
+    void Settle(Slot& s);
+    bool Far(const Slot& s) const;
+    void UpdateStaggered(std::size_t kind, float step);
+    void NoteStirred(std::size_t kind);
     void ApplyMove(Slot& s, Vector3 offset);
     void ApplyDestination(Slot& s);
     void CheckArrival(Slot& s);
@@ -129,4 +147,9 @@ private:
     // beyond their first capacity.
     std::optional<Vector3> camera_;
     std::array<bool, kNavAgentKindCount> crowded_{};
+    // Per crowd index, after each update: whether a moving agent had it as a neighbour.
+    std::array<std::vector<std::uint8_t>, kNavAgentKindCount> stirred_;
+    // This step's far agents per crowd (crowd indices), and the others held in their update.
+    std::array<std::vector<int>, kNavAgentKindCount> far_;
+    std::vector<int> held_;
 };
