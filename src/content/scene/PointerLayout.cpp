@@ -33,30 +33,43 @@ bool Overlap(const Rect& a, const Rect& b) {
 }
 
 // Upright about where it is drawn: the arrow is round, and the renderer draws a turned
-// pointer's number upright, so the turned rectangle's corners cover nothing.
-Rect Upright(RectTransform& r) {
-    const Vector3 scale = r.transform().lossyScale();
-    Rect own;
-    const Vector2 centre = r.screenRect(own).center();
+// pointer's number upright, so the turned rectangle's corners cover nothing. `own` is the
+// widget's laid-out rectangle; its middle is where the corners' bounding box has its middle.
+Rect UprightAt(RectTransform& r, const Rect& own) {
+    const Transform& t = r.transform();
+    const Vector3 scale = t.lossyScale();
+    const Vector2 middle = own.center();
+    const Vector2 centre{t.TransformPoint({middle.x, middle.y, 0})};
     const Vector2 size = own.size() * Vector2{std::abs(scale.x), std::abs(scale.y)};
     return Rect::MinMax(centre - size * 0.5f, centre + size * 0.5f);
 }
 
-void AddShownBelow(const Transform& t, Rect& all) {
+// The pieces below a widget laid out from its rectangle down, as each one's own walk from
+// the root canvas would lay it out (`parentOwn` null: the parent has no rectangle).
+void AddShownBelow(const Transform& t, const Rect* parentOwn, Rect& all) {
     for (Transform* child : t.children()) {
         GameObject& part = child->gameObject();
         if (!part.activeSelf()) continue;
-        if (auto* rect = part.GetComponent<RectTransform>();
-            rect && (part.GetComponent<Image>() || part.GetComponent<Text>()))
-            all = Union(all, Upright(*rect));
-        AddShownBelow(*child, all);
+        Rect own;
+        const Rect* below = nullptr;
+        if (auto* rect = part.GetComponent<RectTransform>()) {
+            const Rect parentRect = parentOwn ? *parentOwn : Rect{};
+            rect->LayOut(parentRect);
+            own = rect->LocalRect(parentRect);
+            below = &own;
+            if (part.GetComponent<Image>() || part.GetComponent<Text>())
+                all = Union(all, UprightAt(*rect, own));
+        }
+        AddShownBelow(*child, below, all);
     }
 }
 }  // namespace
 
 Rect PointerLayout::Footprint(RectTransform& pointer) {
-    Rect all = Upright(pointer);
-    AddShownBelow(pointer.transform(), all);
+    Rect own;
+    if (!pointer.LayOutFromRoot(own)) return {};  // nowhere on the screen
+    Rect all = UprightAt(pointer, own);
+    AddShownBelow(pointer.transform(), &own, all);
     return all;
 }
 

@@ -174,6 +174,15 @@ Canvas* RectTransform::canvas() const {
     return nullptr;
 }
 
+bool RectTransform::LayOutFromRoot(Rect& own) {
+    Chain chain;
+    FindChain(chain);
+    if (!chain.root) return false;
+    Rect parentRect;
+    LayOutChain(chain, parentRect, own);
+    return true;
+}
+
 Rect RectTransform::screenRect() {
     Rect own;
     return screenRect(own);

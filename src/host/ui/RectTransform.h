@@ -43,6 +43,9 @@ public:
     Rect screenRect();
     // screenRect(), and rect() into `own`, from one walk up the chain.
     Rect screenRect(Rect& own);
+    // The chain laid out from the root canvas down as screenRect() does, without working out
+    // the corners: rect() into `own`. False when not under a screen-overlay canvas.
+    bool LayOutFromRoot(Rect& own);
     // Whether a screen point (pixels) lies on the widget, turned and scaled as it is. Always
     // false for widgets that are not under a screen-overlay canvas.
     bool Contains(Vector2 screenPoint);
