@@ -23,9 +23,13 @@ public:
     static constexpr int kFrames = 300;  // frames a new level's game plays after its start-up
     // Frames a resumed game plays: what a save brings back is read in the start-up and its
     // first seconds (the depots deliver at once); 2 s reach all but 0.4% of what 5 s reach on
-    // the fuzzers' corpus, at two thirds of the cost of an input.
+    // the fuzzers' corpus, at two thirds of the cost of an input. Half a second would run
+    // nearly twice the inputs, but the hunters' first shots and their meat put into a saved
+    // bag come after it.
     static constexpr int kResumedFrames = 120;
-    static constexpr int kMaxFrames = 900;  // an input program's cap, its own steps included
+    // An input program's cap, its own steps included: 5 s of a game. Frames are most of an
+    // input run's time, and those past 300 reached 9 more of 13,457 edges on the corpus.
+    static constexpr int kMaxFrames = 300;
 
     struct Outcome {
         bool played = false;                 // a game was built and stepped
