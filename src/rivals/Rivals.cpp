@@ -262,6 +262,8 @@ void Rivals::Advance(Crossing& c) {
                        Flat(at, c.to->transform().position()) < Radius(*c.to) + kLandingReach;
     if (there || clock_ - c.since > stats.maxCrossing) {
         Island* landing = Nearest(at);
+        // Its owner before the crew steps ashore: an undefended island passes at once.
+        const bool blues = landing && landing->team == TeamType::Blue;
         ship->LandCrew();
         if (ObjectUIPointer* pointer = ship->_pointer.get())
             pointer->gameObject().SetActive(ship->team == TeamType::Blue);
@@ -269,7 +271,7 @@ void Rivals::Advance(Crossing& c) {
             // Given up: it landed wherever it was; the crossing is over.
             return End(c);
         }
-        if (landing && landing->team == TeamType::Blue) {
+        if (blues) {
             Log::Message(std::string(TeamTypeName(c.team)) + " lands on " + landing->name() + "!");
             landings_.push_back({c.team, landing, clock_});
         }
