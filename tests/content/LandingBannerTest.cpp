@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "content/GameWorld.h"
 #include "economy/Ship.h"
@@ -16,6 +17,7 @@
 #include "host/scene/GameObject.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
+#include "presentation/MiniMap.h"
 #include "presentation/PalletManger.h"
 #include "rivals/Rivals.h"
 #include "world/Island.h"
@@ -77,14 +79,21 @@ TEST(LandingBannerTest, ARivalLandingOnABlueIslandWarnsInItsColourForAFewSeconds
     EXPECT_EQ(banner->_title->color.r, red.r);
     EXPECT_EQ(banner->_title->color.g, red.g);
     EXPECT_EQ(banner->_title->color.b, red.b);
-    // Full size, it leaves the counters along the top in view.
+    // Full size, it leaves the counters, the strength bar's names and the mini-map in view.
     w.RunSeconds(0.5f);
     const Rect warning = banner->_banner->GetComponent<RectTransform>()->screenRect();
+    std::vector<RectTransform*> hud;
     for (CountDisplay* counter :
          {w.parts.fighterCounter, w.parts.hunterCounter, w.parts.minerCounter}) {
         ASSERT_NE(counter, nullptr);
-        EXPECT_FALSE(Overlap(warning, counter->GetComponent<RectTransform>()->screenRect()))
-            << counter->gameObject().name;
+        hud.push_back(counter->GetComponent<RectTransform>());
+    }
+    hud.push_back(w.parts.strengthLegend);
+    ASSERT_NE(w.parts.miniMap, nullptr);
+    hud.push_back(w.parts.miniMap->GetComponent<RectTransform>());
+    for (RectTransform* piece : hud) {
+        ASSERT_NE(piece, nullptr);
+        EXPECT_FALSE(Overlap(warning, piece->screenRect())) << piece->gameObject().name;
     }
     w.RunSeconds(banner->showTime);
     EXPECT_FALSE(banner->_banner->activeInHierarchy()) << "it went";

@@ -113,11 +113,11 @@ void InGame(Scene& s, const GameContent& c, GameSceneParts& p) {
     banner._flyingNumber = W::FlyingNumber(64, kGold);
     p.banner = &banner;
 
-    // The warning of a rival landing: high in the middle, under the counters along the top,
-    // clear of the conquest banner below the middle.
+    // The warning of a rival landing: in the upper middle, below the counters, the strength
+    // bar and the mini-map, and above the conquest banner.
     auto& landing = extras.AddComponent<LandingBanner>();
     Image& warn =
-        W::Panel(s, "LandingBanner", &e, W::At({0.5f, 1}, {0, -300}, {900, 170}), kPanel);
+        W::Panel(s, "LandingBanner", &e, W::At({0.5f, 1}, {0, -700}, {900, 170}), kPanel);
     warn.sprite = "panel";
     warn.raycastTarget = false;
     landing._banner = &warn.gameObject();
