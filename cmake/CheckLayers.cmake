@@ -1,11 +1,11 @@
 cmake_policy(SET CMP0057 NEW)
 # Fails the build when a source file includes a header its layer may not see.
 #   core, host          : the standard library and glm
-#   logic folders       : core, host and each other (extras: what a player sees beyond
-#                         the game's rules, listening to the logic)
+#   logic folders       : core, host and each other (rivals among them; extras: what a
+#                         player sees beyond the game's rules, listening to the logic)
 #   engine              : core, host and the third-party libraries
 #   content             : everything but app
-set(logic flow world entities ai economy presentation props extras)
+set(logic flow world entities ai economy presentation props extras rivals)
 file(GLOB_RECURSE files ${SRC}/*.h ${SRC}/*.cpp)
 set(errors "")
 foreach(f ${files})

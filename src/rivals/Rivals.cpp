@@ -233,28 +233,37 @@ void Rivals::Advance(Crossing& c) {
         c.lastMoved = clock_;
         return;
     }
-    // Sailing. A target taken by the team meanwhile: the nearest island of another team.
-    if (c.to->team == c.team) {
+    // Sailing. A target taken by the team meanwhile: the nearest island of another team. A
+    // target that became Blue's last island with the player gone from it (the player sailed
+    // after the launch): another, or home.
+    const bool homeward = c.to == c.from;
+    if ((c.to->team == c.team && !homeward) || (!homeward && SparesPlayer(*c.to))) {
         Island* next = nullptr;
         float best = std::numeric_limits<float>::max();
         for (Island* i : islands())
-            if (i && i->team != c.team) {
+            if (i && i->team != c.team && !SparesPlayer(*i)) {
                 const float d = Flat(ship->transform().position(), i->transform().position());
                 if (d < best) best = d, next = i;
             }
+        if (!next && c.from->team == c.team) next = c.from;
         if (!next) {
             ship->Movement(Vector3{0, 0, 0});
             return;
         }
-        c.to->StayAwake(false);
-        c.to = next;
-        c.to->StayAwake(true);
+        if (next != c.to) {
+            c.to->StayAwake(false);
+            c.to = next;
+            c.to->StayAwake(true);
+            Log::Message(std::string(TeamTypeName(c.team)) + " turns for " + c.to->name());
+        }
     }
     const Vector3 at = ship->transform().position();
     const bool there = ship->touchesCoast() && Nearest(at) == c.to &&
                        Flat(at, c.to->transform().position()) < Radius(*c.to) + kLandingReach;
     if (there || clock_ - c.since > stats.maxCrossing) {
         Island* landing = Nearest(at);
+        // Its owner before the crew steps ashore: an undefended island passes at once.
+        const bool blues = landing && landing->team == TeamType::Blue;
         ship->LandCrew();
         if (ObjectUIPointer* pointer = ship->_pointer.get())
             pointer->gameObject().SetActive(ship->team == TeamType::Blue);
@@ -262,8 +271,10 @@ void Rivals::Advance(Crossing& c) {
             // Given up: it landed wherever it was; the crossing is over.
             return End(c);
         }
-        if (landing && landing->team == TeamType::Blue)
+        if (blues) {
             Log::Message(std::string(TeamTypeName(c.team)) + " lands on " + landing->name() + "!");
+            landings_.push_back({c.team, landing, clock_});
+        }
         c.phase = Phase::Fighting;
         c.since = clock_;
         return;

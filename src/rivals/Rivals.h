@@ -43,6 +43,13 @@ public:
         double dodgeUntil = -1;
     };
     const std::vector<Crossing>& crossings() const { return crossings_; }
+    // Every landing on an island of Blue's so far, for the player's warning.
+    struct Landing {
+        TeamType team = TeamType::Red;
+        const Island* island = nullptr;
+        double time = 0;  // in the rivals' clock
+    };
+    const std::vector<Landing>& landings() const { return landings_; }
     // Seconds of this level played, the clock of the grace period.
     double clock() const { return clock_; }
     // Purchases and launches so far, per TeamType.
@@ -69,6 +76,7 @@ private:
     IslandGenerator* _generator = nullptr;
     GlobalStorage* _ledger = nullptr;
     std::vector<Crossing> crossings_;
+    std::vector<Landing> landings_;
     std::array<int, 4> purchases_{};
     std::array<int, 4> launches_{};
     double clock_ = 0;

@@ -80,9 +80,13 @@ TEST_F(BatchCommandTest, ThreeShortGamesTwoAtATimeGiveATableACsvAndAPage) {
     const auto csv = Csv(Read(Path("games.csv")));
     ASSERT_EQ(csv.size(), 4u) << "a header and three games";
     EXPECT_EQ(csv[0], (std::vector<std::string>{"level", "seed", "result", "game_seconds",
-                                                "conquests", "wall_seconds", "failure"}));
+                                                "conquests", "wall_seconds", "failure",
+                                                "blue_islands_lost", "rival_conquests",
+                                                "bot_skill"}));
     for (std::size_t i = 1; i < csv.size(); ++i) {
-        ASSERT_EQ(csv[i].size(), 7u);
+        ASSERT_EQ(csv[i].size(), 10u);
+        EXPECT_EQ(csv[i][7], "0") << "level 1 has no rivals";
+        EXPECT_EQ(csv[i][9], "expert");
         EXPECT_EQ(csv[i][0], "1");
         EXPECT_EQ(csv[i][1], std::to_string(4 + i)) << "seeds 5, 6, 7 in order";
         EXPECT_TRUE(csv[i][2] == "won" || csv[i][2] == "lost" || csv[i][2] == "undecided")
@@ -138,6 +142,31 @@ TEST_F(BatchCommandTest, FailedGamesAreCountedApartFromLosses) {
     EXPECT_EQ(csv[3][2], "lost");
     EXPECT_EQ(csv[3][3], "12.50");
     EXPECT_NE(r.err.find("seed 2 failed: exit code 3"), std::string::npos) << r.err;
+}
+
+// The CSV tells, from each game's conquests, the Blue islands other teams took and the
+// computer teams' conquests of each other's islands, and the bot's skill its summary named.
+TEST_F(BatchCommandTest, TheCsvCountsBlueIslandsLostAndRivalConquests) {
+    const std::string script = FakeSim(
+        "  1) echo '{\"result\":\"lost\",\"gameSeconds\":600,\"botSkill\":\"casual\","
+        "\"conquests\":[{\"from\":\"Red\",\"to\":\"Blue\"},{\"from\":\"Blue\",\"to\":\"Red\"},"
+        "{\"from\":\"Yellow\",\"to\":\"Red\"},{\"from\":\"Blue\",\"to\":\"Pink\"},"
+        "{\"from\":\"Pink\",\"to\":\"Yellow\"},{}]}' ;;\n"
+        "  *) echo '{\"result\":\"won\",\"gameSeconds\":400,\"botSkill\":null,"
+        "\"conquests\":[{\"from\":\"Red\",\"to\":\"Blue\"}]}' ;;\n");
+    const IslandsRun r = Run("batch", {"--games", "2", "--jobs", "1", "--seed", "1", "--csv",
+                                       Path("games.csv"), "--sim-program", script});
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    const auto csv = Csv(Read(Path("games.csv")));
+    ASSERT_EQ(csv.size(), 3u);
+    ASSERT_EQ(csv[1].size(), 10u);
+    EXPECT_EQ(csv[1][4], "6") << "every conquest";
+    EXPECT_EQ(csv[1][7], "2") << "Blue lost two islands";
+    EXPECT_EQ(csv[1][8], "2") << "Red and Yellow took from rivals";
+    EXPECT_EQ(csv[1][9], "casual");
+    EXPECT_EQ(csv[2][7], "0");
+    EXPECT_EQ(csv[2][8], "0");
+    EXPECT_EQ(csv[2][9], "") << "no bot";
 }
 
 TEST_F(BatchCommandTest, LevelAllPlaysTheGamesOfEveryLevelInTheFolder) {

@@ -163,6 +163,39 @@ TEST(RivalsTest, ARivalBoardsSailsLandsAndTakesAnUndefendedBlueIsland) {
     EXPECT_EQ(w.log.Count(LogSink::Level::Error), 0) << w.Errors();
 }
 
+// Blue's last island is spared while the player is away from it, also when the player left
+// after the rival set sail for it: the crossing turns home, and the island stays Blue's.
+TEST(RivalsTest, ARivalBoundForBluesLastIslandTurnsHomeWhenThePlayerLeavesIt) {
+    GameWorld w(TwoIslesWith([](RivalStats& s) {
+        s.gracePeriod = 5;
+        s.minArmy = 4;
+    }));
+    w.Load();
+    Island& blue = *w.islands()[0];
+    Island& red = *w.islands()[1];
+    Rivals& rivals = *RivalsOf(w);
+    ASSERT_TRUE(RunUntil(w, 40, [&] {
+        return !rivals.crossings().empty() &&
+               rivals.crossings()[0].phase == Rivals::Crossing::Phase::Sailing;
+    }));
+    ASSERT_EQ(rivals.crossings()[0].to, &blue);
+    Ship* blueShip = blue._ship();
+    ASSERT_NE(blueShip, nullptr);
+    blueShip->Sail();  // the player boards
+    ASSERT_TRUE(RunUntil(w, 10, [&] {
+        return rivals.crossings().empty() || rivals.crossings()[0].to == &red;
+    })) << "the crossing turned";
+    bool turned = false;
+    for (const auto& e : w.log.entries) turned |= e.text == "Red turns for " + red.name();
+    EXPECT_TRUE(turned);
+    w.RunSeconds(120);
+    EXPECT_EQ(blue.team, TeamType::Blue) << "nobody took the island the player had left";
+    EXPECT_TRUE(rivals.landings().empty());
+    EXPECT_EQ(rivals.launches()[kRed], 1) << "no second crossing for the spared island";
+    EXPECT_GT(Army(red), 3) << "the crew is home again";
+    EXPECT_EQ(w.log.Count(LogSink::Level::Error), 0) << w.Errors();
+}
+
 TEST(RivalsTest, AGameSavedWithARivalArmyAtSeaResumesWithThatArmyHome) {
     TempFolder dir("rivals-resume");
     ASSERT_FALSE(dir.path().empty());

@@ -92,6 +92,9 @@ TEST_F(SimCommandTest, JsonPutsTheSummaryAloneOnStdout) {
     EXPECT_EQ(j.value("seed", 0), 5);
     EXPECT_NEAR(j.value("gameSeconds", 0.0), 15.0, 0.05);
     ASSERT_TRUE(j.contains("conquests") && j["conquests"].is_array()) << r.out;
+    EXPECT_EQ(j.value("blueIslandsLost", -1), 0);
+    EXPECT_EQ(j.value("rivalConquests", -1), 0);
+    EXPECT_EQ(j.value("botSkill", ""), "expert");
     EXPECT_GT(j.value("speed", 0.0), 0.0);
     ASSERT_TRUE(j.contains("teams") && j["teams"].is_array()) << r.out;
     ASSERT_EQ(j["teams"].size(), 2u) << "level 1 has two islands: " << r.out;
@@ -146,6 +149,7 @@ TEST_F(SimCommandTest, IdleLeavesBlueAsItStarted) {
     EXPECT_EQ(blue.value("hunters", -1), 0) << "nobody bought a hunter: " << r.out;
     EXPECT_EQ(blue.value("miners", -1), 0) << "nobody bought a miner: " << r.out;
     EXPECT_EQ(blue.value("fighters", -1), 1) << r.out;
+    EXPECT_TRUE(j.contains("botSkill") && j["botSkill"].is_null()) << "no bot played: " << r.out;
 }
 
 TEST_F(SimCommandTest, ReportWritesASelfContainedPageOfPlots) {

@@ -151,7 +151,8 @@ TEST_F(StopSignalTest, AStoppedBatchStopsItsGamesKeepsTheFinishedAndCleansUp) {
     for (const auto& entry : fs::directory_iterator(tmp))
         ADD_FAILURE() << "left behind: " << entry.path();
     const std::string table = Read(csv);
-    EXPECT_EQ(table.rfind("level,seed,result,game_seconds,conquests,wall_seconds,failure\n"
+    EXPECT_EQ(table.rfind("level,seed,result,game_seconds,conquests,wall_seconds,failure,"
+                          "blue_islands_lost,rival_conquests,bot_skill\n"
                           "1,1,won,400.00,1,",
                           0),
               0u)

@@ -87,7 +87,8 @@ CLI::App& BatchCommand::Add(CLI::App& app, BatchOptions& o) {
     batch
         .add_option("--csv", o.csv,
                     "Write every game (level, seed, result, game seconds, conquests, wall "
-                    "seconds, failure) to this CSV file")
+                    "seconds, failure, Blue islands lost to other teams, conquests of one "
+                    "computer team's island by another, bot skill) to this CSV file")
         ->type_name("FILE");
     batch
         .add_option("--report", o.reportFile,

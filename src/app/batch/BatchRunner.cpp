@@ -95,6 +95,19 @@ BatchGame BatchRunner::Outcome(const Job& job, int status, const std::string& ou
         game.tuning = summary["tuning"]["hash"].get<std::string>();
     game.gameSeconds = summary["gameSeconds"].get<double>();
     game.conquests = static_cast<int>(summary["conquests"].size());
+    // Counted from the conquests, so that a summary of an older build says them too.
+    for (const nlohmann::json& c : summary["conquests"]) {
+        const auto team = [&c](const char* key) {
+            return c.is_object() && c.contains(key) && c[key].is_string()
+                       ? c[key].get<std::string>()
+                       : std::string();
+        };
+        const std::string from = team("from"), to = team("to");
+        if (from == "Blue") ++game.blueIslandsLost;
+        else if (!from.empty() && to != "Blue") ++game.rivalConquests;
+    }
+    if (summary.contains("botSkill") && summary["botSkill"].is_string())
+        game.botSkill = summary["botSkill"].get<std::string>();
     return game;
 }
 

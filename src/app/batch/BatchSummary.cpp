@@ -213,7 +213,8 @@ bool BatchSummary::WriteCsv(std::FILE* out, const std::vector<BatchGame>& games,
     const bool sweep = !variants.empty();
     bool ok = Put(out, std::string(sweep ? "variant," : "") +
                            "level,seed,result,game_seconds,conquests,wall_seconds,failure" +
-                           (sweep ? ",tuning" : "") + "\n");
+                           (sweep ? ",tuning" : "") +
+                           ",blue_islands_lost,rival_conquests,bot_skill\n");
     for (const BatchGame& g : games) {
         const std::string variant =
             sweep && g.variant >= 0 && static_cast<std::size_t>(g.variant) < variants.size()
@@ -223,7 +224,9 @@ bool BatchSummary::WriteCsv(std::FILE* out, const std::vector<BatchGame>& games,
                           "," + std::to_string(g.seed) + "," + g.result + "," +
                           Fixed(g.gameSeconds, 2) + "," + std::to_string(g.conquests) + "," +
                           Fixed(g.wallSeconds, 3) + "," + Field(g.failure) +
-                          (sweep ? "," + Field(g.tuning) : "") + "\n") &&
+                          (sweep ? "," + Field(g.tuning) : "") + "," +
+                          std::to_string(g.blueIslandsLost) + "," +
+                          std::to_string(g.rivalConquests) + "," + Field(g.botSkill) + "\n") &&
              ok;
     }
     return std::fflush(out) == 0 && ok;

@@ -214,6 +214,7 @@ int SimCommand::Run(const SimOptions& o, const std::string& program) {
     SimReport report(o.json ? stderr : stdout, progress, o.reportEvery);
     SimReport::Facts facts;
     facts.seed = seed;
+    if (!o.idle) facts.botSkill = skill.name;
     const auto started = std::chrono::steady_clock::now();
     {
         HeadlessGame::Options options;

@@ -293,6 +293,17 @@ void SimReport::Summary(double time, const Facts& facts) const {
     std::fflush(out_);
 }
 
+int SimReport::blueIslandsLost() const {
+    return static_cast<int>(std::count_if(conquestList_.begin(), conquestList_.end(),
+                                          [](const Conquest& c) { return c.from == "Blue"; }));
+}
+
+int SimReport::rivalConquests() const {
+    return static_cast<int>(
+        std::count_if(conquestList_.begin(), conquestList_.end(),
+                      [](const Conquest& c) { return c.from != "Blue" && c.to != "Blue"; }));
+}
+
 std::string SimReport::SummaryJson(double time, const Facts& facts) const {
     nlohmann::ordered_json j;
     j["result"] = Result();
@@ -306,6 +317,10 @@ std::string SimReport::SummaryJson(double time, const Facts& facts) const {
         conquests.push_back(
             {{"time", c.time}, {"island", c.island}, {"from", c.from}, {"to", c.to}});
     j["conquests"] = std::move(conquests);
+    j["blueIslandsLost"] = blueIslandsLost();
+    j["rivalConquests"] = rivalConquests();
+    j["botSkill"] =
+        facts.botSkill.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(facts.botSkill);
     j["speed"] = facts.speed;
     nlohmann::ordered_json teams = nlohmann::ordered_json::array();
     for (int t = 0; t < teamCount(); ++t)

@@ -71,6 +71,7 @@ public:
         std::string save;       // where the game was saved; empty: not saved
         std::string saveError;  // why the game could not be saved to its file; empty: it was
         std::string stopped;    // the signal that ended the run early ("SIGTERM"); empty: none
+        std::string botSkill;   // the bot's profile ("expert"); empty: nobody steered Blue
     };
 
     SimReport(std::FILE* out, ProgressBar& progress, double reportEvery);
@@ -95,6 +96,9 @@ public:
     bool lost() const { return lost_; }
     int conquests() const { return static_cast<int>(conquestList_.size()); }
     const std::vector<Conquest>& conquestList() const { return conquestList_; }
+    // Islands Blue lost to another team, and islands one computer team took from another.
+    int blueIslandsLost() const;
+    int rivalConquests() const;
     const std::vector<Event>& events() const { return events_; }
     const std::vector<Sample>& samples() const { return samples_; }
     const std::vector<Purchase>& purchases() const { return purchases_; }

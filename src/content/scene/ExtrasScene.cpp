@@ -10,6 +10,7 @@
 #include "extras/BonusBadge.h"
 #include "extras/ConquestBanner.h"
 #include "extras/GameRecord.h"
+#include "extras/LandingBanner.h"
 #include "extras/LevelStrip.h"
 #include "extras/LossPanel.h"
 #include "extras/OnboardingHints.h"
@@ -111,6 +112,21 @@ void InGame(Scene& s, const GameContent& c, GameSceneParts& p) {
     banner._minersTarget = p.minerCounter ? p.minerCounter->GetComponent<RectTransform>() : nullptr;
     banner._flyingNumber = W::FlyingNumber(64, kGold);
     p.banner = &banner;
+
+    // The warning of a rival landing: in the upper middle, below the counters, the strength
+    // bar and the mini-map, and above the conquest banner.
+    auto& landing = extras.AddComponent<LandingBanner>();
+    Image& warn =
+        W::Panel(s, "LandingBanner", &e, W::At({0.5f, 1}, {0, -800}, {900, 170}), kPanel);
+    warn.sprite = "panel";
+    warn.raycastTarget = false;
+    landing._banner = &warn.gameObject();
+    landing._title = &W::Label(s, "LandingTitle", &warn.transform(),
+                               W::At({0.5f, 1}, {0, -12}, {860, 90}), "", 64);
+    landing._line = &W::Label(s, "LandingLine", &warn.transform(),
+                              W::At({0.5f, 0}, {0, 14}, {860, 56}), "", 40);
+    warn.gameObject().SetActive(false);
+    p.landingBanner = &landing;
 
     // The first-minute hints.
     GameObject& hintsRoot = W::Widget(s, "Hints", &e, W::Fill());

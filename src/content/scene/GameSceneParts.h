@@ -7,6 +7,7 @@ class ArmyWatch;
 class BonusBadge;
 class BrannockScript;
 class ConquestBanner;
+class LandingBanner;
 class GameRecord;
 class LevelStrip;
 class LossPanel;
@@ -86,6 +87,7 @@ struct GameSceneParts {
     ArmyWatch* armyWatch = nullptr;
     // In the in-game display.
     ConquestBanner* banner = nullptr;
+    LandingBanner* landingBanner = nullptr;
     OnboardingHints* hints = nullptr;
     BonusBadge* bonusBadge = nullptr;
     // On the end screens, and the desktop's pause screen's level strip (its own canvas).
