@@ -79,10 +79,9 @@ TEST_F(BatchCommandTest, ThreeShortGamesTwoAtATimeGiveATableACsvAndAPage) {
 
     const auto csv = Csv(Read(Path("games.csv")));
     ASSERT_EQ(csv.size(), 4u) << "a header and three games";
-    EXPECT_EQ(csv[0], (std::vector<std::string>{"level", "seed", "result", "game_seconds",
-                                                "conquests", "wall_seconds", "failure",
-                                                "blue_islands_lost", "rival_conquests",
-                                                "bot_skill"}));
+    EXPECT_EQ(csv[0], (std::vector<std::string>{
+                          "level", "seed", "result", "game_seconds", "conquests", "wall_seconds",
+                          "failure", "blue_islands_lost", "rival_conquests", "bot_skill"}));
     for (std::size_t i = 1; i < csv.size(); ++i) {
         ASSERT_EQ(csv[i].size(), 10u);
         EXPECT_EQ(csv[i][7], "0") << "level 1 has no rivals";

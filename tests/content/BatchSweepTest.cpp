@@ -103,7 +103,8 @@ TEST_F(BatchSweepTest, EachVariantAndLevelGetsItsWinRateWithAnIntervalAndItsTime
               "variant,level,seed,result,game_seconds,conquests,wall_seconds,failure,tuning,"
               "blue_islands_lost,rival_conquests,bot_skill");
     EXPECT_NE(csv.find("market.fighterPrice=40,1,2,won,320.00,1,"), std::string::npos) << csv;
-    EXPECT_NE(csv.find(",aaaa0000,0,0,"), std::string::npos) << "the tuning each game named: " << csv;
+    EXPECT_NE(csv.find(",aaaa0000,0,0,"), std::string::npos)
+        << "the tuning each game named: " << csv;
     EXPECT_NE(csv.find("market.fighterPrice=60,1,4,failed,"), std::string::npos) << csv;
     EXPECT_EQ(Lines(csv), 9);
 

@@ -138,8 +138,8 @@ TEST(PointerLayoutTest, ACrowdOfPointersIsPlacedAsThePlainSearchPlacesIt) {
             const Vector2 expected =
                 shift != Vector2{0, 0} ? (placed[i] * 1.5f + shift) / 1.5f : placed[i];
             EXPECT_EQ(pointers[i]->m_RectTransform->anchoredPosition(), expected);
-            taken.push_back(Grown(PointerLayout::Footprint(*pointers[i]->m_RectTransform),
-                                  layout.gap * 0.5f));
+            taken.push_back(
+                Grown(PointerLayout::Footprint(*pointers[i]->m_RectTransform), layout.gap * 0.5f));
         }
         EXPECT_GE(moved, 15) << "too little crowding to try the search with";
     };

@@ -876,7 +876,8 @@ TEST_F(NavigationTest, AStillAgentMakesWayForAWalker) {
     NavMeshAgent& walker = Agent("walker", {-15, 0, -12});
     ASSERT_TRUE(walker.SetDestination({15, 0, -12}));
     bool stirred = false;
-    Run(1200, [&] { return !walker.pathPending() && !walker.hasPath(); },
+    Run(
+        1200, [&] { return !walker.pathPending() && !walker.hasPath(); },
         [&] { stirred = stirred || nav.stillAgentCount() == 0; });
     EXPECT_TRUE(stirred);
     EXPECT_LT(Flat(walker.transform().position(), {15, 0, -12}), 1.0f);

@@ -14,9 +14,9 @@ struct BatchGame {
     std::string result;
     double gameSeconds = 0;
     int conquests = 0;
-    double wallSeconds = 0;  // measured, for the record only
-    std::string failure;     // why it failed; "" otherwise
-    std::string tuning;      // the hash of the tuning it played, as its summary said; "" = none
+    double wallSeconds = 0;   // measured, for the record only
+    std::string failure;      // why it failed; "" otherwise
+    std::string tuning;       // the hash of the tuning it played, as its summary said; "" = none
     int blueIslandsLost = 0;  // conquests of a Blue island by another team
     int rivalConquests = 0;   // conquests of one computer team's island by another
     std::string botSkill;     // the bot's profile, as its summary said; "" = nobody (idle)

@@ -103,8 +103,10 @@ BatchGame BatchRunner::Outcome(const Job& job, int status, const std::string& ou
                        : std::string();
         };
         const std::string from = team("from"), to = team("to");
-        if (from == "Blue") ++game.blueIslandsLost;
-        else if (!from.empty() && to != "Blue") ++game.rivalConquests;
+        if (from == "Blue")
+            ++game.blueIslandsLost;
+        else if (!from.empty() && to != "Blue")
+            ++game.rivalConquests;
     }
     if (summary.contains("botSkill") && summary["botSkill"].is_string())
         game.botSkill = summary["botSkill"].get<std::string>();

@@ -211,10 +211,10 @@ void BatchSummary::PrintSweep(std::FILE* out, const std::vector<Row>& rows,
 bool BatchSummary::WriteCsv(std::FILE* out, const std::vector<BatchGame>& games,
                             const std::vector<std::string>& variants) {
     const bool sweep = !variants.empty();
-    bool ok = Put(out, std::string(sweep ? "variant," : "") +
-                           "level,seed,result,game_seconds,conquests,wall_seconds,failure" +
-                           (sweep ? ",tuning" : "") +
-                           ",blue_islands_lost,rival_conquests,bot_skill\n");
+    bool ok =
+        Put(out, std::string(sweep ? "variant," : "") +
+                     "level,seed,result,game_seconds,conquests,wall_seconds,failure" +
+                     (sweep ? ",tuning" : "") + ",blue_islands_lost,rival_conquests,bot_skill\n");
     for (const BatchGame& g : games) {
         const std::string variant =
             sweep && g.variant >= 0 && static_cast<std::size_t>(g.variant) < variants.size()

@@ -116,8 +116,7 @@ void InGame(Scene& s, const GameContent& c, GameSceneParts& p) {
     // The warning of a rival landing: in the upper middle, below the counters, the strength
     // bar and the mini-map, and above the conquest banner.
     auto& landing = extras.AddComponent<LandingBanner>();
-    Image& warn =
-        W::Panel(s, "LandingBanner", &e, W::At({0.5f, 1}, {0, -800}, {900, 170}), kPanel);
+    Image& warn = W::Panel(s, "LandingBanner", &e, W::At({0.5f, 1}, {0, -800}, {900, 170}), kPanel);
     warn.sprite = "panel";
     warn.raycastTarget = false;
     landing._banner = &warn.gameObject();

@@ -552,8 +552,8 @@ void DetourNavigationWorld::Step(float dt) {
         Slot& s = *slots_[id];
         NavMeshAgent& a = *s.agent;
         if (s.still) {
-            if (s.index >= 0) CrowdOf(s)->crowd().getEditableAgent(s.index)->state =
-                DT_CROWDAGENT_STATE_WALKING;
+            if (s.index >= 0)
+                CrowdOf(s)->crowd().getEditableAgent(s.index)->state = DT_CROWDAGENT_STATE_WALKING;
             s.still = false;
         }
         const Vector3 at = a.transform().position();

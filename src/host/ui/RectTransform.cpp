@@ -153,7 +153,8 @@ std::array<Vector3, 4> RectTransform::CornersOf(const Rect& r) {
     const std::uint64_t stamp = t.worldStamp();
     if (stamp != cornersStamp_ || std::memcmp(&r, &cornersRect_, sizeof(Rect)) != 0) {
         corners_ = {t.TransformPoint({r.x, r.y, 0}), t.TransformPoint({r.x, r.yMax(), 0}),
-                    t.TransformPoint({r.xMax(), r.yMax(), 0}), t.TransformPoint({r.xMax(), r.y, 0})};
+                    t.TransformPoint({r.xMax(), r.yMax(), 0}),
+                    t.TransformPoint({r.xMax(), r.y, 0})};
         cornersStamp_ = stamp;
         cornersRect_ = r;
     }
