@@ -139,3 +139,25 @@ TEST_F(BotGameTest, APressLiftsAHeldJoystickFirst) {
     EXPECT_TRUE(hand.Click(restart));
     EXPECT_FALSE(hand.holding());
 }
+
+// An attack that fails (level 9, seed 15: the army falls on Red's island at 16 minutes) sends
+// the hero home to grow again, not back to the coast it just left, where its ship could never
+// land and the game stood still till the end.
+TEST_F(BotGameTest, AfterALostFightTheHeroSailsHomeAndBuysAgain) {
+    HeadlessGame& game = Start(9, 15, true);
+    double fellBack = -1;
+    while (!game.ended() && game.time() < 20 * 60 && fellBack < 0) {
+        game.Step();
+        if (std::string(game.bot()->doing()) == "falling back to the ship") fellBack = game.time();
+    }
+    ASSERT_GE(fellBack, 0) << "no lost fight to fall back from; the bot was "
+                           << game.bot()->doing();
+    bool home = false;
+    while (!game.ended() && game.time() < fellBack + 4 * 60 && !home) {
+        game.Step();
+        const std::string doing = game.bot()->doing();
+        home = doing == "buying" || doing == "emptying a depot";
+    }
+    EXPECT_TRUE(home) << "four minutes after falling back at " << fellBack
+                      << " s the bot was still " << game.bot()->doing();
+}

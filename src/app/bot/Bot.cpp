@@ -142,6 +142,7 @@ void Bot::Attach(const GameSceneParts& parts) {
     walk_ = Walk{};
     landedAt_.reset();
     target_ = nullptr;
+    homeward_ = false;
     homeSince_ = endSince_ = boardedAt_ = waitSince_ = -1;
     nextPress_ = 0;
     nextLook_ = 0;
@@ -211,6 +212,7 @@ void Bot::EndScreen(double now) {
 
 void Bot::OnIsland(LivingPlayer& player, Island& island, double now) {
     if (island.team == TeamType::Blue) {
+        homeward_ = false;
         if (homeSince_ < 0) homeSince_ = now;
         return AtHome(player, island, now);
     }
@@ -373,6 +375,7 @@ void Bot::InBattle(LivingPlayer& player, Island& island, double now) {
         if (ship && best < Radius(island) + 25) {
             doing_ = "falling back to the ship";
             target_ = nullptr;
+            homeward_ = true;
             const bool menu = SailOffers(ship, "On Board");
             if (menu && Pressable(parts_.sailButton)) {
                 Press(parts_.sailButton, now);
@@ -425,11 +428,13 @@ void Bot::AtSea(Ship& ship, double now) {
     }
     // Sailing home to regroup, or for the target.
     Island* goal = target_;
-    if (!goal || goal->team == TeamType::Blue) {
+    // After a lost fight the nearest island is the one just left, which is no target: the
+    // ship lies in its landing zone and could never land there again.
+    if (!homeward_ && (!goal || goal->team == TeamType::Blue)) {
         Island* from = NearestIsland(at);
         goal = target_ = from ? Target(*from) : nullptr;
     }
-    if (!target_ || Defenders(*target_) == 0) {
+    if (homeward_ || !target_ || Defenders(*target_) == 0) {
         // Nothing to take: the nearest Blue island other than the one left.
         goal = nullptr;
         float best = std::numeric_limits<float>::max();

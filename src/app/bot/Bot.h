@@ -112,6 +112,7 @@ private:
     Walk walk_;
     std::vector<std::pair<const Storage*, double>> visited_;  // depot, until when it rests
     Island* target_ = nullptr;  // the island it sails for or fights on
+    bool homeward_ = false;     // fell back from a lost fight: home before another target
     double homeSince_ = -1;     // when it last came to a Blue island
     double nextPress_ = 0;      // presses are spaced as a person's are
     double endSince_ = -1;      // when an end screen came up
