@@ -186,18 +186,7 @@ bool RectTransform::LayOutFromRoot(Rect& own) {
 
 Rect RectTransform::screenRect() {
     Rect own;
-    return screenRect(own);
-}
-
-Rect RectTransform::screenRect(Rect& own) {
-    Chain chain;
-    FindChain(chain);
-    if (!chain.root) {
-        own = rect();
-        return {};
-    }
-    Rect parentRect;
-    LayOutChain(chain, parentRect, own);
+    if (!LayOutFromRoot(own)) return {};
     const auto c = CornersOf(own);
     Vector2 lo{c[0]}, hi{c[0]};
     for (const Vector3& p : c) {

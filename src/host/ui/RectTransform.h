@@ -41,8 +41,6 @@ public:
     // The bounding box of the corners in screen pixels; empty when the widget is not under
     // a screen-overlay canvas.
     Rect screenRect();
-    // screenRect(), and rect() into `own`, from one walk up the chain.
-    Rect screenRect(Rect& own);
     // The chain laid out from the root canvas down as screenRect() does, without working out
     // the corners: rect() into `own`. False when not under a screen-overlay canvas.
     bool LayOutFromRoot(Rect& own);
