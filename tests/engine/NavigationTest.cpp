@@ -810,6 +810,64 @@ TEST_P(GrowingCrowdTest, AFullCrowdGrowsAndEveryAgentWalksOn) {
     EXPECT_EQ(log.Count(LogSink::Level::Error), 0);
 }
 
+// A crowd grown in mid-walk, while its agents avoid each other among pillars, steers every
+// one of them exactly as the crowd it replaced would have.
+TEST_F(NavigationTest, AGrownCrowdSteersEveryAgentAsTheOldOneWould) {
+    const auto walk = [](bool grow) {
+        CapturingLogSink quiet;
+        LogSink* previous = Log::SetSink(&quiet);
+        DetourNavigationWorld world;
+        Scene town;
+        town.MakeCurrent();
+        town.SetSystem(Scene::Phase::Navigation, &world);
+        NavBuildInput in;
+        in.walkers.surfaces.push_back(Plane("ground", {0, 0, 0}, 60, 60));
+        for (int x = -2; x <= 2; ++x)
+            for (int z = -2; z <= 2; ++z)
+                in.walkers.obstacles.push_back(
+                    Cylinder("pillar", {8.0f * static_cast<float>(x), 2, 8.0f * static_cast<float>(z)}, 1.5f, 4));
+        EXPECT_TRUE(world.Build(in));
+        std::vector<NavMeshAgent*> agents;
+        for (int i = 0; i < 20; ++i) {
+            // Two files crossing through each other and the pillars.
+            const float side = i % 2 == 0 ? -1.0f : 1.0f;
+            const float z = -19 + 2.0f * static_cast<float>(i);
+            GameObject& o = town.CreateObject("walker " + std::to_string(i));
+            o.transform().SetPosition({27 * side, 0, z});
+            auto& a = o.AddComponent<NavMeshAgent>();
+            a.speed = 5;
+            a.acceleration = 20;
+            agents.push_back(&a);
+        }
+        std::vector<Vector3> track;
+        for (int f = 0; f < 600; ++f) {
+            if (f == 1) {
+                for (NavMeshAgent* a : agents) {
+                    const Vector3 at = a->transform().position();
+                    EXPECT_TRUE(a->SetDestination({-at.x, 0, -at.z * 0.5f}));
+                }
+            }
+            if (grow && (f == 30 || f == 90 || f == 150)) {
+                EXPECT_TRUE(world.GrowCrowd(NavAgentKind::Walker));
+            }
+            town.Step(kDt);
+            for (NavMeshAgent* a : agents) track.push_back(a->transform().position());
+        }
+        EXPECT_EQ(quiet.Count(LogSink::Level::Error), 0);
+        Log::SetSink(previous);
+        return track;
+    };
+    const std::vector<Vector3> kept = walk(false);
+    const std::vector<Vector3> grown = walk(true);
+    ASSERT_EQ(kept.size(), grown.size());
+    std::size_t moved = 0;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        ASSERT_EQ(kept[i], grown[i]) << "frame " << i / 20 << ", walker " << i % 20;
+        moved += i >= 20 && kept[i] != kept[i - 20] ? 1 : 0;
+    }
+    EXPECT_GT(moved, kept.size() / 2);
+}
+
 // The camera above the town (every agent steered in full) and far off (every agent coarse).
 INSTANTIATE_TEST_SUITE_P(Navigation, GrowingCrowdTest, ::testing::Values(0.0f, 500.0f));
 

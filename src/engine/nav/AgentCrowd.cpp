@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <string>
 
@@ -12,6 +13,9 @@
 namespace {
 
 constexpr int kQueryNodes = 2048;
+// Detour walks every place of a crowd each update, used or not: a crowd starts this small
+// and doubles as it fills, a level's settings telling how many it steers in full.
+constexpr int kFirstCapacity = 64;
 
 int CountPolygons(const dtNavMesh& mesh) {
     int n = 0;
@@ -38,7 +42,8 @@ std::unique_ptr<AgentCrowd> AgentCrowd::Create(NavMeshPtr mesh, const NavAgentSe
     }
     // The crowd's grid and placement reach scale with this; agents may be a little wider.
     c->maxRadius_ = std::max(settings.radius, 0.5f) * 2.0f;
-    c->crowd_ = c->NewCrowd(settings.maxAgents, prefix);
+    c->capacity_ = std::min(settings.maxAgents, kFirstCapacity);
+    c->crowd_ = c->NewCrowd(c->capacity_, prefix);
     if (!c->crowd_) return nullptr;
     // The cheapest avoidance pattern: a crowd of a few hundred keeps inside a frame budget.
     dtObstacleAvoidanceParams avoid = *c->crowd_->getObstacleAvoidanceParams(0);
@@ -47,7 +52,6 @@ std::unique_ptr<AgentCrowd> AgentCrowd::Create(NavMeshPtr mesh, const NavAgentSe
     avoid.adaptiveRings = 2;
     avoid.adaptiveDepth = 1;
     c->crowd_->setObstacleAvoidanceParams(0, &avoid);
-    c->capacity_ = settings.maxAgents;
     c->polygons_ = CountPolygons(*c->mesh_);
     return c;
 }
@@ -90,6 +94,11 @@ bool AgentCrowd::Grow(int capacity) {
         to.corridor.reset(from.corridor.getFirstPoly(), from.corridor.getPos());
         to.corridor.setCorridor(from.corridor.getTarget(), from.corridor.getPath(),
                                 from.corridor.getPathCount());
+        // The walls around it as last gathered: gathered again from where it stands now
+        // they could differ. Detour gives the boundary no copy, but it is arrays of numbers.
+        std::memcpy(static_cast<void*>(&to.boundary), &from.boundary, sizeof from.boundary);
+        std::copy(std::begin(from.neis), std::end(from.neis), to.neis);
+        to.nneis = from.nneis;
         to.topologyOptTime = from.topologyOptTime;
         to.desiredSpeed = from.desiredSpeed;
         dtVcopy(to.npos, from.npos);
@@ -105,9 +114,10 @@ bool AgentCrowd::Grow(int capacity) {
         dtVcopy(to.targetPos, from.targetPos);
         to.targetReplan = from.targetReplan;
         to.targetReplanTime = from.targetReplanTime;
-        // A path being planned was the old crowd's: ask for it again.
+        // A path being planned was the old crowd's: queue the same request again, keeping
+        // the partial path walked meanwhile.
         if (from.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH)
-            to.targetState = DT_CROWDAGENT_TARGET_REQUESTING;
+            to.targetState = DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE;
     }
     for (int index : standIns) bigger->removeAgent(index);
     crowd_ = std::move(bigger);

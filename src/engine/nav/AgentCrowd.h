@@ -30,7 +30,8 @@ public:
     const NavAgentSettings& settings() const { return settings_; }
     NavAgentKind kind() const { return kind_; }
     int polygonCount() const { return polygons_; }
-    // Agents the crowd holds at most now; it starts at the settings' maxAgents.
+    // Agents the crowd holds at most now; it starts small (at most the settings' maxAgents)
+    // and grows.
     int capacity() const { return capacity_; }
 
     // Moves every agent into a crowd of `capacity` (more than now), each under its own index

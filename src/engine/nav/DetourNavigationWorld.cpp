@@ -591,6 +591,11 @@ void DetourNavigationWorld::Step(float dt) {
     }
 }
 
+bool DetourNavigationWorld::GrowCrowd(NavAgentKind kind) {
+    AgentCrowd* crowd = crowds_[static_cast<std::size_t>(kind)].get();
+    return crowd && crowd->Grow(crowd->capacity() * 2);
+}
+
 bool DetourNavigationWorld::Far(const Slot& s) const {
     if (!s.coarse || s.still || !s.hasDestination || s.arrived || !camera_) return false;
     const dtCrowdAgent& ag = *CrowdOf(s)->crowd().getAgent(s.index);

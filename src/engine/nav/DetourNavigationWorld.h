@@ -59,6 +59,8 @@ public:
     const AgentCrowd* crowdOf(NavAgentKind kind) const {
         return crowds_[static_cast<std::size_t>(kind)].get();
     }
+    // Doubles the kind's crowd now, as placing one agent too many does; false if it cannot.
+    bool GrowCrowd(NavAgentKind kind);
 
     // The longest step given to the crowds (seconds): after a longer frame agents lag rather
     // than jump through corners.

@@ -14,7 +14,7 @@ struct NavAgentSettings {
     // Vertical, > 0. Mesh heights come out up to this much above the surfaces (exact for
     // those at the lowest surface's height and whole numbers of cells above it).
     float cellHeight = 0.1f;
-    // Crowd capacity to start with (agents of this kind active at once), > 0; a full crowd
-    // doubles.
+    // Agents of this kind steered in full detail at once, > 0: past it, those with nowhere to
+    // go are steered coarsely. The crowd itself holds as many as are placed (it doubles).
     int maxAgents = 512;
 };
