@@ -167,11 +167,16 @@ void IslandGenerator::PopuleteAlive() {
             return static_cast<std::size_t>(island->team) == t;
         });
     if (std::count(liveIslands.begin(), liveIslands.end(), true) != 1) return;
-    if (GameManager* gm = GameManager::instance())
-        gm->Win();
-    else
+    const bool beaten = othersConquer && !liveIslands[static_cast<std::size_t>(TeamType::Blue)];
+    GameManager* gm = GameManager::instance();
+    if (!gm)
         Log::Error("IslandGenerator '" + name() +
-                   "': one team holds every island, but there is no GameManager to win");
+                   "': one team holds every island, but there is no GameManager to " +
+                   (beaten ? "lose" : "win"));
+    else if (beaten)
+        gm->Lose();
+    else
+        gm->Win();
 }
 
 void IslandGenerator::Update() {

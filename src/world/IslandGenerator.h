@@ -15,7 +15,7 @@ class Transform;
 // The archipelago of a level, on the level's root next to Level. Shuffles the level's islands
 // (at most four, found among its children), gives the island at position t team t, has them
 // furnish and populate themselves, switches them on and off around the camera every frame,
-// and wins the game when one team is left. Islands live as long as the level.
+// and ends the game when one team is left. Islands live as long as the level.
 class IslandGenerator : public Behaviour {
 public:
     Vector2 fullMap{490, 490};  // x and z extent of the playing area, for the mini-map
@@ -27,6 +27,9 @@ public:
     BuildingStats* _buildingStats = nullptr;
     // Entry t: team t holds at least one island. Replaced after every conquest.
     std::vector<bool> liveIslands = std::vector<bool>(4, true);
+    // Computer teams conquer too (a level with rivals): one of them left holding every island
+    // has beaten Blue, and the game is lost instead of won.
+    bool othersConquer = false;
 
     // The islands in shuffled order; position 0 is the player's starting island.
     const std::vector<Island*>& islands() const { return islands_; }

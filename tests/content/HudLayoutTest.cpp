@@ -22,6 +22,7 @@
 #include "extras/LevelStrip.h"
 #include "host/nav/NavMesh.h"
 #include "host/nav/NavMeshAgent.h"
+#include "host/physics/MeshCollider.h"
 #include "host/render/Camera.h"
 #include "host/scene/GameObject.h"
 #include "host/ui/Button.h"
@@ -272,6 +273,40 @@ TEST_P(HudApartTest, AtTheStartNoPointerCoversACounterOrAnotherPointer) {
     w.Step(3);
     // On a portrait screen the depots, the ship and the other island lie off screen.
     ExpectApart(w, "start of level 1", Screen::width() < Screen::height() ? 3 : 0);
+}
+
+// Where an island lies on the screen is kept from frame to frame; moved, or given a new
+// ground, it is found where a first look finds it.
+TEST(MiniMapPlacementTest, AnIslandMovedOrReshapedIsFoundWhereAFirstLookFindsIt) {
+    GameWorld w;
+    w.Load();
+    w.Step();
+    MiniMapPlacement& kept = *w.parts.miniMapPlacement;
+    const auto firstLook = [&](Island& island) {
+        auto& fresh = w.scene.CreateObject("probe").AddComponent<MiniMapPlacement>();
+        fresh._camera = kept._camera;
+        return fresh.IslandOnScreen(island);
+    };
+    const auto expectSame = [&](Island& island, const char* what) {
+        const Rect a = kept.IslandOnScreen(island), b = firstLook(island);
+        EXPECT_EQ(a.min(), b.min()) << what;
+        EXPECT_EQ(a.max(), b.max()) << what;
+        return a;
+    };
+    // Seen from high above: small on the screen, so that it is not cut to the screen's middle.
+    kept._camera->transform().localPosition += Vector3{0, 400, 0};
+    Island& home = *w.islands()[0];
+    const Rect before = expectSame(home, "at the start");
+    EXPECT_GT(before.width * before.height, 0);
+    home.transform().localPosition += Vector3{3, 0, 2};
+    EXPECT_NE(expectSame(home, "moved").min(), before.min());
+    auto* ground = home.transform().Find("Ground")->gameObject().GetComponent<MeshCollider>();
+    ASSERT_NE(ground, nullptr);
+    std::vector<Vector3> bigger = ground->vertices;
+    for (Vector3& v : bigger) v *= 1.5f;
+    ground->SetMesh(bigger, ground->indices);
+    const Rect grown = expectSame(home, "a bigger ground");
+    EXPECT_GT(grown.width, before.width);
 }
 
 TEST_P(HudApartTest, WhileSailingTheMapIsSmallCoversNoIslandAndNothingOverlaps) {

@@ -99,6 +99,7 @@ TEST(RivalsTest, ARivalWithGoldBuysAtItsMarketAndKeepsItsReserve) {
 TEST(RivalsTest, WithoutRivalsAComputerTeamNeverBuysNorSails) {
     GameWorld w([](GameContent& c) { c.levels.resize(1); });
     w.Load();
+    EXPECT_FALSE(w.archipelago()->othersConquer);
     w.Step();
     EXPECT_EQ(RivalsOf(w), nullptr);
     Island& red = *w.islands()[1];
@@ -139,6 +140,10 @@ TEST(RivalsTest, ARivalBoardsSailsLandsAndTakesAnUndefendedBlueIsland) {
     Ship* ship = RedShip(w);
     ASSERT_NE(ship, nullptr);
     Rivals& rivals = *RivalsOf(w);
+    EXPECT_TRUE(w.archipelago()->othersConquer);
+    int wins = 0, losses = 0;
+    w.parts.game->onGameWin.AddListener([&] { ++wins; });
+    w.parts.game->onGameLose.AddListener([&] { ++losses; });
     ASSERT_TRUE(RunUntil(w, 20, [&] { return ship->autopiloted(); })) << "it boarded";
     EXPECT_TRUE(red.heldAwake()) << "its people board although the camera is elsewhere";
     ASSERT_TRUE(RunUntil(w, 15, [&] {
@@ -160,6 +165,8 @@ TEST(RivalsTest, ARivalBoardsSailsLandsAndTakesAnUndefendedBlueIsland) {
         << "the player alone cannot hold the island";
     EXPECT_TRUE(RunUntil(w, 15, [&] { return !w.parts.game->gameOn(); }))
         << "Blue's last island and its player are gone: the game is lost";
+    EXPECT_EQ(losses, 1);
+    EXPECT_EQ(wins, 0);
     EXPECT_EQ(w.log.Count(LogSink::Level::Error), 0) << w.Errors();
 }
 

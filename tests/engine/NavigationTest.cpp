@@ -824,8 +824,9 @@ TEST_F(NavigationTest, AGrownCrowdSteersEveryAgentAsTheOldOneWould) {
         in.walkers.surfaces.push_back(Plane("ground", {0, 0, 0}, 60, 60));
         for (int x = -2; x <= 2; ++x)
             for (int z = -2; z <= 2; ++z)
-                in.walkers.obstacles.push_back(
-                    Cylinder("pillar", {8.0f * static_cast<float>(x), 2, 8.0f * static_cast<float>(z)}, 1.5f, 4));
+                in.walkers.obstacles.push_back(Cylinder(
+                    "pillar", {8.0f * static_cast<float>(x), 2, 8.0f * static_cast<float>(z)}, 1.5f,
+                    4));
         EXPECT_TRUE(world.Build(in));
         std::vector<NavMeshAgent*> agents;
         for (int i = 0; i < 20; ++i) {

@@ -278,6 +278,28 @@ TEST(IslandGeneratorTest, TheGameIsWonWhenOneTeamIsLeftWhicheverTeamThatIs) {
         << "one entry per island";
 }
 
+// Where computer teams conquer too, one of them left holding every island has beaten Blue.
+TEST(IslandGeneratorTest, WhereComputerTeamsConquerOneOfThemHoldingEveryIslandIsALoss) {
+    using T = TeamType;
+    for (const auto& [teams, outcome] :
+         {std::pair{std::vector<T>{T::Red, T::Red, T::Red, T::Red}, "lose"},
+          std::pair{std::vector<T>{T::Blue, T::Blue, T::Blue, T::Blue}, "win"},
+          std::pair{std::vector<T>{T::Blue, T::Red, T::Red, T::Red}, ""}}) {
+        SCOPED_TRACE(outcome);
+        GameScene g;
+        g.Load();
+        IslandGenerator* a = g.archipelago();
+        a->othersConquer = true;
+        for (std::size_t i = 0; i < 4; ++i) a->islands()[i]->team = teams[i];
+        a->PopuleteAlive();
+        EXPECT_EQ(g.game->gameOn(), std::string(outcome).empty());
+        EXPECT_EQ(std::count(g.events.begin(), g.events.end(), "win"),
+                  std::string(outcome) == "win" ? 1 : 0);
+        EXPECT_EQ(std::count(g.events.begin(), g.events.end(), "lose"),
+                  std::string(outcome) == "lose" ? 1 : 0);
+    }
+}
+
 TEST(IslandGeneratorTest, TheClosestIslandTakesTheEarlierOnATieAndNeedsTwoIslands) {
     for (std::uint64_t seed = 1; seed <= 4; ++seed) {
         SCOPED_TRACE(seed);

@@ -387,6 +387,7 @@ GameObject& Build(Scene& s, const LevelData& level, GameContent& content) {
     root.AddComponent<Level>();
     root.AddComponent<LevelFacts>().par = level.par;
     if (level.rivals) {
+        archipelago.othersConquer = true;
         auto& rivals = root.AddComponent<Rivals>();
         rivals.stats = *level.rivals;
         rivals._prices = &content.tuning.prices;

@@ -19,12 +19,29 @@ float OverlapArea(const Rect& a, const Rect& b) {
 }
 }  // namespace
 
+const std::vector<Vector3>& MiniMapPlacement::OutlineOf(const MeshCollider& ground) const {
+    auto it = std::find_if(outlines_.begin(), outlines_.end(),
+                           [&](const Outline& o) { return o.ground == &ground; });
+    if (it == outlines_.end()) it = outlines_.insert(outlines_.end(), Outline{&ground});
+    const Transform& t = ground.transform();
+    const std::uint64_t stamp = t.worldStamp();
+    if (it->stamp != stamp || it->meshVersion != ground.meshVersion() ||
+        it->points.size() != ground.vertices.size()) {
+        it->points.clear();
+        for (const Vector3& v : ground.vertices) it->points.push_back(t.TransformPoint(v));
+        it->stamp = stamp;
+        it->meshVersion = ground.meshVersion();
+    }
+    return it->points;
+}
+
 Rect MiniMapPlacement::IslandOnScreen(Island& island) const {
     if (!_camera) return {};
+    const Camera::Projection view = _camera->projection();
     bool any = false;
     Vector2 lo{0, 0}, hi{0, 0};
     const auto add = [&](Vector3 world) {
-        const Vector3 s = _camera->WorldToScreenPoint(world);
+        const Vector3 s = view.ToScreen(world);
         if (s.z <= 0) return;  // behind the camera
         const Vector2 p{s.x, s.y};
         lo = any ? glm::min(lo, p) : p;
@@ -33,12 +50,17 @@ Rect MiniMapPlacement::IslandOnScreen(Island& island) const {
     };
     add(island.transform().position());
     // The ground's outline: the island as it lies on the sea.
-    for (MeshCollider* ground : island.GetComponentsInChildren<MeshCollider>())
-        for (const Vector3& v : ground->vertices) add(ground->transform().TransformPoint(v));
+    const auto addGround = [&](const GameObject& o) {
+        if (!o.activeInHierarchy()) return;
+        if (const auto* ground = o.GetComponent<MeshCollider>())
+            for (const Vector3& p : OutlineOf(*ground)) add(p);
+    };
+    addGround(island.gameObject());
+    for (const Transform* child : island.transform().children()) addGround(child->gameObject());
     if (!any) return {};
     // An island near enough to fill the screen cannot be missed: what must stay in view is
     // its middle, at most 15% of the screen either way about where its centre is drawn.
-    const Vector3 c = _camera->WorldToScreenPoint(island.transform().position());
+    const Vector3 c = view.ToScreen(island.transform().position());
     if (c.z > 0) {
         const Vector2 half{Screen::width() * 0.15f, Screen::height() * 0.15f};
         lo = glm::max(lo, Vector2{c.x, c.y} - half);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "host/scene/Behaviour.h"
@@ -7,6 +8,7 @@
 
 class Camera;
 class Island;
+class MeshCollider;
 class MiniMap;
 class RectTransform;
 
@@ -27,10 +29,23 @@ public:
     std::vector<RectTransform*> keepClear;
 
     // The screen pixels an island covers as `_camera` sees it (empty when behind it); of an
-    // island filling much of the screen, the part about its centre (30% of the screen).
+    // island filling much of the screen, the part about its centre (30% of the screen). The
+    // island's ground is the MeshColliders on its object and its own children, as levels
+    // build it.
     Rect IslandOnScreen(Island& island) const;
     void Place();
 
 protected:
     void LateUpdate() override { Place(); }
+
+private:
+    // A ground's vertices in the world, kept while the ground neither moved nor got a new mesh:
+    // thousands of points, looked at every frame of a voyage.
+    struct Outline {
+        const MeshCollider* ground = nullptr;
+        std::uint64_t stamp = 0, meshVersion = 0;
+        std::vector<Vector3> points;
+    };
+    const std::vector<Vector3>& OutlineOf(const MeshCollider& ground) const;
+    mutable std::vector<Outline> outlines_;
 };

@@ -32,21 +32,28 @@ float Camera::TanHalfFov() const {
     return std::tan(fov * 0.5f * Math::Deg2Rad);
 }
 
-Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
+Camera::Projection Camera::projection() const {
     const Transform& t = transform();
-    const Vector3 local = glm::inverse(t.rotation()) * (world - t.position());
+    return {glm::inverse(t.rotation()),
+            t.position(),
+            TanHalfFov(),
+            aspect(),
+            static_cast<float>(Screen::width()),
+            static_cast<float>(Screen::height())};
+}
+
+Vector3 Camera::Projection::ToViewport(Vector3 world) const {
+    const Vector3 local = toCamera * (world - position);
     float depth = local.z;
     if (std::abs(depth) < kMinDepth) depth = kMinDepth;
-    const float h = TanHalfFov();
-    return {0.5f + 0.5f * local.x / (depth * h * aspect()), 0.5f + 0.5f * local.y / (depth * h),
+    const float h = tanHalfFov;
+    return {0.5f + 0.5f * local.x / (depth * h * aspect), 0.5f + 0.5f * local.y / (depth * h),
             local.z};
 }
 
-Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
-    const Vector3 v = WorldToViewportPoint(world);
-    return {v.x * static_cast<float>(Screen::width()), v.y * static_cast<float>(Screen::height()),
-            v.z};
-}
+Vector3 Camera::WorldToViewportPoint(Vector3 world) const { return projection().ToViewport(world); }
+
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const { return projection().ToScreen(world); }
 
 Vector3 Camera::ViewportToWorldPoint(Vector3 v) const {
     const float h = TanHalfFov();

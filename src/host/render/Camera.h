@@ -27,6 +27,19 @@ public:
 
     Vector3 WorldToScreenPoint(Vector3 world) const;
     Vector3 WorldToViewportPoint(Vector3 world) const;
+    // The camera as it stands now, for projecting many points: each gives what
+    // WorldToScreenPoint / WorldToViewportPoint would, bit for bit.
+    struct Projection {
+        Quaternion toCamera;  // the inverse of the camera's rotation
+        Vector3 position;
+        float tanHalfFov, aspect, width, height;
+        Vector3 ToViewport(Vector3 world) const;
+        Vector3 ToScreen(Vector3 world) const {
+            const Vector3 v = ToViewport(world);
+            return {v.x * width, v.y * height, v.z};
+        }
+    };
+    Projection projection() const;
     // x, y in screen pixels (or viewport fractions), z the distance in front of the camera.
     Vector3 ScreenToWorldPoint(Vector3 screen) const;
     Vector3 ViewportToWorldPoint(Vector3 viewport) const;
