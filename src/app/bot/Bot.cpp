@@ -148,6 +148,7 @@ void Bot::Attach(const GameSceneParts& parts) {
     nextLook_ = 0;
     aimDrawn_ = -1;
     aboard_ = false;
+    course_.reset();
     doing_ = "waiting";
 }
 
@@ -168,8 +169,8 @@ int Bot::Stock(ResourceType resource) const {
 void Bot::BeforeFrame(Scene& scene) {
     const double now = scene.time();
     if (skill_.reaction > 0) {
-        // Between looks the finger goes on as it was.
-        if (now < nextLook_) return;
+        // Between looks the finger goes on as it was, but for the helm (HoldCourse).
+        if (now < nextLook_) return HoldCourse();
         nextLook_ = now + skill_.reaction * (0.5 + Uniform());
     }
     if (skill_.steerNoise > 0) steerError_ = static_cast<float>(Normal()) * skill_.steerNoise;
@@ -184,6 +185,7 @@ void Bot::BeforeFrame(Scene& scene) {
 // ---- the plan ------------------------------------------------------------------------------
 
 void Bot::Decide(double now) {
+    course_.reset();
     if (!parts_.game || !parts_.joystick) return;
     if (!parts_.game->gameOn()) return EndScreen(now);
     endSince_ = -1;
@@ -470,10 +472,25 @@ void Bot::AtSea(Ship& ship, double now) {
     Vector3 heading = aim - at;
     heading.y = 0;
     if (sailing_.dodging(now)) heading = Vector3{heading.z, 0, -heading.x};  // to starboard
+    course_ = heading;
+    SteerShip(ship, heading);
+}
+
+void Bot::SteerShip(Ship& ship, Vector3 heading) {
     // The joystick steers relative to the bow: send the heading as the bow sees it.
     const Vector3 local = glm::inverse(ship.transform().rotation()) * heading;
     const float c = std::cos(steerError_), s = std::sin(steerError_);
     hand_.Steer(*parts_.joystick, Vector2{local.x * c - local.z * s, local.x * s + local.z * c});
+}
+
+void Bot::HoldCourse() {
+    // A finger held still on the bow-relative joystick turns the ship round and round till
+    // the next look; a person's hand eases off as the bow comes round to the course it chose.
+    if (!course_ || !parts_.joystick) return;
+    LivingPlayer* player = parts_.joystick->_player;
+    Ship* ship = player && !player->destroyed() ? player->ship() : nullptr;
+    if (!ship || !ship->controlled()) return course_.reset();
+    SteerShip(*ship, *course_);
 }
 
 // ---- walking and pressing ------------------------------------------------------------------

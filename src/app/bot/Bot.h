@@ -71,6 +71,10 @@ private:
     void AtHome(LivingPlayer& player, Island& home, double now);
     void InBattle(LivingPlayer& player, Island& island, double now);
     void AtSea(Ship& ship, double now);
+    // At the helm: `heading` (world) sent as the bow sees it. Between looks the hand keeps
+    // the bow on the course of the last look.
+    void SteerShip(Ship& ship, Vector3 heading);
+    void HoldCourse();
     void EndScreen(double now);
 
     // Walks the hero toward `goal` along the walkers' mesh; true once within `reach`.
@@ -122,6 +126,7 @@ private:
     double stepOutUntil_ = -1;
     std::optional<Vector3> landedAt_;  // the hero's first spot on the island it fights on
     Progress sailing_;
+    std::optional<Vector3> course_;  // the world heading steered at sea since the last look
     bool aboard_ = false;
     const char* doing_ = "waiting";
 };
