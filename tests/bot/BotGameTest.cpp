@@ -192,3 +192,26 @@ TEST_F(BotGameTest, ASlowerPlayersShipCrossesInSeconds) {
         game_.reset();
     }
 }
+
+// An island whose guards are all gone but that nobody has landed on yet is still to take.
+// On level 5, seed 48, the novice's attack on Pink left it with workers only, and the ship
+// sailing for it turned for the coast it had just left (nothing to take, it reckoned), lay in
+// its landing zone, and boarded and turned back again to the end. On level 8, seed 39, Red
+// had sailed off with its whole army: the casual player's landing took Crag at once and left
+// the hero standing in its ship's boarding zone, which opens its menu only on the way in;
+// the hero waited there to the end. Now it lands, and steps out of the zone and back in.
+TEST_F(BotGameTest, AnIslandLeftWithoutGuardsIsLandedOnAndTaken) {
+    const struct {
+        int level;
+        std::uint64_t seed;
+        BotSkill skill;
+    } cases[] = {{5, 48, BotSkill::Novice()}, {8, 39, BotSkill::Casual()}};
+    for (const auto& c : cases) {
+        HeadlessGame& game = Start(c.level, c.seed, true, c.skill);
+        while (!game.ended() && game.time() < 15 * 60) game.Step();
+        EXPECT_TRUE(game.won()) << "level " << c.level << ", seed " << c.seed << ", "
+                                << c.skill.name << ": after " << game.time()
+                                << " s the bot was " << game.bot()->doing();
+        game_.reset();
+    }
+}

@@ -69,8 +69,8 @@ constexpr double kBoardingWait = 5;
 // Sailing: the clearance kept from other islands' coasts, and a turn away from a coast the
 // ship sticks on.
 constexpr float kSeaClearance = 14;
-// A market's menu that stays shut this long with the hero in its zone, and the walk out.
-constexpr double kMarketShutWait = 3;
+// A menu that stays shut this long with the hero in its walk-in zone, and the walk out.
+constexpr double kZoneShutWait = 3;
 constexpr double kStepOutTime = 1.5;
 constexpr float kShipStuckMove = 1.5f;
 constexpr double kShipStuckTime = 2.5;
@@ -264,10 +264,12 @@ void Bot::AtHome(LivingPlayer& player, Island& home, double now) {
         }
         if (menu) {
             doing_ = "waiting for the army";
+            boarding_.since = -1;
             hand_.Rest();
             return;
         }
-        WalkTo(player, Zone(*ship), 0.5f, now);
+        // A zone the hero came ashore in (the island fell as it landed) opens no menu.
+        ToZone(player, Zone(*ship), ship->transform().position(), boarding_, now);
         return;
     }
 
@@ -309,7 +311,7 @@ void Bot::AtHome(LivingPlayer& player, Island& home, double now) {
                 Press(button, now);
                 return;
             }
-            ToMarket(player, *market, now);
+            ToZone(player, Zone(*market), market->transform().position(), market_, now);
             return;
         }
     }
@@ -436,8 +438,9 @@ void Bot::AtSea(Ship& ship, double now) {
         Island* from = NearestIsland(at);
         goal = target_ = from ? Target(*from) : nullptr;
     }
-    if (homeward_ || !target_ || Defenders(*target_) == 0) {
-        // Nothing to take: the nearest Blue island other than the one left.
+    // An island whose guards are all gone is still to take: the hero's landing takes it.
+    if (homeward_ || !target_) {
+        // Home, or nothing to take: the nearest Blue island other than the one left.
         goal = nullptr;
         float best = std::numeric_limits<float>::max();
         for (Island* i : islands())
@@ -507,22 +510,22 @@ bool Bot::Progress::Update(Vector3 at, double now, float moved, double stuck, do
     return true;
 }
 
-bool Bot::ToMarket(LivingPlayer& player, const Market& market, double now) {
-    const Vector3 zone = Zone(market);
-    if (now < stepOutUntil_) {
-        Vector3 away = player.transform().position() - market.transform().position();
+bool Bot::ToZone(LivingPlayer& player, Vector3 zone, Vector3 thing, ZoneVisit& visit,
+                 double now) {
+    if (now < visit.stepOutUntil) {
+        Vector3 away = player.transform().position() - thing;
         away.y = 0;
         Steer(glm::length(away) > 1e-3f ? away : Vector3{0, 0, -1});
         return false;
     }
     if (!WalkTo(player, zone, 0.5f, now)) {
-        atMarketSince_ = -1;
+        visit.since = -1;
         return false;
     }
-    if (atMarketSince_ < 0) atMarketSince_ = now;
-    if (now - atMarketSince_ > kMarketShutWait) {
-        atMarketSince_ = -1;
-        stepOutUntil_ = now + kStepOutTime;
+    if (visit.since < 0) visit.since = now;
+    if (now - visit.since > kZoneShutWait) {
+        visit.since = -1;
+        visit.stepOutUntil = now + kStepOutTime;
     }
     return true;
 }
