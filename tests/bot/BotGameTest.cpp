@@ -199,13 +199,16 @@ TEST_F(BotGameTest, ASlowerPlayersShipCrossesInSeconds) {
 // its landing zone, and boarded and turned back again to the end. On level 8, seed 39, Red
 // had sailed off with its whole army: the casual player's landing took Crag at once and left
 // the hero standing in its ship's boarding zone, which opens its menu only on the way in;
-// the hero waited there to the end. Now it lands, and steps out of the zone and back in.
+// the hero waited there to the end. On level 10, seed 11, the same befell the expert, and
+// the beach kept the hero from the ground nearest the zone's centre, so it never counted
+// itself there at all. Now it lands, and steps out of the zone and back in.
 TEST_F(BotGameTest, AnIslandLeftWithoutGuardsIsLandedOnAndTaken) {
     const struct {
         int level;
         std::uint64_t seed;
         BotSkill skill;
-    } cases[] = {{5, 48, BotSkill::Novice()}, {8, 39, BotSkill::Casual()}};
+    } cases[] = {
+        {5, 48, BotSkill::Novice()}, {8, 39, BotSkill::Casual()}, {10, 11, BotSkill::Expert()}};
     for (const auto& c : cases) {
         HeadlessGame& game = Start(c.level, c.seed, true, c.skill);
         while (!game.ended() && game.time() < 15 * 60) game.Step();

@@ -18,6 +18,7 @@
 #include "flow/Generator.h"
 #include "flow/Level.h"
 #include "host/nav/NavigationWorld.h"
+#include "host/physics/SphereCollider.h"
 #include "host/scene/GameObject.h"
 #include "host/scene/Scene.h"
 #include "host/ui/Button.h"
@@ -269,7 +270,8 @@ void Bot::AtHome(LivingPlayer& player, Island& home, double now) {
             return;
         }
         // A zone the hero came ashore in (the island fell as it landed) opens no menu.
-        ToZone(player, Zone(*ship), ship->transform().position(), boarding_, now);
+        ToZone(player, Zone(*ship), ship->transform().position(), boarding_, now,
+               BoardingReach(*ship));
         return;
     }
 
@@ -511,14 +513,17 @@ bool Bot::Progress::Update(Vector3 at, double now, float moved, double stuck, do
 }
 
 bool Bot::ToZone(LivingPlayer& player, Vector3 zone, Vector3 thing, ZoneVisit& visit,
-                 double now) {
+                 double now, float within) {
     if (now < visit.stepOutUntil) {
         Vector3 away = player.transform().position() - thing;
         away.y = 0;
         Steer(glm::length(away) > 1e-3f ? away : Vector3{0, 0, -1});
         return false;
     }
-    if (!WalkTo(player, zone, 0.5f, now)) {
+    // A zone reaching out to sea is entered before its centre's nearest ground is reached,
+    // which something on the beach may keep the hero from.
+    const bool walked = WalkTo(player, zone, 0.5f, now);
+    if (!walked && !(Flat(player.transform().position(), zone) < within)) {
         visit.since = -1;
         return false;
     }
@@ -635,6 +640,13 @@ Ship* Bot::ShipOf(const Island& island) const {
         if (d < nearest) best = s, nearest = d;
     }
     return best;
+}
+
+float Bot::BoardingReach(const Ship& ship) const {
+    // Well inside the ball, not on its rim.
+    const SphereCollider* ball =
+        ship._triggerer ? ship._triggerer->gameObject().GetComponent<SphereCollider>() : nullptr;
+    return ball && ball->enabled() ? ball->radius - 1 : 0;
 }
 
 Island* Bot::NearestIsland(Vector3 point) const {

@@ -90,11 +90,15 @@ private:
         double since = -1;  // standing in the zone with its menu shut
         double stepOutUntil = -1;
     };
-    // Walks to `zone` (of a market or ship at `thing`); true once there. A zone it already
-    // stood in when the island became Blue's (a battle fought round a market buying
-    // reinforcements, a landing that took the island at once) opens no menu: after a while
-    // there it steps out, so that walking back in opens it.
-    bool ToZone(LivingPlayer& player, Vector3 zone, Vector3 thing, ZoneVisit& visit, double now);
+    // Walks to `zone` (of a market or ship at `thing`); true once there. Within `within` of
+    // its centre the hero stands in it too. A zone it already stood in when the island became
+    // Blue's (a battle fought round a market buying reinforcements, a landing that took the
+    // island at once) opens no menu: after a while there it steps out, so that walking back
+    // in opens it.
+    bool ToZone(LivingPlayer& player, Vector3 zone, Vector3 thing, ZoneVisit& visit, double now,
+                float within = 0);
+    // How near the centre of the ship's boarding zone the hero stands in it; 0 while it is off.
+    float BoardingReach(const Ship& ship) const;
     // A depot emptied a moment ago, not worth walking back into yet.
     bool Resting(const Storage* depot, double now);
     Island* Target(const Island& from) const;
