@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/bot/Bot.h"
 #include "app/bot/BotHand.h"
@@ -31,10 +32,11 @@ protected:
     }
     void TearDown() override { Log::SetSink(previous_); }
 
-    HeadlessGame& Start(int level, std::uint64_t seed, bool bot) {
+    HeadlessGame& Start(int level, std::uint64_t seed, bool bot,
+                        BotSkill skill = BotSkill::Expert()) {
         store_.SetInt("load", 0);
         store_.SetInt("_level", level);
-        game_.emplace(content_, store_, HeadlessGame::Options{seed, bot, {}});
+        game_.emplace(content_, store_, HeadlessGame::Options{seed, bot, {}, std::move(skill)});
         return *game_;
     }
 
@@ -160,4 +162,59 @@ TEST_F(BotGameTest, AfterALostFightTheHeroSailsHomeAndBuysAgain) {
     }
     EXPECT_TRUE(home) << "four minutes after falling back at " << fellBack
                       << " s the bot was still " << game.bot()->doing();
+}
+
+// The ship's joystick steers relative to the bow, so a finger held still between a slower
+// player's looks turned the ship round and round: on level 3, seed 1, the novice set sail at
+// four minutes and came ashore five and a half minutes later, 150 units away; on level 9,
+// seed 1, the casual player's crossings dragged the game past the 30-minute limit. Between
+// looks the hand keeps the ship on its course, and a crossing takes seconds.
+TEST_F(BotGameTest, ASlowerPlayersShipCrossesInSeconds) {
+    const struct {
+        int level;
+        std::uint64_t seed;
+        BotSkill skill;
+    } cases[] = {{3, 1, BotSkill::Novice()}, {9, 1, BotSkill::Casual()}};
+    for (const auto& c : cases) {
+        const std::string where = "level " + std::to_string(c.level) + ", seed " +
+                                  std::to_string(c.seed) + ", " + c.skill.name;
+        HeadlessGame& game = Start(c.level, c.seed, true, c.skill);
+        double sailed = -1;
+        while (!game.ended() && game.time() < 15 * 60 && sailed < 0) {
+            game.Step();
+            if (std::string(game.bot()->doing()) == "sailing") sailed = game.time();
+        }
+        ASSERT_GE(sailed, 0) << where << ": it never set sail; the bot was "
+                             << game.bot()->doing();
+        while (!game.ended() && game.time() < sailed + 60 && Player().ship()) game.Step();
+        EXPECT_FALSE(Player().ship()) << where << ": set sail at " << sailed
+                                      << " s and still at sea a minute later";
+        game_.reset();
+    }
+}
+
+// An island whose guards are all gone but that nobody has landed on yet is still to take.
+// On level 5, seed 48, the novice's attack on Pink left it with workers only, and the ship
+// sailing for it turned for the coast it had just left (nothing to take, it reckoned), lay in
+// its landing zone, and boarded and turned back again to the end. On level 8, seed 39, Red
+// had sailed off with its whole army: the casual player's landing took Crag at once and left
+// the hero standing in its ship's boarding zone, which opens its menu only on the way in;
+// the hero waited there to the end. On level 10, seed 11, the same befell the expert, and
+// the beach kept the hero from the ground nearest the zone's centre, so it never counted
+// itself there at all. Now it lands, and steps out of the zone and back in.
+TEST_F(BotGameTest, AnIslandLeftWithoutGuardsIsLandedOnAndTaken) {
+    const struct {
+        int level;
+        std::uint64_t seed;
+        BotSkill skill;
+    } cases[] = {
+        {5, 48, BotSkill::Novice()}, {8, 39, BotSkill::Casual()}, {10, 11, BotSkill::Expert()}};
+    for (const auto& c : cases) {
+        HeadlessGame& game = Start(c.level, c.seed, true, c.skill);
+        while (!game.ended() && game.time() < 15 * 60) game.Step();
+        EXPECT_TRUE(game.won()) << "level " << c.level << ", seed " << c.seed << ", "
+                                << c.skill.name << ": after " << game.time()
+                                << " s the bot was " << game.bot()->doing();
+        game_.reset();
+    }
 }

@@ -18,6 +18,7 @@
 #include "flow/Generator.h"
 #include "flow/Level.h"
 #include "host/nav/NavigationWorld.h"
+#include "host/physics/SphereCollider.h"
 #include "host/scene/GameObject.h"
 #include "host/scene/Scene.h"
 #include "host/ui/Button.h"
@@ -69,8 +70,8 @@ constexpr double kBoardingWait = 5;
 // Sailing: the clearance kept from other islands' coasts, and a turn away from a coast the
 // ship sticks on.
 constexpr float kSeaClearance = 14;
-// A market's menu that stays shut this long with the hero in its zone, and the walk out.
-constexpr double kMarketShutWait = 3;
+// A menu that stays shut this long with the hero in its walk-in zone, and the walk out.
+constexpr double kZoneShutWait = 3;
 constexpr double kStepOutTime = 1.5;
 constexpr float kShipStuckMove = 1.5f;
 constexpr double kShipStuckTime = 2.5;
@@ -148,6 +149,7 @@ void Bot::Attach(const GameSceneParts& parts) {
     nextLook_ = 0;
     aimDrawn_ = -1;
     aboard_ = false;
+    course_.reset();
     doing_ = "waiting";
 }
 
@@ -168,8 +170,8 @@ int Bot::Stock(ResourceType resource) const {
 void Bot::BeforeFrame(Scene& scene) {
     const double now = scene.time();
     if (skill_.reaction > 0) {
-        // Between looks the finger goes on as it was.
-        if (now < nextLook_) return;
+        // Between looks the finger goes on as it was, but for the helm (HoldCourse).
+        if (now < nextLook_) return HoldCourse();
         nextLook_ = now + skill_.reaction * (0.5 + Uniform());
     }
     if (skill_.steerNoise > 0) steerError_ = static_cast<float>(Normal()) * skill_.steerNoise;
@@ -184,6 +186,7 @@ void Bot::BeforeFrame(Scene& scene) {
 // ---- the plan ------------------------------------------------------------------------------
 
 void Bot::Decide(double now) {
+    course_.reset();
     if (!parts_.game || !parts_.joystick) return;
     if (!parts_.game->gameOn()) return EndScreen(now);
     endSince_ = -1;
@@ -262,10 +265,13 @@ void Bot::AtHome(LivingPlayer& player, Island& home, double now) {
         }
         if (menu) {
             doing_ = "waiting for the army";
+            boarding_.since = -1;
             hand_.Rest();
             return;
         }
-        WalkTo(player, Zone(*ship), 0.5f, now);
+        // A zone the hero came ashore in (the island fell as it landed) opens no menu.
+        ToZone(player, Zone(*ship), ship->transform().position(), boarding_, now,
+               BoardingReach(*ship));
         return;
     }
 
@@ -307,7 +313,7 @@ void Bot::AtHome(LivingPlayer& player, Island& home, double now) {
                 Press(button, now);
                 return;
             }
-            ToMarket(player, *market, now);
+            ToZone(player, Zone(*market), market->transform().position(), market_, now);
             return;
         }
     }
@@ -434,8 +440,9 @@ void Bot::AtSea(Ship& ship, double now) {
         Island* from = NearestIsland(at);
         goal = target_ = from ? Target(*from) : nullptr;
     }
-    if (homeward_ || !target_ || Defenders(*target_) == 0) {
-        // Nothing to take: the nearest Blue island other than the one left.
+    // An island whose guards are all gone is still to take: the hero's landing takes it.
+    if (homeward_ || !target_) {
+        // Home, or nothing to take: the nearest Blue island other than the one left.
         goal = nullptr;
         float best = std::numeric_limits<float>::max();
         for (Island* i : islands())
@@ -470,10 +477,25 @@ void Bot::AtSea(Ship& ship, double now) {
     Vector3 heading = aim - at;
     heading.y = 0;
     if (sailing_.dodging(now)) heading = Vector3{heading.z, 0, -heading.x};  // to starboard
+    course_ = heading;
+    SteerShip(ship, heading);
+}
+
+void Bot::SteerShip(Ship& ship, Vector3 heading) {
     // The joystick steers relative to the bow: send the heading as the bow sees it.
     const Vector3 local = glm::inverse(ship.transform().rotation()) * heading;
     const float c = std::cos(steerError_), s = std::sin(steerError_);
     hand_.Steer(*parts_.joystick, Vector2{local.x * c - local.z * s, local.x * s + local.z * c});
+}
+
+void Bot::HoldCourse() {
+    // A finger held still on the bow-relative joystick turns the ship round and round till
+    // the next look; a person's hand eases off as the bow comes round to the course it chose.
+    if (!course_ || !parts_.joystick) return;
+    LivingPlayer* player = parts_.joystick->_player;
+    Ship* ship = player && !player->destroyed() ? player->ship() : nullptr;
+    if (!ship || !ship->controlled()) return course_.reset();
+    SteerShip(*ship, *course_);
 }
 
 // ---- walking and pressing ------------------------------------------------------------------
@@ -490,22 +512,25 @@ bool Bot::Progress::Update(Vector3 at, double now, float moved, double stuck, do
     return true;
 }
 
-bool Bot::ToMarket(LivingPlayer& player, const Market& market, double now) {
-    const Vector3 zone = Zone(market);
-    if (now < stepOutUntil_) {
-        Vector3 away = player.transform().position() - market.transform().position();
+bool Bot::ToZone(LivingPlayer& player, Vector3 zone, Vector3 thing, ZoneVisit& visit,
+                 double now, float within) {
+    if (now < visit.stepOutUntil) {
+        Vector3 away = player.transform().position() - thing;
         away.y = 0;
         Steer(glm::length(away) > 1e-3f ? away : Vector3{0, 0, -1});
         return false;
     }
-    if (!WalkTo(player, zone, 0.5f, now)) {
-        atMarketSince_ = -1;
+    // A zone reaching out to sea is entered before its centre's nearest ground is reached,
+    // which something on the beach may keep the hero from.
+    const bool walked = WalkTo(player, zone, 0.5f, now);
+    if (!walked && !(Flat(player.transform().position(), zone) < within)) {
+        visit.since = -1;
         return false;
     }
-    if (atMarketSince_ < 0) atMarketSince_ = now;
-    if (now - atMarketSince_ > kMarketShutWait) {
-        atMarketSince_ = -1;
-        stepOutUntil_ = now + kStepOutTime;
+    if (visit.since < 0) visit.since = now;
+    if (now - visit.since > kZoneShutWait) {
+        visit.since = -1;
+        visit.stepOutUntil = now + kStepOutTime;
     }
     return true;
 }
@@ -615,6 +640,13 @@ Ship* Bot::ShipOf(const Island& island) const {
         if (d < nearest) best = s, nearest = d;
     }
     return best;
+}
+
+float Bot::BoardingReach(const Ship& ship) const {
+    // Well inside the ball, not on its rim.
+    const SphereCollider* ball =
+        ship._triggerer ? ship._triggerer->gameObject().GetComponent<SphereCollider>() : nullptr;
+    return ball && ball->enabled() ? ball->radius - 1 : 0;
 }
 
 Island* Bot::NearestIsland(Vector3 point) const {

@@ -71,6 +71,10 @@ private:
     void AtHome(LivingPlayer& player, Island& home, double now);
     void InBattle(LivingPlayer& player, Island& island, double now);
     void AtSea(Ship& ship, double now);
+    // At the helm: `heading` (world) sent as the bow sees it. Between looks the hand keeps
+    // the bow on the course of the last look.
+    void SteerShip(Ship& ship, Vector3 heading);
+    void HoldCourse();
     void EndScreen(double now);
 
     // Walks the hero toward `goal` along the walkers' mesh; true once within `reach`.
@@ -81,10 +85,20 @@ private:
     // The sail menu is up for `ship` with its button reading `label`.
     bool SailOffers(const Ship* ship, const char* label) const;
 
-    // Walks to the market's zone; true once there. A zone it already stood in when the island
-    // became Blue's (a battle fought round a market buying reinforcements) opens no menu:
-    // after a while there it steps out, so that walking back in opens it.
-    bool ToMarket(LivingPlayer& player, const Market& market, double now);
+    // The hero's visit to a walk-in zone (a market's, a ship's boarding zone).
+    struct ZoneVisit {
+        double since = -1;  // standing in the zone with its menu shut
+        double stepOutUntil = -1;
+    };
+    // Walks to `zone` (of a market or ship at `thing`); true once there. Within `within` of
+    // its centre the hero stands in it too. A zone it already stood in when the island became
+    // Blue's (a battle fought round a market buying reinforcements, a landing that took the
+    // island at once) opens no menu: after a while there it steps out, so that walking back
+    // in opens it.
+    bool ToZone(LivingPlayer& player, Vector3 zone, Vector3 thing, ZoneVisit& visit, double now,
+                float within = 0);
+    // How near the centre of the ship's boarding zone the hero stands in it; 0 while it is off.
+    float BoardingReach(const Ship& ship) const;
     // A depot emptied a moment ago, not worth walking back into yet.
     bool Resting(const Storage* depot, double now);
     Island* Target(const Island& from) const;
@@ -118,10 +132,11 @@ private:
     double endSince_ = -1;      // when an end screen came up
     double boardedAt_ = -1;
     double waitSince_ = -1;      // when it began to wait at the shore for the army
-    double atMarketSince_ = -1;  // standing in a market's zone with its menu shut
-    double stepOutUntil_ = -1;
+    ZoneVisit market_;
+    ZoneVisit boarding_;
     std::optional<Vector3> landedAt_;  // the hero's first spot on the island it fights on
     Progress sailing_;
+    std::optional<Vector3> course_;  // the world heading steered at sea since the last look
     bool aboard_ = false;
     const char* doing_ = "waiting";
 };

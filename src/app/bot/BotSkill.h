@@ -10,7 +10,8 @@
 // bot's own stream, seeded from the game's seed, so a seed and a skill replay the same game.
 struct BotSkill {
     std::string name = "expert";
-    // Seconds between looks at the screen; between them the finger keeps doing what it did.
+    // Seconds between looks at the screen; between them the finger keeps doing what it did
+    // (at the helm, it keeps the ship on the course it chose).
     double reaction = 0;
     // Standard deviation of the steering direction's error, in radians.
     float steerNoise = 0;
