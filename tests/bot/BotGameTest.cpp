@@ -212,7 +212,7 @@ TEST_F(BotGameTest, AnIslandLeftWithoutGuardsIsLandedOnAndTaken) {
         {5, 48, BotSkill::Novice()}, {8, 39, BotSkill::Casual()}, {10, 11, BotSkill::Expert()}};
     for (const auto& c : cases) {
         HeadlessGame& game = Start(c.level, c.seed, true, c.skill);
-        while (!game.ended() && game.time() < 15 * 60) game.Step();
+        while (!game.ended() && game.time() < kMaxGame) game.Step();
         EXPECT_TRUE(game.won()) << "level " << c.level << ", seed " << c.seed << ", "
                                 << c.skill.name << ": after " << game.time()
                                 << " s the bot was " << game.bot()->doing();
