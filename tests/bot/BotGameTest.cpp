@@ -185,11 +185,10 @@ TEST_F(BotGameTest, ASlowerPlayersShipCrossesInSeconds) {
             game.Step();
             if (std::string(game.bot()->doing()) == "sailing") sailed = game.time();
         }
-        ASSERT_GE(sailed, 0) << where << ": it never set sail; the bot was "
-                             << game.bot()->doing();
+        ASSERT_GE(sailed, 0) << where << ": it never set sail; the bot was " << game.bot()->doing();
         while (!game.ended() && game.time() < sailed + 60 && Player().ship()) game.Step();
-        EXPECT_FALSE(Player().ship()) << where << ": set sail at " << sailed
-                                      << " s and still at sea a minute later";
+        EXPECT_FALSE(Player().ship())
+            << where << ": set sail at " << sailed << " s and still at sea a minute later";
         game_.reset();
     }
 }
@@ -214,8 +213,8 @@ TEST_F(BotGameTest, AnIslandLeftWithoutGuardsIsLandedOnAndTaken) {
         HeadlessGame& game = Start(c.level, c.seed, true, c.skill);
         while (!game.ended() && game.time() < kMaxGame) game.Step();
         EXPECT_TRUE(game.won()) << "level " << c.level << ", seed " << c.seed << ", "
-                                << c.skill.name << ": after " << game.time()
-                                << " s the bot was " << game.bot()->doing();
+                                << c.skill.name << ": after " << game.time() << " s the bot was "
+                                << game.bot()->doing();
         game_.reset();
     }
 }

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "IslandsRun.h"
+#include "LevelFolder.h"
 #include "content/scene/TeamColors.h"
 #include "core/TeamType.h"
 #include "engine/store/SqliteStore.h"
@@ -380,6 +381,25 @@ TEST_F(SimCommandTest, EveryBadLevelFileIsNamed) {
     EXPECT_NE(r.err.find("1-a.json"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("2-b.json"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("no level can be played from"), std::string::npos) << r.err;
+}
+
+// A bad file among good ones stops the run, naming it: the levels after it would be played
+// under other numbers than their files'.
+TEST_F(SimCommandTest, ABadLevelFileAmongGoodOnesStopsTheRunAndIsNamed) {
+    const fs::path levels = dir_ / "levels";
+    fs::create_directories(levels);
+    fs::copy_file(LevelFolder() / "01-two-isles.json", levels / "01-two-isles.json");
+    std::ofstream(levels / "02-broken.json") << "{ not json";
+    fs::copy_file(LevelFolder() / "02-three-isles.json", levels / "03-three-isles.json");
+    for (const char* level : {"1", "2"}) {
+        SCOPED_TRACE(level);
+        const IslandsRun r = Sim({"--levels", levels.string(), "--level", level, "--max-minutes",
+                                  "0.05", "--save", save()});
+        EXPECT_EQ(r.exitCode, 2) << r.err;
+        EXPECT_NE(r.err.find("02-broken.json"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("none is played until it is mended"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out.find("start: level"), std::string::npos) << r.out;
+    }
 }
 
 }  // namespace

@@ -239,14 +239,18 @@ int BatchCommand::Run(const BatchOptions& o, const std::string& program) {
     if (!found) return Fail(progress, error);
     std::error_code ec;
     const fs::path folder = fs::absolute(*found, ec);
-    // The children tell of the levels' problems themselves.
+    // A bad file stops the batch; the children tell of the levels' warnings themselves.
     const LevelLoader::List list = LevelChoice::LoadQuietly(folder);
     int level = 0;
     if (o.level != "all" && (!Flags::Whole(o.level, level) || level < 1))
         return Fail(progress,
                     "--level: expected a level number from 1, or all, got \"" + o.level + "\"");
-    if (const std::string problem = LevelChoice::Problem(folder, list, level); !problem.empty())
+    if (const std::string problem = LevelChoice::Problem(folder, list, level); !problem.empty()) {
+        if (list.problems.size() > 1)
+            for (const LevelProblem& p : list.problems)
+                std::fprintf(stderr, "islands batch: %s\n", p.Text().c_str());
         return Fail(progress, problem);
+    }
     std::vector<int> levels;  // level 0: all of them
     for (int l = 1; l <= static_cast<int>(list.levels.size()); ++l)
         if (level == 0 || l == level) levels.push_back(l);

@@ -512,8 +512,8 @@ bool Bot::Progress::Update(Vector3 at, double now, float moved, double stuck, do
     return true;
 }
 
-bool Bot::ToZone(LivingPlayer& player, Vector3 zone, Vector3 thing, ZoneVisit& visit,
-                 double now, float within) {
+bool Bot::ToZone(LivingPlayer& player, Vector3 zone, Vector3 thing, ZoneVisit& visit, double now,
+                 float within) {
     if (now < visit.stepOutUntil) {
         Vector3 away = player.transform().position() - thing;
         away.y = 0;

@@ -131,7 +131,7 @@ private:
     double nextPress_ = 0;      // presses are spaced as a person's are
     double endSince_ = -1;      // when an end screen came up
     double boardedAt_ = -1;
-    double waitSince_ = -1;      // when it began to wait at the shore for the army
+    double waitSince_ = -1;  // when it began to wait at the shore for the army
     ZoneVisit market_;
     ZoneVisit boarding_;
     std::optional<Vector3> landedAt_;  // the hero's first spot on the island it fights on

@@ -67,6 +67,13 @@ std::string LevelChoice::Problem(const fs::path& folder, const LevelLoader::List
     if (count == 0)
         return "no level can be played from " + folder.string() +
                (list.problems.empty() ? "" : " (" + list.problems.front().Text() + ")");
+    // The levels are numbered by the files that can be read: past a bad one, every level
+    // would be played under another number than its file's.
+    if (!list.problems.empty())
+        return "a level file in " + folder.string() + " cannot be read (" +
+               list.problems.front().Text() +
+               "); the levels after it would take other numbers, so none is played until it "
+               "is mended";
     if (level > static_cast<int>(count))
         return "--level " + std::to_string(level) + ": " + folder.string() + " has " +
                std::to_string(count) + " level" + (count == 1 ? "" : "s");

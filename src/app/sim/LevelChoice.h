@@ -30,8 +30,8 @@ public:
     static std::filesystem::path NearProgram(const std::string& program,
                                              const std::filesystem::path& name, bool folder);
     static LevelLoader::List LoadQuietly(const std::filesystem::path& folder);
-    // "" when the folder gave a level to play and `level` (from 1; 0: none asked for) is
-    // among them; else why not.
+    // "" when every level file of the folder was read and `level` (from 1; 0: none asked
+    // for) is among them; else why not.
     static std::string Problem(const std::filesystem::path& folder, const LevelLoader::List& list,
                                int level);
     // Makes the next start-up a new game at `level` rather than the saved game.

@@ -155,12 +155,12 @@ int SimCommand::Run(const SimOptions& o, const std::string& program) {
     // Declared before the game: the scene's objects point into the content.
     GameContent content;
     // The loader says what it finds itself; only what concerns this run is passed on: bad
-    // files (which shift the numbering), and the warnings of the level played.
+    // files (which stop the run: they would shift the numbering), and the warnings of the
+    // level played.
     const LevelLoader::List list = LevelChoice::LoadQuietly(*folder);
     const std::string problem = LevelChoice::Problem(*folder, list, level);
-    // Every bad file is named, as the desktop game names them; a lone one is in the line
-    // that ends the run.
-    if (problem.empty() || list.problems.size() > 1 || !list.levels.empty())
+    // Every bad file is named; a lone problem is in the line that ends the run.
+    if (list.problems.size() > 1)
         for (const LevelProblem& p : list.problems) sink.Write(LogSink::Level::Error, p.Text());
     if (!problem.empty()) return Fail(progress, problem);
     content.levels = list.levels;
