@@ -196,12 +196,13 @@ TEST_F(BotGameTest, ASlowerPlayersShipCrossesInSeconds) {
 // An island whose guards are all gone but that nobody has landed on yet is still to take.
 // On level 5, seed 48, the novice's attack on Pink left it with workers only, and the ship
 // sailing for it turned for the coast it had just left (nothing to take, it reckoned), lay in
-// its landing zone, and boarded and turned back again to the end. On level 8, seed 39, Red
-// had sailed off with its whole army: the casual player's landing took Crag at once and left
-// the hero standing in its ship's boarding zone, which opens its menu only on the way in;
-// the hero waited there to the end. On level 10, seed 11, the same befell the expert, and
-// the beach kept the hero from the ground nearest the zone's centre, so it never counted
-// itself there at all. Now it lands, and steps out of the zone and back in.
+// its landing zone, and boarded and turned back again to the end. On level 10, seed 11, the
+// expert's landing took the island at once and left the hero standing in its ship's boarding
+// zone, which opens its menu only on the way in, and the beach kept the hero from the ground
+// nearest the zone's centre, so it never counted itself there at all; it waited there to the
+// end. Now it lands, and steps out of the zone and back in. Level 8, seed 39 (casual) showed
+// the boarding zone's stall before that level's rivals were made stronger; it is kept as a
+// whole game the mends must still win, no longer as the stall's own case.
 TEST_F(BotGameTest, AnIslandLeftWithoutGuardsIsLandedOnAndTaken) {
     const struct {
         int level;
