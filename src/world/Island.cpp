@@ -62,9 +62,16 @@ int RoundHalfEven(float v) {
 }
 
 template <class T>
-void EraseFirst(std::vector<T*>& list, const T* item) {
+bool EraseFirst(std::vector<T*>& list, const T* item) {
     auto it = std::find(list.begin(), list.end(), item);
-    if (it != list.end()) list.erase(it);
+    if (it == list.end()) return false;
+    list.erase(it);
+    return true;
+}
+
+template <class T>
+bool Listed(const std::vector<T*>& list, const T* item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
 }
 
 bool IsLeader(LivingType t) { return t == LivingType::Player || t == LivingType::PlayerFighter; }
@@ -272,18 +279,18 @@ void Island::RemoveTroop(LivingCharacter& troop) {
     // Whatever its team: a conquest's old workers are still listed until it is done.
     if (type == LivingType::Hunter) EraseFirst(hunters_, &troop);
     if (type == LivingType::Miner) EraseFirst(miners_, &troop);
-    if (troop.team == team) {
-        if (IsLeader(type))
-            EraseFirst(allyCharacters_, &troop);
-        else if (type == LivingType::Fighter)
-            EraseFirst(allyTroops_, &troop);
-        TryConquest();
-        return;
+    const bool ally = troop.team == team;
+    bool defender = ally;
+    if (IsLeader(type) || type == LivingType::Fighter) {
+        auto& allies = IsLeader(type) ? allyCharacters_ : allyTroops_;
+        auto& enemies = IsLeader(type) ? enemyCharacters_ : enemyTroops_;
+        // A third team's attacker taken in with the conqueror's is listed as a defender while
+        // its team is still its own: it must not stay listed when it goes.
+        if (!EraseFirst(ally ? allies : enemies, &troop) &&
+            EraseFirst(ally ? enemies : allies, &troop))
+            defender = !ally;
     }
-    if (IsLeader(type))
-        EraseFirst(enemyCharacters_, &troop);
-    else if (type == LivingType::Fighter)
-        EraseFirst(enemyTroops_, &troop);
+    if (defender) TryConquest();
 }
 
 void Island::TryConquest() {
@@ -361,8 +368,13 @@ void Island::EndConquer(TeamType /*_oldTeam*/, float _percent) {
     // Whoever stands here now, whichever list holds them; a crew aboard the island's ship
     // stands on no island and keeps its team. The listed workers are the new owner's too,
     // also when the island is switched off and they are hidden.
+    // Attackers of another team that landed after the island fell are not its people: they
+    // keep their team and fight on (made the owner's, they would be listed as attackers of
+    // their own island, which then could never fall).
     for (LivingCharacter* c : GetComponentsInChildren<LivingCharacter>())
-        if (c->_jumpState != JumpingState::OnShip) c->ChangeTeam(team);
+        if (c->_jumpState != JumpingState::OnShip && !Listed(enemyTroops_, c) &&
+            !Listed(enemyCharacters_, c))
+            c->ChangeTeam(team);
     for (const auto* list : {&hunters_, &miners_})
         for (LivingCharacter* c : *list) c->ChangeTeam(team);
     // Counted once the workers have changed team, so the counters match the lists.

@@ -346,6 +346,65 @@ TEST(IslandConquestTest, ASecondConquestWithinTheDelayRunsItsOwnSecondStep) {
     EXPECT_EQ(changes, 2);
 }
 
+// ---- a third team on the island --------------------------------------------------------------
+
+// Red's island falls to Yellow; a third side lands while it is half-conquered. It came to
+// fight Yellow, not to join it: once the hand-over is done it keeps its team, and when
+// Yellow's last defender falls the island is its.
+TEST(IslandConquestTest, AThirdSideLandingWhileTheIslandIsTakenFightsOnAndCanTakeIt) {
+    struct Case {
+        const char* what;
+        TeamType side;
+        bool player;
+    };
+    for (const Case& c :
+         {Case{"a Pink fighter", kPink, false}, Case{"the Blue player", kBlue, true}}) {
+        SCOPED_TRACE(c.what);
+        ConquestGame w(true);
+        Island& red = w.of(kRed);
+        LivingCharacter& yellow = w.Conquer(kYellow, red);
+        ASSERT_EQ(red.team, kYellow);
+        w.g.Step(60);
+        Island& home = w.of(c.side);
+        LivingCharacter& third =
+            c.player ? static_cast<LivingCharacter&>(*w.g.camera->_target) : w.Recruit(home);
+        w.g.Land(third, home, red, {2, 0, 0});
+        ASSERT_EQ(red.team, kYellow);
+
+        w.g.Step(kPastSecondStep);
+        EXPECT_EQ(third.team, c.side);
+        EXPECT_EQ(yellow.team, kYellow);
+        EXPECT_EQ(red.allyTroops(), std::vector<LivingCharacter*>{&yellow});
+        const auto& listed = c.player ? red.enemyCharacters() : red.enemyTroops();
+        EXPECT_EQ(listed, std::vector<LivingCharacter*>{&third});
+
+        ConquestGame::Kill(red, yellow);
+        EXPECT_EQ(red.team, c.side);
+        EXPECT_TRUE(red.enemyTroops().empty());
+        EXPECT_TRUE(red.enemyCharacters().empty());
+    }
+}
+
+// A Red fighter taken in with Yellow's conquest is listed as a defender while it is still
+// Red's; dying before the hand-over, it must leave the list (its pooled body would otherwise
+// be counted, and later be somebody else).
+TEST(IslandConquestTest, AnAttackerTakenInWithTheConquerorLeavesTheListsWhenItDiesAtOnce) {
+    ConquestGame w(true);
+    Island& pink = w.of(kPink);
+    LivingCharacter& redFighter = w.Recruit(w.of(kRed));
+    w.g.Land(redFighter, w.of(kRed), pink, {2, 0, 0});
+    LivingCharacter& yellowLeader = *w.of(kYellow).allyCharacters().front();
+    w.g.Land(yellowLeader, w.of(kYellow), pink, {-2, 0, 0});
+    w.KillDefenders(pink);
+    ASSERT_EQ(pink.team, kYellow);
+    ASSERT_EQ(pink.allyTroops(), std::vector<LivingCharacter*>{&redFighter});
+
+    ConquestGame::Kill(pink, redFighter);
+    EXPECT_TRUE(pink.allyTroops().empty());
+    EXPECT_EQ(pink.allyCharacters(), std::vector<LivingCharacter*>{&yellowLeader});
+    EXPECT_EQ(pink.team, kYellow);
+}
+
 // ---- a switched-off island ----------------------------------------------------------------
 
 // Per team, the workers the islands of that team list (not destroyed).
