@@ -62,9 +62,11 @@ int RoundHalfEven(float v) {
 }
 
 template <class T>
-void EraseFirst(std::vector<T*>& list, const T* item) {
+bool EraseFirst(std::vector<T*>& list, const T* item) {
     auto it = std::find(list.begin(), list.end(), item);
-    if (it != list.end()) list.erase(it);
+    if (it == list.end()) return false;
+    list.erase(it);
+    return true;
 }
 
 bool IsLeader(LivingType t) { return t == LivingType::Player || t == LivingType::PlayerFighter; }
@@ -272,18 +274,19 @@ void Island::RemoveTroop(LivingCharacter& troop) {
     // Whatever its team: a conquest's old workers are still listed until it is done.
     if (type == LivingType::Hunter) EraseFirst(hunters_, &troop);
     if (type == LivingType::Miner) EraseFirst(miners_, &troop);
+    const bool leader = IsLeader(type);
+    const bool fights = leader || type == LivingType::Fighter;
+    auto& allies = leader ? allyCharacters_ : allyTroops_;
+    auto& enemies = leader ? enemyCharacters_ : enemyTroops_;
+    // The team names the list only outside a conquest: it lists attackers of every team as
+    // the new owner's at once, and its end turns those who landed meanwhile, listed as
+    // enemies, to the owner's team. One left listed after death would hold the island.
     if (troop.team == team) {
-        if (IsLeader(type))
-            EraseFirst(allyCharacters_, &troop);
-        else if (type == LivingType::Fighter)
-            EraseFirst(allyTroops_, &troop);
+        if (fights && !EraseFirst(allies, &troop)) EraseFirst(enemies, &troop);
         TryConquest();
         return;
     }
-    if (IsLeader(type))
-        EraseFirst(enemyCharacters_, &troop);
-    else if (type == LivingType::Fighter)
-        EraseFirst(enemyTroops_, &troop);
+    if (fights && !EraseFirst(enemies, &troop) && EraseFirst(allies, &troop)) TryConquest();
 }
 
 void Island::TryConquest() {
