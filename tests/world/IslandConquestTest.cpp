@@ -405,6 +405,59 @@ TEST(IslandConquestTest, AnAttackerTakenInWithTheConquerorLeavesTheListsWhenItDi
     EXPECT_EQ(pink.team, kYellow);
 }
 
+bool ListedForFighting(const Island& island, const LivingCharacter& c) {
+    for (const auto* list : {&island.allyTroops(), &island.allyCharacters(), &island.enemyTroops(),
+                             &island.enemyCharacters()})
+        if (std::find(list->begin(), list->end(), &c) != list->end()) return true;
+    return false;
+}
+
+// Red's attackers on the island Yellow takes are listed as Yellow's at once, in their own
+// team until the hand-over turns them; one that lands meanwhile is listed as an enemy and
+// stays Red. Dying, each leaves the lists all the same: a pooled body left listed would be
+// taken aboard and would hold the island against every later attack.
+TEST(IslandConquestTest, AThirdTeamsAttackerDyingAroundTheHandOverLeavesTheLists) {
+    struct Case {
+        const char* what;
+        bool leader;
+        bool landsBeforeTheSecondStep;
+    };
+    for (const Case& c : {Case{"a Red Fighter beside the Yellow leader", false, false},
+                          Case{"a Red leader beside the Yellow leader", true, false},
+                          Case{"a Red Fighter landing before the second step", false, true}}) {
+        SCOPED_TRACE(c.what);
+        ConquestGame w(true);
+        Island& pink = w.of(kPink);
+        Island& redHome = w.of(kRed);
+        LivingCharacter& yellowLeader = *w.of(kYellow).allyCharacters().front();
+        const auto landRed = [&] {
+            LivingCharacter& r = c.leader ? *redHome.allyCharacters().front() : w.Recruit(redHome);
+            w.g.Land(r, redHome, pink, {2, 0, 0});
+            return &r;
+        };
+        w.g.Land(yellowLeader, w.of(kYellow), pink, {-2, 0, 0});
+        LivingCharacter* red = c.landsBeforeTheSecondStep ? nullptr : landRed();
+        w.KillDefenders(pink);
+        ASSERT_EQ(pink.team, kYellow);
+        w.g.Step(60);
+        if (c.landsBeforeTheSecondStep) {
+            red = landRed();
+            ASSERT_EQ(pink.team, kYellow);
+            w.g.Step(kPastSecondStep);
+            ASSERT_EQ(red->team, kRed);
+        }
+        ASSERT_TRUE(ListedForFighting(pink, *red));
+
+        ConquestGame::Kill(pink, *red);
+        EXPECT_FALSE(ListedForFighting(pink, *red));
+        w.g.Step(kPastSecondStep);
+        // Yellow's leader sails away; Blue lands on the empty island and takes it.
+        pink.RemoveTroop(yellowLeader);
+        w.Conquer(kBlue, pink);
+        EXPECT_EQ(pink.team, kBlue);
+    }
+}
+
 // ---- a switched-off island ----------------------------------------------------------------
 
 // Per team, the workers the islands of that team list (not destroyed).
