@@ -140,8 +140,11 @@ void Ship::DoSail() {
     Island* island = NearestIsland("boarding");
     if (!island) return;
     const bool owned = island->team == team;
-    const auto& leaders = owned ? island->allyCharacters() : island->enemyCharacters();
-    auto* player = leaders.empty() ? nullptr : dynamic_cast<LivingPlayer*>(leaders.front());
+    // A conquest appends the attackers' leaders to the island's own and turns them to its
+    // side, so the player need not head the list: another leader of its side may.
+    LivingPlayer* player = nullptr;
+    for (LivingCharacter* c : owned ? island->allyCharacters() : island->enemyCharacters())
+        if ((player = dynamic_cast<LivingPlayer*>(c))) break;
     if (!player) return;
     if (_miniMap) _miniMap->ActiveMap(true);
     // A snapshot: boarding takes them off these very lists. Hunters and miners stay ashore.

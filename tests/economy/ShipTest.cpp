@@ -231,6 +231,45 @@ TEST(ShipTest, WithoutCrewThePlayerTakesTheOnlyJumpPointAndNoGridIsBuilt) {
                "on deck");
 }
 
+// A conquest appends the attackers' leaders to the island's own and turns them to its side:
+// another leader of the player's side can head the list the player is taken from, on an
+// island of the ship's team and on one of another team alike. The player boards with the
+// fighters all the same; the other leader stays ashore.
+TEST(ShipTest, ThePlayerBoardsWhereverItStandsAmongItsSidesLeaders) {
+    for (const bool owned : {true, false}) {
+        SCOPED_TRACE(owned ? "an island of the ship's team" : "an island of another team");
+        AtSea w(2);
+        Island& blue = w.blue();
+        Island& red = w.red();
+        LivingPlayer& player = w.player();
+        Island& island = owned ? blue : red;
+        // Red's ship turned Blue stands for Blue's ship lying at an island Blue does not hold.
+        Ship& ship = owned ? w.ship() : *red._ship();
+        if (!owned) ship.ChangeTeam(TeamType::Blue);
+        blue.RemoveTroop(player);
+        LivingCharacter& leader = *blue._market()->SpawnPlFighter(&blue.transform(), false);
+        if (owned) {
+            blue.AddTroop(player);
+        } else {
+            w.g.Land(leader, blue, red);
+            w.g.Land(player, blue, red);
+            for (LivingCharacter* c : w.crew) w.g.Land(*c, blue, red);
+        }
+        const auto& leaders = owned ? island.allyCharacters() : island.enemyCharacters();
+        ASSERT_EQ(leaders, (std::vector<LivingCharacter*>{&leader, &player}));
+
+        ship.ActiveMenu(true);
+        w.Press();
+        EXPECT_TRUE(ship.controlled());
+        EXPECT_EQ(ship._player(), &player);
+        EXPECT_EQ(player.ship(), &ship);
+        EXPECT_EQ(ship.chars(), w.crew);
+        EXPECT_TRUE(w.AllIn(JumpingState::TillJump));
+        EXPECT_EQ(leader._jumpState, JumpingState::None);
+        EXPECT_EQ(leaders, (std::vector<LivingCharacter*>{&leader}));
+    }
+}
+
 // ---- the crew grid ----------------------------------------------------------------------------
 
 TEST(ShipTest, TheCrewGridSqueezesItsRowsWhenItOutgrowsTheStandardOne) {
