@@ -358,11 +358,15 @@ void Island::EndConquer(TeamType /*_oldTeam*/, float _percent) {
             ship_ = nullptr;
         }
     }
-    // Whoever stands here now, whichever list holds them; a crew aboard the island's ship
-    // stands on no island and keeps its team. The listed workers are the new owner's too,
-    // also when the island is switched off and they are hidden.
-    for (LivingCharacter* c : GetComponentsInChildren<LivingCharacter>())
-        if (c->_jumpState != JumpingState::OnShip) c->ChangeTeam(team);
+    // Whoever stands here now or is landing here, whichever list holds them. A crew on its
+    // way to a ship, in the air onto the deck or aboard stands on no island and keeps its
+    // team: this island's ship may lie at another, where the player is boarding it. The
+    // listed workers are the new owner's too, also when the island is switched off and they
+    // are hidden.
+    for (LivingCharacter* c : GetComponentsInChildren<LivingCharacter>()) {
+        const bool landing = c->_jumpState == JumpingState::Jumping && c->currIsland();
+        if (c->_jumpState == JumpingState::None || landing) c->ChangeTeam(team);
+    }
     for (const auto* list : {&hunters_, &miners_})
         for (LivingCharacter* c : *list) c->ChangeTeam(team);
     // Counted once the workers have changed team, so the counters match the lists.

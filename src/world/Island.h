@@ -99,8 +99,8 @@ public:
     // joystick off for it when `_type` is Blue). 3.01 s later EndConquer does the rest.
     void ConquerIsland(TeamType _type);
     // The second step of a conquest, for the owner current when it runs: deer, depots,
-    // mines, market, the active characters standing here and every listed worker change
-    // team; the ship sinks when `_percent` is exactly 1 (the island was its old team's
+    // mines, market, the active characters standing or landing here (not those boarding a
+    // ship or aboard one) and every listed worker change team; the ship sinks when `_percent` is exactly 1 (the island was its old team's
     // last); the counters recount; the win check; the island's side is healed;
     // onTeamChange. `_oldTeam` is carried along only.
     void EndConquer(TeamType _oldTeam, float _percent);

@@ -600,6 +600,38 @@ TEST(ShipTest, ASinkingShipSendsThoseOnTheirWayBackToTheirIsland) {
     EXPECT_EQ(std::count(w.g.events.begin(), w.g.events.end(), "lose"), 0);
 }
 
+// The island falls while the army boards its ship: those walking to the ship and those in
+// the air onto its deck have left the island and keep their team. (A hand-over used to turn
+// them to the conqueror's, and the player, turned Red, no longer opened Blue's menus.)
+TEST(ShipTest, AConquestWhileTheArmyBoardsLeavesEveryBoarderItsTeam) {
+    AtSea w(2);
+    w.g.shipStats.jumpTime = 10;  // still in the air when the island has changed hands
+    Ship& ship = w.ship();
+    Island& blue = w.blue();
+    LivingCharacter& walker = *w.crew[1];
+    walker.agent()->speed = 0;
+    ship.ActiveMenu(true);
+    w.Press();
+    ASSERT_GE(w.StepUntil(
+                  [&] {
+                      return w.player()._jumpState == JumpingState::Jumping &&
+                             w.crew[0]->_jumpState == JumpingState::Jumping;
+                  },
+                  900),
+              0);
+    LivingCharacter& attacker = *w.red()._market()->SpawnFighter(w.red()._fighterParent, false);
+    w.g.Land(attacker, w.red(), blue);
+    ASSERT_EQ(blue.team, TeamType::Red) << "nobody defends Blue's island";
+    w.g.Step(182);  // the hand-over's second step is over
+
+    ASSERT_EQ(blue._market()->team, TeamType::Red);
+    EXPECT_EQ(walker._jumpState, JumpingState::TillJump);
+    for (LivingCharacter* c : w.everyone()) {
+        SCOPED_TRACE(c->name());
+        EXPECT_EQ(c->team, TeamType::Blue);
+    }
+}
+
 // ---- sinking ----------------------------------------------------------------------------------
 
 TEST(ShipTest, ASinkingShipTakesItsCrewBackToThePoolsAndThePlayerIsLost) {
