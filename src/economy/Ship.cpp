@@ -147,8 +147,12 @@ void Ship::DoSail() {
         if ((player = dynamic_cast<LivingPlayer*>(c))) break;
     if (!player) return;
     if (_miniMap) _miniMap->ActiveMap(true);
-    // A snapshot: boarding takes them off these very lists. Hunters and miners stay ashore.
-    chars_ = owned ? island->allyTroops() : island->enemyTroops();
+    // A snapshot: boarding takes them off these very lists. Hunters and miners stay ashore,
+    // and so do fighters of other teams: another team's attackers on the same island, and
+    // those a hand-over lists on its new owner's side, for the seconds until they change team.
+    chars_.clear();
+    for (LivingCharacter* c : owned ? island->allyTroops() : island->enemyTroops())
+        if (c->team == team) chars_.push_back(c);
     crew_.assign(chars_.begin(), chars_.end());
     lateLandings_.clear();
     std::vector<Vector3> points{player->transform().position()};

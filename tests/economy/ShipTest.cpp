@@ -270,6 +270,46 @@ TEST(ShipTest, ThePlayerBoardsWhereverItStandsAmongItsSidesLeaders) {
     }
 }
 
+// Only the fighters of the ship's team board: not another team's attackers on the same
+// island, nor those that a hand-over has just listed on the player's side and that still
+// wear their old team for its 3 seconds.
+TEST(ShipTest, FightersOfOtherTeamsStayAshore) {
+    for (const bool handedOver : {false, true}) {
+        SCOPED_TRACE(handedOver ? "a hand-over to Blue under way" : "Blue attacks with Yellow");
+        AtSea w(2);
+        Island& blue = w.blue();
+        Island& red = w.red();
+        // Red's ship turned Blue stands for Blue's ship lying at Red's island.
+        Ship& ship = *red._ship();
+        ship.ChangeTeam(TeamType::Blue);
+        w.g.Land(w.player(), blue, red);
+        for (LivingCharacter* c : w.crew) w.g.Land(*c, blue, red);
+        LivingCharacter& yellow = *blue._market()->SpawnFighter(blue._fighterParent, false);
+        blue.RemoveTroop(yellow);
+        yellow.ChangeTeam(TeamType::Yellow);
+        red.AddTroop(yellow);
+        if (handedOver) {
+            for (const auto* list : {&red.allyTroops(), &red.allyCharacters()}) {
+                const auto defenders = *list;
+                for (LivingCharacter* c : defenders) {
+                    red.RemoveTroop(*c);
+                    c->DestroyPoolObject();
+                }
+            }
+            ASSERT_EQ(red.team, TeamType::Blue);
+            ASSERT_TRUE(Contains(red.allyTroops(), &yellow));
+        }
+
+        ship.ActiveMenu(true);
+        w.Press();
+        EXPECT_EQ(ship._player(), &w.player());
+        EXPECT_EQ(ship.chars(), w.crew);
+        EXPECT_EQ(yellow._jumpState, JumpingState::None);
+        EXPECT_EQ(handedOver ? red.allyTroops() : red.enemyTroops(),
+                  (std::vector<LivingCharacter*>{&yellow}));
+    }
+}
+
 // ---- the crew grid ----------------------------------------------------------------------------
 
 TEST(ShipTest, TheCrewGridSqueezesItsRowsWhenItOutgrowsTheStandardOne) {
