@@ -61,10 +61,13 @@ int RoundHalfEven(float v) {
     return n;
 }
 
+// True when it was there.
 template <class T>
-void EraseFirst(std::vector<T*>& list, const T* item) {
+bool EraseFirst(std::vector<T*>& list, const T* item) {
     auto it = std::find(list.begin(), list.end(), item);
-    if (it != list.end()) list.erase(it);
+    if (it == list.end()) return false;
+    list.erase(it);
+    return true;
 }
 
 bool IsLeader(LivingType t) { return t == LivingType::Player || t == LivingType::PlayerFighter; }
@@ -272,18 +275,17 @@ void Island::RemoveTroop(LivingCharacter& troop) {
     // Whatever its team: a conquest's old workers are still listed until it is done.
     if (type == LivingType::Hunter) EraseFirst(hunters_, &troop);
     if (type == LivingType::Miner) EraseFirst(miners_, &troop);
-    if (troop.team == team) {
-        if (IsLeader(type))
-            EraseFirst(allyCharacters_, &troop);
-        else if (type == LivingType::Fighter)
-            EraseFirst(allyTroops_, &troop);
+    // Whichever side lists it: for the seconds a hand-over takes, the attackers it moved to
+    // the new owner's side still wear their old team, and one that died or boarded then
+    // stayed listed as a defender nobody could ever beat.
+    const bool leader = IsLeader(type);
+    const bool listed = leader || type == LivingType::Fighter;
+    if ((listed && EraseFirst(leader ? allyCharacters_ : allyTroops_, &troop)) ||
+        troop.team == team) {
         TryConquest();
         return;
     }
-    if (IsLeader(type))
-        EraseFirst(enemyCharacters_, &troop);
-    else if (type == LivingType::Fighter)
-        EraseFirst(enemyTroops_, &troop);
+    if (listed) EraseFirst(leader ? enemyCharacters_ : enemyTroops_, &troop);
 }
 
 void Island::TryConquest() {

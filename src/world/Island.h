@@ -91,8 +91,9 @@ public:
     LivingPlayer* SpawnPlayeredFighters(bool load, int _fighterCount);
 
     void AddTroop(LivingCharacter& troop);
-    // A leader or Fighter leaves the lists of its side (then, for the owner's side, the
-    // conquest test); a hunter or miner, which leaves only by dying, its worker list.
+    // A leader or Fighter leaves the list that holds it: its side's, or the owner's side for
+    // an attacker a hand-over moved there before it changed team (then, for the owner's
+    // side, the conquest test); a hunter or miner, which leaves only by dying, its worker list.
     void RemoveTroop(LivingCharacter& troop);
     // Hands the island to `_type` when it has attackers and no defenders left. At once: the
     // owner, flags (animated), column and lists, and a 3-second battle view (with the

@@ -246,6 +246,27 @@ TEST(IslandConquestTest, AYellowLeaderListedAfterARedFighterStillWinsAndTheFight
     EXPECT_EQ(pink._ship(), nullptr);
 }
 
+// An attacker that the hand-over moved to the new owner's side and that dies before it
+// takes its team leaves that list: the island is not held for ever by a dead defender.
+TEST(IslandConquestTest, AnAttackerThatDiesBeforeItChangesTeamLeavesTheOwnersList) {
+    ConquestGame w(true);
+    Island& pink = w.of(kPink);
+    LivingCharacter& redFighter = w.Recruit(w.of(kRed));
+    w.g.Land(redFighter, w.of(kRed), pink, {2, 0, 0});
+    LivingCharacter& yellowLeader = *w.of(kYellow).allyCharacters().front();
+    w.g.Land(yellowLeader, w.of(kYellow), pink, {-2, 0, 0});
+    w.KillDefenders(pink);
+    ASSERT_EQ(pink.allyTroops(), std::vector<LivingCharacter*>{&redFighter});
+    ASSERT_EQ(redFighter.team, kRed);
+
+    ConquestGame::Kill(pink, redFighter);
+    EXPECT_TRUE(pink.allyTroops().empty());
+    EXPECT_EQ(pink.team, kYellow);
+    ConquestGame::Kill(pink, yellowLeader);
+    w.Conquer(kBlue, pink);
+    EXPECT_EQ(pink.team, kBlue);
+}
+
 // ---- the battle view and the joystick ------------------------------------------------------
 
 TEST(IslandConquestTest, OnlyBlueConquestsTurnTheJoystickOffForTheBattleView) {
