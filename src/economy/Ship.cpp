@@ -140,12 +140,19 @@ void Ship::DoSail() {
     Island* island = NearestIsland("boarding");
     if (!island) return;
     const bool owned = island->team == team;
-    const auto& leaders = owned ? island->allyCharacters() : island->enemyCharacters();
-    auto* player = leaders.empty() ? nullptr : dynamic_cast<LivingPlayer*>(leaders.front());
+    // A conquest appends the attackers' leaders to the island's own and turns them to its
+    // side, so the player need not head the list: another leader of its side may.
+    LivingPlayer* player = nullptr;
+    for (LivingCharacter* c : owned ? island->allyCharacters() : island->enemyCharacters())
+        if ((player = dynamic_cast<LivingPlayer*>(c))) break;
     if (!player) return;
     if (_miniMap) _miniMap->ActiveMap(true);
-    // A snapshot: boarding takes them off these very lists. Hunters and miners stay ashore.
-    chars_ = owned ? island->allyTroops() : island->enemyTroops();
+    // A snapshot: boarding takes them off these very lists. Hunters and miners stay ashore,
+    // and so do fighters of other teams: another team's attackers on the same island, and
+    // those a hand-over lists on its new owner's side, for the seconds until they change team.
+    chars_.clear();
+    for (LivingCharacter* c : owned ? island->allyTroops() : island->enemyTroops())
+        if (c->team == team) chars_.push_back(c);
     crew_.assign(chars_.begin(), chars_.end());
     lateLandings_.clear();
     std::vector<Vector3> points{player->transform().position()};

@@ -61,6 +61,7 @@ int RoundHalfEven(float v) {
     return n;
 }
 
+// True when it was there.
 template <class T>
 bool EraseFirst(std::vector<T*>& list, const T* item) {
     auto it = std::find(list.begin(), list.end(), item);
@@ -365,16 +366,18 @@ void Island::EndConquer(TeamType /*_oldTeam*/, float _percent) {
             ship_ = nullptr;
         }
     }
-    // Whoever stands here now, whichever list holds them; a crew aboard the island's ship
-    // stands on no island and keeps its team. The listed workers are the new owner's too,
-    // also when the island is switched off and they are hidden.
-    // Attackers of another team that landed after the island fell are not its people: they
-    // keep their team and fight on (made the owner's, they would be listed as attackers of
-    // their own island, which then could never fall).
-    for (LivingCharacter* c : GetComponentsInChildren<LivingCharacter>())
-        if (c->_jumpState != JumpingState::OnShip && !Listed(enemyTroops_, c) &&
-            !Listed(enemyCharacters_, c))
-            c->ChangeTeam(team);
+    // Whoever stands here now or is landing here, whichever list holds them. A crew on its
+    // way to a ship, in the air onto the deck or aboard stands on no island and keeps its
+    // team: this island's ship may lie at another, where the player is boarding it. The
+    // listed workers are the new owner's too, also when the island is switched off and they
+    // are hidden. Attackers of another team that landed after the island fell are not its
+    // people either: they keep their team and fight on (made the owner's, they would be
+    // listed as attackers of their own island, which then could never fall).
+    for (LivingCharacter* c : GetComponentsInChildren<LivingCharacter>()) {
+        const bool landing = c->_jumpState == JumpingState::Jumping && c->currIsland();
+        const bool attacker = Listed(enemyTroops_, c) || Listed(enemyCharacters_, c);
+        if ((c->_jumpState == JumpingState::None || landing) && !attacker) c->ChangeTeam(team);
+    }
     for (const auto* list : {&hunters_, &miners_})
         for (LivingCharacter* c : *list) c->ChangeTeam(team);
     // Counted once the workers have changed team, so the counters match the lists.

@@ -91,18 +91,20 @@ public:
     LivingPlayer* SpawnPlayeredFighters(bool load, int _fighterCount);
 
     void AddTroop(LivingCharacter& troop);
-    // A leader or Fighter leaves the lists of its side (then, for the owner's side, the
-    // conquest test); a hunter or miner, which leaves only by dying, its worker list.
+    // A leader or Fighter leaves the list that holds it: its side's, or the owner's side for
+    // an attacker a hand-over moved there before it changed team (then, for the owner's
+    // side, the conquest test); a hunter or miner, which leaves only by dying, its worker list.
     void RemoveTroop(LivingCharacter& troop);
     // Hands the island to `_type` when it has attackers and no defenders left. At once: the
     // owner, flags (animated), column and lists, and a 3-second battle view (with the
     // joystick off for it when `_type` is Blue). 3.01 s later EndConquer does the rest.
     void ConquerIsland(TeamType _type);
     // The second step of a conquest, for the owner current when it runs: deer, depots,
-    // mines, market, the active characters standing here and every listed worker change
-    // team; the ship sinks when `_percent` is exactly 1 (the island was its old team's
-    // last); the counters recount; the win check; the island's side is healed;
-    // onTeamChange. `_oldTeam` is carried along only.
+    // mines, market, the active characters standing or landing here (not those boarding a
+    // ship or aboard one, nor another team's attackers) and every listed worker change team;
+    // the ship sinks when `_percent` is exactly 1 (the island was its old team's last); the
+    // counters recount; the win check; the island's side is healed; onTeamChange. `_oldTeam` is
+    // carried along only.
     void EndConquer(TeamType _oldTeam, float _percent);
     // Seconds between the two steps of a conquest, and of the battle view.
     static constexpr float kConquerDelay = 3.01f;

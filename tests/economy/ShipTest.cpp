@@ -231,6 +231,85 @@ TEST(ShipTest, WithoutCrewThePlayerTakesTheOnlyJumpPointAndNoGridIsBuilt) {
                "on deck");
 }
 
+// A conquest appends the attackers' leaders to the island's own and turns them to its side:
+// another leader of the player's side can head the list the player is taken from, on an
+// island of the ship's team and on one of another team alike. The player boards with the
+// fighters all the same; the other leader stays ashore.
+TEST(ShipTest, ThePlayerBoardsWhereverItStandsAmongItsSidesLeaders) {
+    for (const bool owned : {true, false}) {
+        SCOPED_TRACE(owned ? "an island of the ship's team" : "an island of another team");
+        AtSea w(2);
+        Island& blue = w.blue();
+        Island& red = w.red();
+        LivingPlayer& player = w.player();
+        Island& island = owned ? blue : red;
+        // Red's ship turned Blue stands for Blue's ship lying at an island Blue does not hold.
+        Ship& ship = owned ? w.ship() : *red._ship();
+        if (!owned) ship.ChangeTeam(TeamType::Blue);
+        blue.RemoveTroop(player);
+        LivingCharacter& leader = *blue._market()->SpawnPlFighter(&blue.transform(), false);
+        if (owned) {
+            blue.AddTroop(player);
+        } else {
+            w.g.Land(leader, blue, red);
+            w.g.Land(player, blue, red);
+            for (LivingCharacter* c : w.crew) w.g.Land(*c, blue, red);
+        }
+        const auto& leaders = owned ? island.allyCharacters() : island.enemyCharacters();
+        ASSERT_EQ(leaders, (std::vector<LivingCharacter*>{&leader, &player}));
+
+        ship.ActiveMenu(true);
+        w.Press();
+        EXPECT_TRUE(ship.controlled());
+        EXPECT_EQ(ship._player(), &player);
+        EXPECT_EQ(player.ship(), &ship);
+        EXPECT_EQ(ship.chars(), w.crew);
+        EXPECT_TRUE(w.AllIn(JumpingState::TillJump));
+        EXPECT_EQ(leader._jumpState, JumpingState::None);
+        EXPECT_EQ(leaders, (std::vector<LivingCharacter*>{&leader}));
+    }
+}
+
+// Only the fighters of the ship's team board: not another team's attackers on the same
+// island, nor those that a hand-over has just listed on the player's side and that still
+// wear their old team for its 3 seconds.
+TEST(ShipTest, FightersOfOtherTeamsStayAshore) {
+    for (const bool handedOver : {false, true}) {
+        SCOPED_TRACE(handedOver ? "a hand-over to Blue under way" : "Blue attacks with Yellow");
+        AtSea w(2);
+        Island& blue = w.blue();
+        Island& red = w.red();
+        // Red's ship turned Blue stands for Blue's ship lying at Red's island.
+        Ship& ship = *red._ship();
+        ship.ChangeTeam(TeamType::Blue);
+        w.g.Land(w.player(), blue, red);
+        for (LivingCharacter* c : w.crew) w.g.Land(*c, blue, red);
+        LivingCharacter& yellow = *blue._market()->SpawnFighter(blue._fighterParent, false);
+        blue.RemoveTroop(yellow);
+        yellow.ChangeTeam(TeamType::Yellow);
+        red.AddTroop(yellow);
+        if (handedOver) {
+            for (const auto* list : {&red.allyTroops(), &red.allyCharacters()}) {
+                const auto defenders = *list;
+                for (LivingCharacter* c : defenders) {
+                    red.RemoveTroop(*c);
+                    c->DestroyPoolObject();
+                }
+            }
+            ASSERT_EQ(red.team, TeamType::Blue);
+            ASSERT_TRUE(Contains(red.allyTroops(), &yellow));
+        }
+
+        ship.ActiveMenu(true);
+        w.Press();
+        EXPECT_EQ(ship._player(), &w.player());
+        EXPECT_EQ(ship.chars(), w.crew);
+        EXPECT_EQ(yellow._jumpState, JumpingState::None);
+        EXPECT_EQ(handedOver ? red.allyTroops() : red.enemyTroops(),
+                  (std::vector<LivingCharacter*>{&yellow}));
+    }
+}
+
 // ---- the crew grid ----------------------------------------------------------------------------
 
 TEST(ShipTest, TheCrewGridSqueezesItsRowsWhenItOutgrowsTheStandardOne) {
@@ -559,6 +638,38 @@ TEST(ShipTest, ASinkingShipSendsThoseOnTheirWayBackToTheirIsland) {
     }
     EXPECT_GT(Flat(w.player().transform().position() - from), 1) << "the joystick walks it";
     EXPECT_EQ(std::count(w.g.events.begin(), w.g.events.end(), "lose"), 0);
+}
+
+// The island falls while the army boards its ship: those walking to the ship and those in
+// the air onto its deck have left the island and keep their team. (A hand-over used to turn
+// them to the conqueror's, and the player, turned Red, no longer opened Blue's menus.)
+TEST(ShipTest, AConquestWhileTheArmyBoardsLeavesEveryBoarderItsTeam) {
+    AtSea w(2);
+    w.g.shipStats.jumpTime = 10;  // still in the air when the island has changed hands
+    Ship& ship = w.ship();
+    Island& blue = w.blue();
+    LivingCharacter& walker = *w.crew[1];
+    walker.agent()->speed = 0;
+    ship.ActiveMenu(true);
+    w.Press();
+    ASSERT_GE(w.StepUntil(
+                  [&] {
+                      return w.player()._jumpState == JumpingState::Jumping &&
+                             w.crew[0]->_jumpState == JumpingState::Jumping;
+                  },
+                  900),
+              0);
+    LivingCharacter& attacker = *w.red()._market()->SpawnFighter(w.red()._fighterParent, false);
+    w.g.Land(attacker, w.red(), blue);
+    ASSERT_EQ(blue.team, TeamType::Red) << "nobody defends Blue's island";
+    w.g.Step(182);  // the hand-over's second step is over
+
+    ASSERT_EQ(blue._market()->team, TeamType::Red);
+    EXPECT_EQ(walker._jumpState, JumpingState::TillJump);
+    for (LivingCharacter* c : w.everyone()) {
+        SCOPED_TRACE(c->name());
+        EXPECT_EQ(c->team, TeamType::Blue);
+    }
 }
 
 // ---- sinking ----------------------------------------------------------------------------------
