@@ -286,3 +286,16 @@ TEST_F(BotGameTest, ABotWhoseArmyFellCollectsTheDepotsGoldAndWins) {
         game_.reset();
     }
 }
+
+// A novice buys no miners, so its gold is what the hero mines; on level 4 it walked to the meat
+// depot at every hunter's delivery, however much meat it had, hardly mined, and stood at the
+// 30-minute limit with 8 or 9 fighters against Red's 9. With meat enough the meat waits.
+TEST_F(BotGameTest, ANoviceWithMeatEnoughMinesAndWinsLevelFour) {
+    for (const std::uint64_t seed : {2, 3}) {
+        HeadlessGame& game = Start(4, seed, true, BotSkill::Novice());
+        while (!game.ended() && game.time() < 15 * 60) game.Step();
+        EXPECT_TRUE(game.won()) << "seed " << seed << ": after " << game.time()
+                                << " s the bot was " << game.bot()->doing();
+        game_.reset();
+    }
+}

@@ -334,6 +334,10 @@ void Bot::AtHome(LivingPlayer& player, Island& home, double now) {
     float best = std::numeric_limits<float>::max();
     for (Storage* s : home.storages()) {
         if (!s || s->team != TeamType::Blue) continue;
+        // A player who buys no miners has only the hero's pick for gold: while meat is not
+        // short the meat waits, or the hero walks to every hunter's load and hardly mines.
+        if (s->_type == ResourceType::Meat && miners == 0 && skill_.miners == 0 && !meatLow)
+            continue;
         const int worth = s->_type == ResourceType::Gold ? kDepotWorthGold : kDepotWorthMeat;
         if (s->GetValue() < worth || Resting(s, now)) continue;
         const float d = Flat(at, s->transform().position());
