@@ -13,12 +13,17 @@
 #include "economy/GlobalStorage.h"
 #include "engine/runtime/EngineSystems.h"
 #include "entities/LivingPlayer.h"
+#include "entities/Storage.h"
+#include "flow/Generator.h"
+#include "flow/Level.h"
 #include "host/scene/GameObject.h"
 #include "host/scene/Transform.h"
 #include "host/services/Log.h"
 #include "host/services/MemoryStore.h"
 #include "host/ui/Button.h"
 #include "presentation/Inputer.h"
+#include "world/Island.h"
+#include "world/IslandGenerator.h"
 
 namespace {
 
@@ -48,6 +53,26 @@ protected:
     MemoryStore store_;
     std::optional<HeadlessGame> game_;
 };
+
+// Blue's gold depot holding the most on the island the hero stands on; none off a Blue island.
+Storage* FullestGoldDepot(HeadlessGame& game) {
+    LivingPlayer* player = game.parts().joystick->_player;
+    Island* island = player ? player->currIsland() : nullptr;
+    if (!island || island->team != TeamType::Blue) return nullptr;
+    Storage* fullest = nullptr;
+    for (Storage* s : island->storages())
+        if (s && s->team == TeamType::Blue && s->_type == ResourceType::Gold &&
+            (!fullest || s->GetValue() > fullest->GetValue()))
+            fullest = s;
+    return fullest;
+}
+
+int BlueFighters(const Island& island) {
+    int n = 0;
+    for (const LivingCharacter* c : island.allyTroops())
+        if (c && !c->destroyed() && c->team == TeamType::Blue) ++n;
+    return n;
+}
 
 constexpr double kMinGame = 5 * 60;
 constexpr double kMaxGame = 25 * 60;
@@ -216,6 +241,61 @@ TEST_F(BotGameTest, AnIslandLeftWithoutGuardsIsLandedOnAndTaken) {
         EXPECT_TRUE(game.won()) << "level " << c.level << ", seed " << c.seed << ", "
                                 << c.skill.name << ": after " << game.time() << " s the bot was "
                                 << game.bot()->doing();
+        game_.reset();
+    }
+}
+
+// A bot whose army fell stood on its island with no fighters while the gold piled up in a depot
+// there: its walks to the depot stopped within reach of the walkers' mesh's edge, which is cut
+// back round the depot, and so just outside the depot's zone. On level 9, seed 38, the expert's
+// attack fails at 21 minutes and Anvil's gold depot holds 1,070 gold it never collected; on
+// level 8, seed 38, the casual player's army falls at 13 minutes. Once its army is gone it walks
+// right into the depots, rebuys its army and wins.
+TEST_F(BotGameTest, ABotWhoseArmyFellCollectsTheDepotsGoldAndWins) {
+    const struct {
+        int level;
+        std::uint64_t seed;
+        BotSkill skill;
+    } cases[] = {{9, 38, BotSkill::Expert()}, {8, 38, BotSkill::Casual()}};
+    for (const auto& c : cases) {
+        const std::string where = "level " + std::to_string(c.level) + ", seed " +
+                                  std::to_string(c.seed) + ", " + c.skill.name;
+        HeadlessGame& game = Start(c.level, c.seed, true, c.skill);
+        bool sailed = false;
+        Storage* depot = nullptr;
+        int waiting = 0;
+        while (!game.ended() && game.time() < 30 * 60 && !depot) {
+            game.Step();
+            sailed = sailed || Player().ship();
+            Storage* fullest = sailed ? FullestGoldDepot(game) : nullptr;
+            if (fullest && fullest->GetValue() >= 40 && BlueFighters(*Player().currIsland()) == 0)
+                depot = fullest, waiting = fullest->GetValue();
+        }
+        ASSERT_TRUE(depot) << where << ": its army never fell with gold in a depot; the bot was "
+                           << game.bot()->doing();
+        const double fell = game.time();
+        while (!game.ended() && game.time() < fell + 60 && depot->GetValue() >= waiting)
+            game.Step();
+        EXPECT_LT(depot->GetValue(), waiting)
+            << where << ": " << waiting << " gold waited at " << fell << " s in " << depot->name()
+            << " and a minute later it held " << depot->GetValue() << "; the bot was "
+            << game.bot()->doing();
+        while (!game.ended() && game.time() < 30 * 60) game.Step();
+        EXPECT_TRUE(game.won()) << where << ": after " << game.time() << " s the bot was "
+                                << game.bot()->doing();
+        game_.reset();
+    }
+}
+
+// A novice buys no miners, so its gold is what the hero mines; on level 4 it walked to the meat
+// depot at every hunter's delivery, however much meat it had, hardly mined, and stood at the
+// 30-minute limit with 8 or 9 fighters against Red's 9. With meat enough the meat waits.
+TEST_F(BotGameTest, ANoviceWithMeatEnoughMinesAndWinsLevelFour) {
+    for (const std::uint64_t seed : {2, 3}) {
+        HeadlessGame& game = Start(4, seed, true, BotSkill::Novice());
+        while (!game.ended() && game.time() < 15 * 60) game.Step();
+        EXPECT_TRUE(game.won()) << "seed " << seed << ": after " << game.time()
+                                << " s the bot was " << game.bot()->doing();
         game_.reset();
     }
 }

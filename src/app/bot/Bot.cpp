@@ -149,6 +149,7 @@ void Bot::Attach(const GameSceneParts& parts) {
     nextLook_ = 0;
     aimDrawn_ = -1;
     aboard_ = false;
+    intoDepots_ = sailed_ = false;
     course_.reset();
     doing_ = "waiting";
 }
@@ -275,12 +276,22 @@ void Bot::AtHome(LivingPlayer& player, Island& home, double now) {
         return;
     }
 
+    // Its army gone and gold left in a depot here: from now on it walks right into the depots.
+    // The walk that stops within reach of the mesh's edge round a depot often ends outside its
+    // zone, and a bot that has nothing to buy with then never collects the gold there.
+    if (fighters == 0 && sailed_)
+        for (const Storage* s : home.storages())
+            if (s && s->team == TeamType::Blue && s->_type == ResourceType::Gold &&
+                s->GetValue() >= kDepotWorthGold)
+                intoDepots_ = true;
+
     // Meat running low and meat in the depots: the people eat before anything is bought.
     const int people = fighters + hunters + miners;
-    if (Stock(ResourceType::Meat) < kMeatPerFighter * people + kLowMeat)
+    const bool meatLow = Stock(ResourceType::Meat) < kMeatPerFighter * people + kLowMeat;
+    if (meatLow)
         if (Storage* depot = MeatDepot(home, at, now)) {
             doing_ = "emptying a depot";
-            if (WalkTo(player, Zone(*depot), kDepotReach, now) ||
+            if (WalkTo(player, Zone(*depot), kDepotReach, now, intoDepots_) ||
                 depot->GetValue() < kDepotWorthMeat)
                 visited_.push_back({depot, now + kDepotRest});
             return;
@@ -323,6 +334,10 @@ void Bot::AtHome(LivingPlayer& player, Island& home, double now) {
     float best = std::numeric_limits<float>::max();
     for (Storage* s : home.storages()) {
         if (!s || s->team != TeamType::Blue) continue;
+        // A player who buys no miners has only the hero's pick for gold: while meat is not
+        // short the meat waits, or the hero walks to every hunter's load and hardly mines.
+        if (s->_type == ResourceType::Meat && miners == 0 && skill_.miners == 0 && !meatLow)
+            continue;
         const int worth = s->_type == ResourceType::Gold ? kDepotWorthGold : kDepotWorthMeat;
         if (s->GetValue() < worth || Resting(s, now)) continue;
         const float d = Flat(at, s->transform().position());
@@ -331,7 +346,8 @@ void Bot::AtHome(LivingPlayer& player, Island& home, double now) {
     if (depot) {
         doing_ = "emptying a depot";
         // The depot empties as the hero walks in; to empty it again it must walk out first.
-        if (WalkTo(player, Zone(*depot), kDepotReach, now) || depot->GetValue() < kDepotWorthMeat)
+        if (WalkTo(player, Zone(*depot), kDepotReach, now, intoDepots_) ||
+            depot->GetValue() < kDepotWorthMeat)
             visited_.push_back({depot, now + kDepotRest});
         return;
     }
@@ -421,6 +437,7 @@ void Bot::AtSea(Ship& ship, double now) {
     const Vector3 at = ship.transform().position();
     if (!aboard_) {
         aboard_ = true;
+        sailed_ = true;
         sailing_ = Progress{at, now, -1};
         if (boardedAt_ < 0) boardedAt_ = now;
     }
@@ -535,7 +552,7 @@ bool Bot::ToZone(LivingPlayer& player, Vector3 zone, Vector3 thing, ZoneVisit& v
     return true;
 }
 
-bool Bot::WalkTo(LivingPlayer& player, Vector3 goal, float reach, double now) {
+bool Bot::WalkTo(LivingPlayer& player, Vector3 goal, float reach, double now, bool into) {
     const Vector3 at = player.transform().position();
     if (!walk_.goal || Flat(*walk_.goal, goal) > 0.5f || now - walk_.pathTime > kRepath) {
         if (!walk_.goal || Flat(*walk_.goal, goal) > 0.5f) walk_.progress.since = now;
@@ -547,9 +564,12 @@ bool Bot::WalkTo(LivingPlayer& player, Vector3 goal, float reach, double now) {
         if (walk_.path.empty()) walk_.path = {goal};
         walk_.corner = walk_.path.size() > 1 ? 1 : 0;
     }
-    // The walk ends at the goal, or at the mesh's nearest point to it.
+    // The walk ends at the goal, or at the mesh's nearest point to it. Into a zone round a
+    // thing the mesh is cut away from, the reach counts from the goal: the end is stepped
+    // onto, as near as keeps the hero within reach of the goal.
     const Vector3 end = walk_.path.back();
-    if (Flat(at, goal) <= reach || Flat(at, end) <= std::max(reach, 0.3f)) {
+    const float endReach = into ? reach - Flat(end, goal) : reach;
+    if (Flat(at, goal) <= reach || Flat(at, end) <= std::max(endReach, 0.3f)) {
         hand_.Rest();
         return true;
     }

@@ -77,8 +77,10 @@ private:
     void HoldCourse();
     void EndScreen(double now);
 
-    // Walks the hero toward `goal` along the walkers' mesh; true once within `reach`.
-    bool WalkTo(LivingPlayer& player, Vector3 goal, float reach, double now);
+    // Walks the hero toward `goal` along the walkers' mesh; true once within `reach` of it, or
+    // of the walk's end where the mesh stops short of it. With `into`, the reach counts from
+    // the goal even there: the walk-in zone of a thing the mesh is cut away from.
+    bool WalkTo(LivingPlayer& player, Vector3 goal, float reach, double now, bool into = false);
     void Steer(Vector3 worldDirection);
     bool Press(Button* button, double now);
     bool Pressable(const Button* button) const;
@@ -138,5 +140,7 @@ private:
     Progress sailing_;
     std::optional<Vector3> course_;  // the world heading steered at sea since the last look
     bool aboard_ = false;
+    bool sailed_ = false;      // has set sail in this game
+    bool intoDepots_ = false;  // depot walks go into the zone: since its army was gone
     const char* doing_ = "waiting";
 };
