@@ -124,3 +124,29 @@ TEST(RivalCrossingTest, AnIslandWhoseShipLiesElsewhereLaunchesNoCrossing) {
     EXPECT_FALSE(ship->controlled());
     EXPECT_EQ(w.log.Count(LogSink::Level::Error), 0) << w.Errors();
 }
+
+// With no wait at all nobody is on deck when the ship would set out: it stays, with nobody
+// lost on the way, and the island lets a while pass before it tries again.
+TEST(RivalCrossingTest, AShipNobodyBoardedInTimeStaysAndTheIslandWaitsBeforeTheNext) {
+    GameWorld w([](GameContent& c) {
+        FarShore()(c);
+        c.levels[0].rivals->boardingWait = 0;
+    });
+    w.Load();
+    Island& spit = Of(w, TeamType::Red);
+    Ship* ship = spit._ship();
+    Rivals& rivals = RivalsOf(w);
+    const Vector3 home = ship->transform().position();
+    ASSERT_TRUE(w.RunUntil([&] { return rivals.launches()[kRed] == 1; }, 30));
+    const int army = Army(spit);
+    ASSERT_GE(army, 4);
+    ASSERT_TRUE(w.RunUntil([&] { return rivals.crossings().empty(); }, 5)) << "it gave up";
+    w.RunSeconds(20);
+    EXPECT_EQ(rivals.launches()[kRed], 1) << "not every decision";
+    EXPECT_FALSE(ship->controlled());
+    EXPECT_LT(glm::length(ship->transform().position() - home), 2.0f) << "no empty ship sailed";
+    EXPECT_EQ(Army(spit), army) << "everyone on the way to the deck is home again";
+    EXPECT_TRUE(w.RunUntil([&] { return rivals.launches()[kRed] == 2; }, 15))
+        << "it tries again after a while";
+    EXPECT_EQ(w.log.Count(LogSink::Level::Error), 0) << w.Errors();
+}
