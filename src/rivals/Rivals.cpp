@@ -12,6 +12,7 @@
 #include "entities/Storage.h"
 #include "flow/GameManager.h"
 #include "flow/UIManager.h"
+#include "host/nav/NavMesh.h"
 #include "host/scene/GameObject.h"
 #include "host/scene/Time.h"
 #include "host/services/Log.h"
@@ -30,8 +31,11 @@ enum Kind { kFighter, kHunter, kMiner };
 constexpr float kStuckMove = 1.5f;
 constexpr double kStuckTime = 2.5;
 constexpr double kDodgeTime = 2.0;
-// The crew lands once the ship touches the target's zone this near its furniture's reach.
-constexpr float kLandingReach = 20;
+// A crew member lands where the walkers' mesh is this near the spot the ship picks for it:
+// less than the island's own snap, so that the landing itself surely finds the ground.
+constexpr float kLandingSnap = 6;
+// An island whose crossing could not set out (nobody boarded) tries again no sooner.
+constexpr double kRetryAfter = 30;
 
 float Flat(Vector3 a, Vector3 b) {
     const float dx = a.x - b.x, dz = a.z - b.z;
@@ -144,8 +148,12 @@ void Rivals::ConsiderAttack(TeamType team) {
         if (c.team == team) return;
     for (Island* from : islands()) {
         if (!from || from->team != team) continue;
-        Ship* ship = from->_ship();
-        if (!ship || ship->team != team || ship->controlled()) continue;
+        const bool resting = std::any_of(rest_.begin(), rest_.end(), [&](const Resting& r) {
+            return r.island == from && r.until > clock_;
+        });
+        if (resting) continue;
+        Ship* ship = ShipAt(*from, team);
+        if (!ship) continue;
         const int army = Defenders(*from);
         if (army < stats.minArmy) continue;
         // The nearest island of another team (in a feud, of another computer team first).
@@ -176,6 +184,40 @@ void Rivals::ConsiderAttack(TeamType team) {
         ++launches_[static_cast<std::size_t>(team)];
         return;
     }
+}
+
+Ship* Rivals::ShipAt(Island& island, TeamType team) const {
+    // Boarding takes the crew from the island nearest the ship: a ship left at the coast it
+    // last landed on carries nobody from its own island until it lies there again.
+    Ship* s = island._ship();
+    if (!s || s->team != team || s->controlled() || !s->touchesCoast()) return nullptr;
+    return Nearest(s->transform().position()) == &island ? s : nullptr;
+}
+
+bool Rivals::LandsOnGround(const Ship& ship, const Island& island) const {
+    // The spots LandCrew picks: each crew member's place moved towards the island's centre.
+    const Vector3 centre = island.transform().position();
+    auto ground = [&](Vector3 from) {
+        Vector3 toward = centre - from;
+        toward.y = 0;
+        const Vector3 spot = from + Math::Normalized(toward) * Ship::kJumpDistance;
+        const auto hit = NavMesh::SamplePosition(spot, kLandingSnap);
+        return hit && Nearest(*hit) == &island;
+    };
+    bool anyone = false;
+    for (const LivingCharacter* m : ship.chars()) {
+        if (!m || m->destroyed() || m->_jumpState != JumpingState::OnShip) continue;
+        anyone = true;
+        if (!ground(m->transform().position())) return false;
+    }
+    return anyone || ground(ship.transform().position());
+}
+
+void Rivals::Rest(const Island& island) {
+    rest_.erase(std::remove_if(rest_.begin(), rest_.end(),
+                               [&](const Resting& r) { return r.until <= clock_; }),
+                rest_.end());
+    rest_.push_back({&island, clock_ + kRetryAfter});
 }
 
 void Rivals::End(Crossing& c) {
@@ -210,7 +252,11 @@ void Rivals::Advance(Crossing& c) {
     }
     if (c.phase == Phase::Gathering) {
         // One frame awake first: the island's people were maybe switched off.
-        if (c.from->team != c.team || !ship->BoardCrew()) return End(c);
+        if (c.from->team != c.team) return End(c);
+        if (!ship->BoardCrew()) {
+            Rest(*c.from);
+            return End(c);
+        }
         if (ObjectUIPointer* pointer = ship->_pointer.get()) pointer->gameObject().SetActive(true);
         c.phase = Phase::Boarding;
         c.since = clock_;
@@ -224,9 +270,20 @@ void Rivals::Advance(Crossing& c) {
         });
         if (crew.empty()) {
             ship->LandCrew();
+            Rest(*c.from);
             return End(c);
         }
         if (!aboard && clock_ - c.since < stats.boardingWait) return;
+        const bool anyone = std::any_of(crew.begin(), crew.end(), [](const LivingCharacter* m) {
+            return m && !m->destroyed() && (m->_jumpState == JumpingState::OnShip ||
+                                            m->_jumpState == JumpingState::Jumping);
+        });
+        if (!anyone) {
+            // Nobody reached the deck: those still walking to it stay ashore, the ship stays.
+            ship->LandCrew();
+            Rest(*c.from);
+            return End(c);
+        }
         c.phase = Phase::Sailing;
         c.since = clock_;
         c.last = ship->transform().position();
@@ -236,7 +293,7 @@ void Rivals::Advance(Crossing& c) {
     // Sailing. A target taken by the team meanwhile: the nearest island of another team. A
     // target that became Blue's last island with the player gone from it (the player sailed
     // after the launch): another, or home.
-    const bool homeward = c.to == c.from;
+    const bool homeward = c.to == c.from || c.turnedBack;
     if ((c.to->team == c.team && !homeward) || (!homeward && SparesPlayer(*c.to))) {
         Island* next = nullptr;
         float best = std::numeric_limits<float>::max();
@@ -258,9 +315,35 @@ void Rivals::Advance(Crossing& c) {
         }
     }
     const Vector3 at = ship->transform().position();
-    const bool there = ship->touchesCoast() && Nearest(at) == c.to &&
-                       Flat(at, c.to->transform().position()) < Radius(*c.to) + kLandingReach;
-    if (there || clock_ - c.since > stats.maxCrossing) {
+    // Near enough once every landing spot lies on the island's walkable ground: a ship at
+    // the outer edge of the landing zone would put its crew down in the sea.
+    const bool there =
+        ship->touchesCoast() && Nearest(at) == c.to && LandsOnGround(*ship, *c.to);
+    bool overdue = clock_ - c.since > stats.maxCrossing;
+    if (overdue && !there && !c.turnedBack) {
+        // Out of time: it lands where it is only on ground it can stand on, else it makes for
+        // home (or the nearest island of its own) and gets as long again.
+        Island* near = Nearest(at);
+        if (!near || !ship->touchesCoast() || !LandsOnGround(*ship, *near)) {
+            Island* back = c.from->team == c.team ? c.from : nullptr;
+            float best = std::numeric_limits<float>::max();
+            for (Island* i : islands())
+                if (!back && i && i->team == c.team) {
+                    const float d = Flat(at, i->transform().position());
+                    if (d < best) best = d, back = i;
+                }
+            c.turnedBack = true;
+            c.since = clock_;
+            if (back && back != c.to) {
+                c.to->StayAwake(false);
+                c.to = back;
+                c.to->StayAwake(true);
+                Log::Message(std::string(TeamTypeName(c.team)) + " turns for " + c.to->name());
+            }
+            overdue = false;
+        }
+    }
+    if (there || overdue) {
         Island* landing = Nearest(at);
         // Its owner before the crew steps ashore: an undefended island passes at once.
         const bool blues = landing && landing->team == TeamType::Blue;

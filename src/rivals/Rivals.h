@@ -41,6 +41,7 @@ public:
         Vector3 last{0, 0, 0};
         double lastMoved = 0;
         double dodgeUntil = -1;
+        bool turnedBack = false;  // out of time once, with no ground in reach: making for home
     };
     const std::vector<Crossing>& crossings() const { return crossings_; }
     // Every landing on an island of Blue's so far, for the player's warning.
@@ -67,9 +68,15 @@ private:
     void Advance(Crossing& c);
     void Steer(Crossing& c, Ship& ship);
     void End(Crossing& c);
+    // A crossing that could not set out from `island`: it waits a while before the next.
+    void Rest(const Island& island);
     // Blue's only island while the player is away from it: never a target.
     bool SparesPlayer(const Island& island) const;
     Island* Nearest(Vector3 at) const;
+    // `island`'s own ship, the team's, lying at it and free to sail, or none.
+    Ship* ShipAt(Island& island, TeamType team) const;
+    // Every crew member on deck would land on `island`'s walkable ground from where it stands.
+    bool LandsOnGround(const Ship& ship, const Island& island) const;
     float Radius(const Island& island) const;
     const std::vector<Island*>& islands() const;
 
@@ -77,6 +84,11 @@ private:
     GlobalStorage* _ledger = nullptr;
     std::vector<Crossing> crossings_;
     std::vector<Landing> landings_;
+    struct Resting {
+        const Island* island;
+        double until;
+    };
+    std::vector<Resting> rest_;
     std::array<int, 4> purchases_{};
     std::array<int, 4> launches_{};
     double clock_ = 0;
