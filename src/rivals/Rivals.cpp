@@ -275,8 +275,9 @@ void Rivals::Advance(Crossing& c) {
         }
         if (!aboard && clock_ - c.since < stats.boardingWait) return;
         const bool anyone = std::any_of(crew.begin(), crew.end(), [](const LivingCharacter* m) {
-            return m && !m->destroyed() && (m->_jumpState == JumpingState::OnShip ||
-                                            m->_jumpState == JumpingState::Jumping);
+            return m && !m->destroyed() &&
+                   (m->_jumpState == JumpingState::OnShip ||
+                    m->_jumpState == JumpingState::Jumping);
         });
         if (!anyone) {
             // Nobody reached the deck: those still walking to it stay ashore, the ship stays.
@@ -317,8 +318,7 @@ void Rivals::Advance(Crossing& c) {
     const Vector3 at = ship->transform().position();
     // Near enough once every landing spot lies on the island's walkable ground: a ship at
     // the outer edge of the landing zone would put its crew down in the sea.
-    const bool there =
-        ship->touchesCoast() && Nearest(at) == c.to && LandsOnGround(*ship, *c.to);
+    const bool there = ship->touchesCoast() && Nearest(at) == c.to && LandsOnGround(*ship, *c.to);
     bool overdue = clock_ - c.since > stats.maxCrossing;
     if (overdue && !there && !c.turnedBack) {
         // Out of time: it lands where it is only on ground it can stand on, else it makes for

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "economy/GlobalStorage.h"
 #include "economy/Market.h"
@@ -319,10 +320,17 @@ void Island::ConquerIsland(TeamType _type) {
     StartCoroutine(DelayConquer(team, share));
     team = _type;
     if (_column) _column->ChangeTeam(_type);
-    allyTroops_.insert(allyTroops_.end(), enemyTroops_.begin(), enemyTroops_.end());
-    allyCharacters_.insert(allyCharacters_.end(), enemyCharacters_.begin(), enemyCharacters_.end());
-    enemyTroops_.clear();
-    enemyCharacters_.clear();
+    // The attackers become the island's side, but the player's never joins another team's:
+    // where computer teams conquer too, the player and its army may be fighting beside
+    // them, and they stay attackers of the new owner.
+    const bool blueStays = _type != TeamType::Blue;
+    for (auto [from, to] :
+         {std::pair{&enemyTroops_, &allyTroops_}, std::pair{&enemyCharacters_, &allyCharacters_}}) {
+        std::vector<LivingCharacter*> stay;
+        for (LivingCharacter* c : *from)
+            (blueStays && c->team == TeamType::Blue ? stay : *to).push_back(c);
+        *from = std::move(stay);
+    }
 }
 
 void Island::StartBattleView(TeamType _type) {

@@ -294,8 +294,8 @@ TEST_F(BotGameTest, ANoviceWithMeatEnoughMinesAndWinsLevelFour) {
     for (const std::uint64_t seed : {2, 3}) {
         HeadlessGame& game = Start(4, seed, true, BotSkill::Novice());
         while (!game.ended() && game.time() < 15 * 60) game.Step();
-        EXPECT_TRUE(game.won()) << "seed " << seed << ": after " << game.time()
-                                << " s the bot was " << game.bot()->doing();
+        EXPECT_TRUE(game.won()) << "seed " << seed << ": after " << game.time() << " s the bot was "
+                                << game.bot()->doing();
         game_.reset();
     }
 }

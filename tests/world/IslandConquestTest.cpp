@@ -385,6 +385,34 @@ TEST(IslandConquestTest, AThirdSideLandingWhileTheIslandIsTakenFightsOnAndCanTak
     }
 }
 
+// Red lands first on Yellow's island, the player and a Blue fighter beside it. Red takes the
+// island, but the player's side never joins another team's: it stays Blue, fighting on.
+TEST(IslandConquestTest, ThePlayersSideFightingBesideAnotherTeamsConquestStaysItsOwn) {
+    ConquestGame w(true);
+    Island& yellow = w.of(kYellow);
+    LivingCharacter& redLeader = *w.of(kRed).allyCharacters().front();
+    w.g.Land(redLeader, w.of(kRed), yellow, {-2, 0, 0});
+    LivingCharacter& player = *w.g.camera->_target;
+    w.g.Land(player, w.of(kBlue), yellow, {2, 0, 0});
+    LivingCharacter& blueFighter = w.Recruit(w.of(kBlue));
+    w.g.Land(blueFighter, w.of(kBlue), yellow, {3, 0, 0});
+    w.KillDefenders(yellow);
+    ASSERT_EQ(yellow.team, kRed);
+    EXPECT_EQ(yellow.allyCharacters(), std::vector<LivingCharacter*>{&redLeader});
+    EXPECT_TRUE(yellow.allyTroops().empty());
+    EXPECT_EQ(yellow.enemyCharacters(), std::vector<LivingCharacter*>{&player});
+    EXPECT_EQ(yellow.enemyTroops(), std::vector<LivingCharacter*>{&blueFighter});
+    EXPECT_TRUE(w.g.inputer->on);  // not Blue's conquest
+
+    w.g.Step(kPastSecondStep);
+    EXPECT_EQ(player.team, kBlue);
+    EXPECT_EQ(blueFighter.team, kBlue);
+    EXPECT_EQ(redLeader.team, kRed);
+    ConquestGame::Kill(yellow, redLeader);
+    EXPECT_EQ(yellow.team, kBlue);
+    EXPECT_EQ(yellow.allyCharacters(), std::vector<LivingCharacter*>{&player});
+}
+
 // A Red fighter taken in with Yellow's conquest is listed as a defender while it is still
 // Red's; dying before the hand-over, it must leave the list (its pooled body would otherwise
 // be counted, and later be somebody else).
