@@ -314,7 +314,7 @@ bool Ship::Land(LivingCharacter& c, Vector3 point, Island& island) {
             c.JumpFromShip(point, island.transform(), _stats->jumpTime, _stats->jumpForce, island);
             return false;
         case JumpingState::Jumping:
-            lateLandings_.push_back({&c, point, &island});
+            lateLandings_.push_back({&c, &island});
             return true;
         case JumpingState::TillJump:
             c.ReturnAshore();
@@ -333,8 +333,13 @@ void Ship::OnDeck(LivingCharacter* c) {
     if (it == lateLandings_.end()) return;
     const LateLanding landing = *it;
     lateLandings_.erase(it);
-    c->JumpFromShip(landing.point, landing.island->transform(), _stats->jumpTime, _stats->jumpForce,
-                    *landing.island);
+    // Its spot is taken from the deck it stands on: where it was in the air when the landing
+    // was ordered may be far out over the sea, and the jump would end there.
+    Island& island = *landing.island;
+    const Vector3 point = island.GetPointsOnCircle({c->transform().position()},
+                                                   island.transform().position(), true,
+                                                   kJumpDistance)[0];
+    c->JumpFromShip(point, island.transform(), _stats->jumpTime, _stats->jumpForce, island);
     for (std::size_t i = 0; i < chars_.size(); ++i)
         if (chars_[i] == c) {
             chars_.erase(chars_.begin() + static_cast<std::ptrdiff_t>(i));

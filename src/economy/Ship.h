@@ -155,7 +155,6 @@ private:
     // Landings ordered while they were in the air onto the deck: made on arrival.
     struct LateLanding {
         PoolHandle<LivingCharacter> who;
-        Vector3 point;
         Island* island;  // lives as long as the level
     };
     std::vector<LateLanding> lateLandings_;

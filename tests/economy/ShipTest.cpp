@@ -607,6 +607,52 @@ TEST(ShipTest, ALandingOrderedBeforeEveryoneIsAboardStrandsNobody) {
     }
 }
 
+// A crew member left behind takes off from the home shore only once the ship lies at the
+// other island, and the landing is ordered while it is still in the air over the sea: it
+// lands from the deck it reaches, onto the island's ground, not from where it was in the air.
+TEST(ShipTest, ALateJumperLandsFromTheDeckNotFromMidAir) {
+    AtSea w(2);
+    Ship& ship = w.ship();
+    Island& red = w.red();
+    LivingCharacter& late = *w.crew[1];
+    const float speed = late.agent()->speed;
+    late.agent()->speed = 0;
+    ship.ActiveMenu(true);
+    w.Press();
+    ASSERT_GE(w.StepUntil(
+                  [&] {
+                      return w.player()._jumpState == JumpingState::OnShip &&
+                             w.crew[0]->_jumpState == JumpingState::OnShip;
+                  },
+                  900),
+              0);
+    const Vector3 redAt = red.transform().position();
+    const Vector3 toBlue = Math::Normalized(w.blue().transform().position() - redAt);
+    ASSERT_TRUE(w.SailToward(redAt + toBlue * 4.0f + Vector3{0, 0, 19}));
+    w.g.Step(60);  // coasted to a stop
+    late.agent()->speed = speed;
+    ASSERT_GE(w.StepUntil([&] { return late._jumpState == JumpingState::Jumping; }, 900), 0);
+    w.g.Step(20);  // a third of the way across
+    ASSERT_EQ(late._jumpState, JumpingState::Jumping);
+    ASSERT_GT(Flat(late.transform().position() - ship.transform().position()), 20)
+        << "it is over the sea, far from the deck";
+    ship.Sail();
+
+    ASSERT_GE(w.StepUntil([&] { return w.AllIn(JumpingState::None); }, 300), 0);
+    for (LivingCharacter* c : w.everyone()) {
+        SCOPED_TRACE(c->name());
+        const Vector3 at = c->transform().position();
+        EXPECT_EQ(c->currIsland(), &red);
+        EXPECT_EQ(Listings(w.archipelago(), c), 1);
+        EXPECT_TRUE(c->agent()->enabled());
+        EXPECT_TRUE(c->agent()->isOnNavMesh());
+        EXPECT_LE(std::abs(at.x - redAt.x), 15) << "stands on Red's ground";
+        EXPECT_LE(std::abs(at.z - redAt.z), 15) << "stands on Red's ground";
+    }
+    EXPECT_TRUE(ship.chars().empty());
+    EXPECT_EQ(ship._player(), nullptr);
+}
+
 // The ship goes down while the crew is on its way: whoever still walks to it or is in the
 // air onto it walks on the island again, and the player can be steered.
 TEST(ShipTest, ASinkingShipSendsThoseOnTheirWayBackToTheirIsland) {
