@@ -3,15 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
-#include "app/bot/BotSkill.h"
-#include "app/bot/HeadlessGame.h"
 #include "content/GameContent.h"
 #include "content/GameWorld.h"
-#include "content/LevelFolder.h"
 #include "economy/GlobalStorage.h"
 #include "economy/Market.h"
 #include "economy/Ship.h"
@@ -20,7 +19,6 @@
 #include "host/nav/NavMeshAgent.h"
 #include "host/scene/Transform.h"
 #include "host/services/Log.h"
-#include "host/services/MemoryStore.h"
 #include "rivals/Rivals.h"
 #include "world/Island.h"
 #include "world/IslandGenerator.h"
@@ -63,34 +61,87 @@ int Army(const Island& island) {
     return n;
 }
 
+// How often `c` stands in `island`'s lists of people.
+long Listings(const Island& island, const LivingCharacter& c) {
+    long n = 0;
+    for (const auto* list : {&island.allyCharacters(), &island.enemyCharacters(),
+                             &island.allyTroops(), &island.enemyTroops()})
+        n += std::count(list->begin(), list->end(), &c);
+    return n;
+}
+
 }  // namespace
 
-// Whole games with the bot where a crew was once put down in the sea west of Anvil, where
-// the walkers cannot stand, and the game then stood still to the time limit.
-TEST(RivalCrossingTest, ACrewAlwaysLandsOnGroundItCanWalkAndTheGameGoesOn) {
-    CapturingLogSink log;
-    LogSink* previous = Log::SetSink(&log);
-    GameContent content;
-    content.LoadLevels(LevelFolder());
-    ASSERT_GE(content.levels.size(), 9u);
-    for (const std::uint64_t seed : {38u, 61u}) {
-        log.entries.clear();
-        MemoryStore store;
-        store.SetInt("load", 0);
-        store.SetInt("_level", 9);
-        HeadlessGame game(content, store,
-                          HeadlessGame::Options{seed, true, {}, BotSkill::Expert()});
-        while (!game.ended() && game.time() < 30 * 60) game.Step();
-        int landings = 0, stranded = 0;
-        for (const auto& e : log.entries) {
-            landings += e.text.find("Red lands on Anvil") != std::string::npos;
-            stranded += e.text.find("cannot be placed") != std::string::npos;
-        }
-        EXPECT_GE(landings, 1) << "seed " << seed << " still shows a landing on Anvil";
-        EXPECT_EQ(stranded, 0) << "seed " << seed;
-        EXPECT_TRUE(game.ended()) << "seed " << seed << ": undecided after 30 minutes";
+// Off Anvil's north-west coast the landing zone reaches well beyond the ground: a crew put
+// ashore where the hull first touches it would jump into the sea, out of the walkers' reach.
+TEST(RivalCrossingTest, ACrewLandsOnlyOnGroundItCanWalk) {
+    GameWorld w(FarShore());
+    w.Load();
+    Island& anvil = Of(w, TeamType::Blue);
+    Island& spit = Of(w, TeamType::Red);
+    ASSERT_EQ(anvil.name(), "Anvil");
+    Ship* ship = spit._ship();
+    Rivals& rivals = RivalsOf(w);
+    ASSERT_TRUE(w.RunUntil(
+        [&] {
+            return !rivals.crossings().empty() &&
+                   rivals.crossings()[0].phase == Rivals::Crossing::Phase::Sailing;
+        },
+        60))
+        << "under way";
+    const std::vector<LivingCharacter*> crew = ship->chars();
+    ASSERT_GE(crew.size(), 4u);
+
+    // Bow to Anvil's centre, a little short of the zone.
+    const Vector3 centre = anvil.transform().position();
+    const Vector3 out = Math::Normalized(Vector3{-0.67f, 0, 0.74f});
+    NavMeshAgent* hull = ship->gameObject().GetComponent<NavMeshAgent>();
+    ASSERT_NE(hull, nullptr);
+    ASSERT_TRUE(hull->Warp(centre + out * 40.0f));
+    ship->transform().SetForward(-out);
+    w.Step();
+    ASSERT_FALSE(ship->touchesCoast());
+    ASSERT_TRUE(w.RunUntil([&] { return ship->touchesCoast(); }, 10)) << "in the zone";
+    // Where it first touches, some crew member's landing spot has no walkers' ground within
+    // the island's own snap.
+    int offGround = 0;
+    for (const LivingCharacter* m : crew) {
+        Vector3 toward = centre - m->transform().position();
+        toward.y = 0;
+        const Vector3 spot =
+            m->transform().position() + Math::Normalized(toward) * Ship::kJumpDistance;
+        offGround += !NavMesh::SamplePosition(spot, 10);
     }
-    Log::SetSink(previous);
+    ASSERT_GE(offGround, 1) << "the fixture needs a touch where landing at once strands someone";
+
+    ASSERT_TRUE(w.RunUntil([&] { return !ship->autopiloted(); }, 20)) << "landed";
+    ASSERT_TRUE(w.RunUntil(
+        [&] {
+            return std::all_of(crew.begin(), crew.end(), [](const LivingCharacter* m) {
+                return m->_jumpState == JumpingState::None;
+            });
+        },
+        5))
+        << "ashore";
+    ASSERT_EQ(rivals.landings().size(), 1u);
+    EXPECT_EQ(rivals.landings()[0].island, &anvil);
+    for (const LivingCharacter* m : crew) {
+        const Vector3 at = m->transform().position();
+        const NavMeshAgent* legs = m->gameObject().GetComponent<NavMeshAgent>();
+        ASSERT_NE(legs, nullptr);
+        EXPECT_TRUE(legs->isOnNavMesh()) << "at " << at.x << ", " << at.z;
+        const auto ground = NavMesh::SamplePosition(at, 0.5f);
+        EXPECT_TRUE(ground.has_value()) << "at " << at.x << ", " << at.z;
+        EXPECT_FALSE(m->destroyed());
+        EXPECT_EQ(m->currIsland(), &anvil);
+        EXPECT_EQ(Listings(anvil, *m), 1) << "listed once, on Anvil";
+        EXPECT_EQ(Listings(spit, *m), 0);
+    }
+    const auto stranded = std::count_if(
+        w.log.entries.begin(), w.log.entries.end(),
+        [](const auto& e) { return e.text.find("cannot be placed") != std::string::npos; });
+    EXPECT_EQ(stranded, 0);
+    EXPECT_EQ(w.log.Count(LogSink::Level::Error), 0) << w.Errors();
 }
 
 // Red's ship lies at Anvil's coast after a landing beaten off there: Spit's next army has
