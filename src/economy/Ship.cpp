@@ -126,11 +126,25 @@ Routine Ship::DelayInteraction() {
     SetUp();
     ShipMenu* menu = _menu;  // the interface's: lives as long as the scene
     if (!menu) co_return;
-    locking_ = true;
-    menu->ActiveButton(false);
+    const unsigned epoch = lockEpoch_;
+    ++locks_;
+    menu->Lock();
     co_await Wait{_stats->delayAfterInteraction};
-    locking_ = false;
-    menu->ActiveButton(true);
+    if (epoch != lockEpoch_ || locks_ == 0) co_return;  // released already
+    --locks_;
+    menu->Unlock();
+}
+
+void Ship::ReleaseLocks() {
+    ++lockEpoch_;
+    for (; locks_ > 0; --locks_)
+        if (_menu) _menu->Unlock();
+}
+
+void Ship::OnDisable() {
+    // A hidden or removed ship runs no routines: the release its locks wait for never comes,
+    // and the one button of every ship would stay locked for good.
+    ReleaseLocks();
 }
 
 // ---- boarding -----------------------------------------------------------------------------
@@ -448,8 +462,6 @@ void Ship::AbandonShip() {
     crew_.clear();
     player_ = nullptr;
     lateLandings_.clear();
-    if (!_menu) return;
-    if (locking_) _menu->ActiveButton(true);
-    locking_ = false;
-    if (_menu->ship() == this) _menu->UpdateMenu(false, this);
+    ReleaseLocks();
+    if (_menu && _menu->ship() == this) _menu->UpdateMenu(false, this);
 }

@@ -115,6 +115,8 @@ protected:
     void Update() override;
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
+    // Hidden or removed: a lock it holds on the sail button ends now.
+    void OnDisable() override;
 
 private:
     void SetUp();
@@ -132,6 +134,8 @@ private:
     void DropLostCrew() const;
     // The sail button locked now and unlocked after the stats' delay.
     Routine DelayInteraction();
+    // Ends the locks of the button this ship's presses hold, before their delay is over.
+    void ReleaseLocks();
     Routine Sinking();
     // Everyone on deck or jumping onto it drowns (back to the pools, off the deck).
     void AbandonShip();
@@ -163,7 +167,8 @@ private:
     float currSpeed_ = 0;
     bool controlled_ = false;
     bool setUp_ = false;
-    bool locking_ = false;  // this ship's press holds the button locked
+    int locks_ = 0;           // locks of the sail button this ship's presses hold
+    unsigned lockEpoch_ = 0;  // a release of them all ends the delays that are waiting
     bool sinking_ = false;
     bool autopilot_ = false;
     int contacts_ = 0;

@@ -52,6 +52,16 @@ void ShipMenu::ActiveButton(bool active) {
     Pulse();
 }
 
+void ShipMenu::Lock() {
+    ++locks_;
+    ActiveButton(false);
+}
+
+void ShipMenu::Unlock() {
+    if (locks_ == 0 || --locks_ > 0) return;
+    ActiveButton(true);
+}
+
 void ShipMenu::Sail() {
     Ship* ship = _ship.get();
     if (!ship) return;

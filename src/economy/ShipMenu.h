@@ -25,6 +25,11 @@ public:
     void UpdateMenu(bool activate, Ship* ship);
     // Unlocks (alpha 1) or locks (alpha 0.8) the button, with a light pulse either way.
     void ActiveButton(bool active);
+    // A press's lock: the button is locked at once and unlocked by the Unlock of the last
+    // lock still held, so that locks of several ships, or of one pressed twice, overlap
+    // without one ending another's early.
+    void Lock();
+    void Unlock();
     // The button: the ship that opened the menu boards or lands, with a light pulse. Nothing
     // before a ship opened it, or once that ship has sunk.
     void Sail();
@@ -38,6 +43,7 @@ private:
     void Pulse();
 
     Handle<Ship> _ship;  // a ship can sink
+    int locks_ = 0;
     bool reportedNoGroup_ = false;
     bool reportedNoText_ = false;
 };

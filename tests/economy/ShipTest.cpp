@@ -460,6 +460,43 @@ TEST(ShipTest, TheSailButtonIsLockedForFiveSecondsAfterEveryPress) {
     EXPECT_EQ(w.g.haptics.pulses, (std::vector<int>{4, 4, 4}));
 }
 
+// The one button is locked by a routine of the ship that was pressed; a ship hidden or removed
+// runs none, and its lock ends at once instead of never.
+TEST(ShipTest, ALockEndsWhenTheShipHoldingItIsHiddenOrRemoved) {
+    for (const bool removed : {false, true}) {
+        SCOPED_TRACE(removed ? "removed" : "hidden");
+        AtSea w(0);
+        Ship& ship = *w.red()._ship();
+        ship.Sail();
+        w.g.Step(60);
+        ASSERT_FALSE(w.group().interactable);
+        if (removed)
+            w.g.scene.Destroy(ship.gameObject());
+        else
+            ship.gameObject().SetActive(false);
+        w.g.Step();
+        EXPECT_TRUE(w.group().interactable);
+        EXPECT_FLOAT_EQ(w.group().alpha, 1);
+        w.g.Step(300);
+        EXPECT_TRUE(w.group().interactable);
+    }
+}
+
+// Presses of two ships in a row (the menu's ship changed in between): the button stays
+// locked for the whole delay after the later one, not only after the first.
+TEST(ShipTest, TheLaterOfTwoLocksHoldsTheButtonForItsWholeDelay) {
+    AtSea w(0);
+    Ship& red = *w.red()._ship();
+    red.Sail();
+    w.g.Step(120);  // 2 s
+    w.ship().Sail();
+    w.g.Step(240);  // 6 s: past the first lock's end
+    EXPECT_FALSE(w.group().interactable);
+    w.g.Step(61);
+    EXPECT_TRUE(w.group().interactable);
+    EXPECT_FLOAT_EQ(w.group().alpha, 1);
+}
+
 TEST(ShipTest, TheMenuOpensOnlyForBluesShipsAndReadsWhatThePressWouldDo) {
     AtSea w(0);
     ShipMenu& menu = *w.g.shipMenu;
