@@ -350,9 +350,8 @@ void Ship::OnDeck(LivingCharacter* c) {
     // Its spot is taken from the deck it stands on: where it was in the air when the landing
     // was ordered may be far out over the sea, and the jump would end there.
     Island& island = *landing.island;
-    const Vector3 point = island.GetPointsOnCircle({c->transform().position()},
-                                                   island.transform().position(), true,
-                                                   kJumpDistance)[0];
+    const Vector3 point = island.GetPointsOnCircle(
+        {c->transform().position()}, island.transform().position(), true, kJumpDistance)[0];
     c->JumpFromShip(point, island.transform(), _stats->jumpTime, _stats->jumpForce, island);
     for (std::size_t i = 0; i < chars_.size(); ++i)
         if (chars_[i] == c) {
