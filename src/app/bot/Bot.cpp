@@ -150,6 +150,7 @@ void Bot::Attach(const GameSceneParts& parts) {
     aimDrawn_ = -1;
     aboard_ = false;
     intoDepots_ = sailed_ = false;
+    market_ = boarding_ = ZoneVisit{};
     course_.reset();
     doing_ = "waiting";
 }
