@@ -130,7 +130,7 @@ Routine Ship::DelayInteraction() {
     ++locks_;
     menu->Lock();
     co_await Wait{_stats->delayAfterInteraction};
-    if (epoch != lockEpoch_ || locks_ == 0) co_return;  // released already
+    if (epoch != lockEpoch_) co_return;  // released already
     --locks_;
     menu->Unlock();
 }
